@@ -1,0 +1,33 @@
+// From the instrument's units to canvas pixels: the four mappings, the clip test and the mark.
+#pragma once
+
+#include <cstdint>
+
+#include "screen/decoder_state.h"
+
+namespace screen {
+
+// Halves away from zero: 2.5 gives 3, -2.5 gives -3.
+double roundNearest(double v);
+double roundUp(double v);
+
+// originY - anchor + 500; a negative result wraps once by 2050.
+std::int32_t baseY(const DecoderState& state, std::uint16_t anchorY);
+
+struct PixelPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+PixelPoint mapDotPoint(DecoderState& state, std::int32_t step, std::int32_t y, bool shiftRight);
+PixelPoint mapLinePoint(DecoderState& state, std::int32_t step, std::int32_t y);
+PixelPoint mapLogicPoint(DecoderState& state, std::int32_t step, std::int32_t y);
+PixelPoint mapXYPoint(DecoderState& state, std::uint8_t sampleX, std::uint8_t sampleY);
+
+// Inside the whole canvas, margins included.
+bool onCanvas(const DecoderState& state, PixelPoint point);
+
+// The filled square of one dot or XY sample, markSize pixels from its top-left pixel.
+void drawMark(DecoderState& state, PixelPoint point);
+
+}  // namespace screen
