@@ -64,7 +64,8 @@ struct DecoderState {
     bool drawPair = false;
 
     // Dot stream, set afresh at each start.
-    std::int32_t stepCounter = 0;
+    // Step counts are kept in 64 bits: a hostile list of skip pairs would overflow 32.
+    std::int64_t stepCounter = 0;
     bool firstPair = false;
     bool aaSeen = false;
     bool columnHeld = false;
@@ -75,7 +76,7 @@ struct DecoderState {
     bool dotsStopped = false;
 
     // Vector stream, set afresh at each start.
-    std::int32_t traceStep = 0;
+    std::int64_t traceStep = 0;
     double pointDivisor = 2.0;
     bool firstTracePoint = false;
     bool firstLogicPoint = false;

@@ -1,1 +1,103 @@
-// placeholder
+// From the instrument's screen units to canvas pixels. The instrument's plot is 1000 units
+// across; Medium and Small scale by 0.75 and 0.5. Every operation is done in doubles in the
+// order written: only the XY mapping's division by 255 is inexact, and it must round the way
+// this order rounds.
+#include "screen/mapping.h"
+
+#include <cmath>
+
+namespace screen {
+namespace {
+
+constexpr std::int32_t kBaseBias = 500;
+// Not 2048: the instrument's vertical wrap.
+constexpr std::int32_t kBaseWrap = 2050;
+constexpr std::int32_t kTraceYScale = 4;
+constexpr std::int32_t kTraceYOffset = 512;
+constexpr std::int32_t kLogicYScale = 24;  // four units a level step, six levels a division
+constexpr double kXYSpan = 2000.0;
+constexpr double kXYFullScale = 255.0;
+constexpr double kXYYScale = 3.90625;  // 1000 / 256
+
+bool isLarge(const DecoderState& state) { return state.geometry->size == ScreenSize::Large; }
+
+// Large leaves the factor out: it would change nothing.
+double scaled(const DecoderState& state, double v) {
+    return isLarge(state) ? v : v * state.geometry->sizeScale;
+}
+
+PixelPoint remember(DecoderState& state, double x, double y) {
+    state.pixelX = x;
+    state.pixelY = y;
+    return {x, y};
+}
+
+}  // namespace
+
+double roundNearest(double v) { return v > 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5); }
+
+double roundUp(double v) { return std::ceil(v); }
+
+std::int32_t baseY(const DecoderState& state, std::uint16_t anchorY) {
+    std::int32_t base = static_cast<std::int32_t>(state.originY) - anchorY + kBaseBias;
+    if (base < 0) base += kBaseWrap;
+    return base;
+}
+
+PixelPoint mapDotPoint(DecoderState& state, std::int64_t step, std::int32_t y, bool shiftRight) {
+    const double rawX = static_cast<double>(static_cast<std::int32_t>(state.dotAnchorX) -
+                                            state.originX) +
+                        2.0 * static_cast<double>(step);
+    double x = roundNearest(scaled(state, rawX * 0.5));
+    if (shiftRight) x += state.geometry->dotShiftX;
+    const double pixelY =
+        roundNearest(scaled(state, static_cast<double>(baseY(state, state.dotAnchorY) - y))) +
+        state.geometry->margin;
+    return remember(state, x, pixelY);
+}
+
+PixelPoint mapLinePoint(DecoderState& state, std::int64_t step, std::int32_t y) {
+    const double x0 = roundNearest(
+        static_cast<double>(static_cast<std::int32_t>(state.traceAnchorX) - state.originX) /
+        state.pointDivisor);
+    const double along =
+        scaled(state, (x0 + static_cast<double>(step) * state.stepMultiplier) / state.pointDivisor);
+    // Medium rounds up here, not to nearest.
+    const double roundedX =
+        state.geometry->size == ScreenSize::Medium ? roundUp(along) : roundNearest(along);
+    const double rawY = static_cast<double>(baseY(state, state.traceAnchorY) - kTraceYScale * y +
+                                            kTraceYOffset);
+    const double pixelY = roundNearest(scaled(state, rawY)) + state.geometry->margin;
+    return remember(state, roundedX + state.geometry->margin, pixelY);
+}
+
+PixelPoint mapLogicPoint(DecoderState& state, std::int64_t step, std::int32_t y) {
+    const double along =
+        scaled(state, static_cast<double>(step) * state.stepMultiplier / state.pointDivisor);
+    const double rawY = static_cast<double>(baseY(state, state.traceAnchorY) - kLogicYScale * y);
+    return remember(state, roundNearest(along) + state.geometry->margin,
+                    roundNearest(scaled(state, rawY)) + state.geometry->margin);
+}
+
+PixelPoint mapXYPoint(DecoderState& state, std::uint8_t sampleX, std::uint8_t sampleY) {
+    const double span =
+        kXYSpan - static_cast<double>(static_cast<std::int32_t>(state.traceAnchorX) - state.originX);
+    const double x = roundNearest(scaled(state, span / kXYFullScale * sampleX));
+    const double y = roundNearest(scaled(state, (kXYFullScale - sampleY) * kXYYScale));
+    return remember(state, x + state.geometry->margin, y + state.geometry->margin);
+}
+
+bool onCanvas(const DecoderState& state, PixelPoint point) {
+    const double extent = state.geometry->canvasExtent;
+    return point.x >= 0 && point.x < extent && point.y >= 0 && point.y < extent;
+}
+
+void drawMark(DecoderState& state, PixelPoint point) {
+    if (state.canvas == nullptr) return;
+    const std::int32_t side = state.geometry->markSize;
+    setBoxMode(*state.canvas, BoxMode::Filled);
+    drawBox(*state.canvas, static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y),
+            side, side);
+}
+
+}  // namespace screen

@@ -14,20 +14,23 @@ double roundUp(double v);
 // originY - anchor + 500; a negative result wraps once by 2050.
 std::int32_t baseY(const DecoderState& state, std::uint16_t anchorY);
 
+// A mapped point. It stays in doubles until the clip test has passed: a hostile list can
+// put it far beyond any integer pixel coordinate.
 struct PixelPoint {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
+    double x = 0.0;
+    double y = 0.0;
 };
 
-PixelPoint mapDotPoint(DecoderState& state, std::int32_t step, std::int32_t y, bool shiftRight);
-PixelPoint mapLinePoint(DecoderState& state, std::int32_t step, std::int32_t y);
-PixelPoint mapLogicPoint(DecoderState& state, std::int32_t step, std::int32_t y);
+PixelPoint mapDotPoint(DecoderState& state, std::int64_t step, std::int32_t y, bool shiftRight);
+PixelPoint mapLinePoint(DecoderState& state, std::int64_t step, std::int32_t y);
+PixelPoint mapLogicPoint(DecoderState& state, std::int64_t step, std::int32_t y);
 PixelPoint mapXYPoint(DecoderState& state, std::uint8_t sampleX, std::uint8_t sampleY);
 
 // Inside the whole canvas, margins included.
 bool onCanvas(const DecoderState& state, PixelPoint point);
 
-// The filled square of one dot or XY sample, markSize pixels from its top-left pixel.
+// The filled square of one dot or XY sample, markSize pixels from its top-left pixel, which
+// must have passed onCanvas.
 void drawMark(DecoderState& state, PixelPoint point);
 
 }  // namespace screen
