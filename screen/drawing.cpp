@@ -1,1 +1,222 @@
-// placeholder
+// The drawing primitives, written straight into the image's pixel memory. Every run is clipped
+// to the image before it is walked, so a box or line far off the image costs nothing.
+#include "screen/drawing.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <utility>
+
+namespace screen {
+
+namespace {
+
+constexpr std::int32_t kScreenBytesPerPixel = 3;   // R G B
+constexpr std::int32_t kPreviewBytesPerPixel = 4;  // R G B A; A is never written
+
+// Whether the buffer holds every pixel the image's size claims.
+bool holdsAllPixels(std::int32_t width, std::int32_t height, std::int32_t bytesPerPixel, std::size_t bufferSize) {
+    if (width <= 0 || height <= 0) return false;
+    const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                               static_cast<std::size_t>(bytesPerPixel);
+    return bufferSize >= needed;
+}
+
+Canvas canvasOver(std::uint8_t* pixels, std::int32_t width, std::int32_t height, std::int32_t bytesPerPixel) {
+    Canvas canvas;
+    canvas.pixels = pixels;
+    canvas.width = width;
+    canvas.height = height;
+    canvas.bytesPerPixel = bytesPerPixel;
+    return canvas;
+}
+
+// (x, y) must lie on the image.
+inline void writePixel(const Canvas& canvas, std::int64_t x, std::int64_t y, Colour colour) {
+    std::uint8_t* p = canvas.pixels + (static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width) +
+                                       static_cast<std::size_t>(x)) *
+                                          static_cast<std::size_t>(canvas.bytesPerPixel);
+    p[0] = colour.r;
+    p[1] = colour.g;
+    p[2] = colour.b;
+}
+
+inline bool onImage(const Canvas& canvas, std::int64_t x, std::int64_t y) {
+    return canvas.pixels != nullptr && x >= 0 && y >= 0 && x < canvas.width && y < canvas.height;
+}
+
+// Columns x0 to x1 of rows y0 to y1, all inclusive, clipped to the image.
+void fillClipped(const Canvas& canvas, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    if (canvas.pixels == nullptr) return;
+    x0 = std::max<std::int64_t>(x0, 0);
+    y0 = std::max<std::int64_t>(y0, 0);
+    x1 = std::min<std::int64_t>(x1, canvas.width - 1);
+    y1 = std::min<std::int64_t>(y1, canvas.height - 1);
+    if (x0 > x1 || y0 > y1) return;
+    const auto bytesPerPixel = static_cast<std::size_t>(canvas.bytesPerPixel);
+    const std::size_t rowBytes = static_cast<std::size_t>(canvas.width) * bytesPerPixel;
+    const auto count = static_cast<std::size_t>(x1 - x0 + 1);
+    const Colour colour = canvas.colour;
+    for (std::int64_t y = y0; y <= y1; ++y) {
+        std::uint8_t* p =
+            canvas.pixels + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x0) * bytesPerPixel;
+        for (std::size_t i = 0; i < count; ++i, p += bytesPerPixel) {
+            p[0] = colour.r;
+            p[1] = colour.g;
+            p[2] = colour.b;
+        }
+    }
+}
+
+void fillRow(const Canvas& canvas, std::int64_t x0, std::int64_t x1, std::int64_t y) {
+    fillClipped(canvas, x0, y, x1, y);
+}
+
+void fillColumn(const Canvas& canvas, std::int64_t x, std::int64_t y0, std::int64_t y1) {
+    fillClipped(canvas, x, y0, x, y1);
+}
+
+// Where Bresenham's walk stands after i steps along the major axis: how far the minor
+// coordinate has moved and the error term the next step tests. Closed form of the walk
+// 'error starts at 2dm - dM; below 0 it grows by 2dm, else the minor coordinate moves and
+// it grows by 2(dm - dM)', which lets a walk start at the image's edge instead of far off it.
+// Needs 0 <= dm <= dM, dM > 0 and i <= dM, all below 2^32, so i * dm fits in 64 bits.
+struct WalkPosition {
+    std::int64_t minorOffset;
+    std::int64_t error;
+};
+
+WalkPosition walkPositionAt(std::uint64_t i, std::uint64_t dm, std::uint64_t dM) {
+    const std::uint64_t product = i * dm;
+    const std::uint64_t whole = product / dM;
+    const std::uint64_t rest = product % dM;
+    const bool roundedUp = 2 * rest >= dM;
+    const auto sdm = static_cast<std::int64_t>(dm);
+    const auto sdM = static_cast<std::int64_t>(dM);
+    const auto srest = static_cast<std::int64_t>(rest);
+    return {static_cast<std::int64_t>(whole) + (roundedUp ? 1 : 0),
+            2 * sdm - sdM + 2 * srest - (roundedUp ? 2 * sdM : 0)};
+}
+
+// Both end points included; the walk always runs from the end with the smaller major coordinate,
+// so the pixels do not depend on the order of the end points.
+void bresenham(const Canvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+    std::int64_t startMajor = xMajor ? x1 : y1;
+    std::int64_t startMinor = xMajor ? y1 : x1;
+    std::int64_t endMajor = xMajor ? x2 : y2;
+    std::int64_t endMinor = xMajor ? y2 : x2;
+    if (endMajor < startMajor) {
+        std::swap(startMajor, endMajor);
+        std::swap(startMinor, endMinor);
+    }
+    const std::int64_t majorExtent = xMajor ? canvas.width : canvas.height;
+    const std::int64_t first = std::max<std::int64_t>(startMajor, 0);
+    const std::int64_t last = std::min<std::int64_t>(endMajor, majorExtent - 1);
+    if (first > last) return;
+
+    const std::int64_t dM = endMajor - startMajor;
+    const std::int64_t dm = std::llabs(endMinor - startMinor);
+    const std::int64_t minorStep = endMinor > startMinor ? 1 : -1;
+    const WalkPosition at = walkPositionAt(static_cast<std::uint64_t>(first - startMajor),
+                                           static_cast<std::uint64_t>(dm), static_cast<std::uint64_t>(dM));
+    std::int64_t minor = startMinor + minorStep * at.minorOffset;
+    std::int64_t error = at.error;
+    for (std::int64_t major = first;; ++major) {
+        const std::int64_t x = xMajor ? major : minor;
+        const std::int64_t y = xMajor ? minor : major;
+        if (onImage(canvas, x, y)) writePixel(canvas, x, y, canvas.colour);
+        if (major == last) break;
+        if (error < 0) {
+            error += 2 * dm;
+        } else {
+            minor += minorStep;
+            error += 2 * (dm - dM);
+        }
+    }
+}
+
+// Wide coordinates, so that spans whose far end lies beyond the 32-bit range still clip right.
+void drawLineWide(const Canvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    if (canvas.pixels == nullptr) return;
+    if (y1 == y2) {
+        fillRow(canvas, std::min(x1, x2), std::max(x1, x2), y1);
+    } else if (x1 == x2) {
+        fillColumn(canvas, x1, std::min(y1, y2), std::max(y1, y2));
+    } else {
+        bresenham(canvas, x1, y1, x2, y2);
+    }
+}
+
+// The far end of a span: w columns (h rows) from the start, counted in the span's direction.
+std::int64_t spanEnd(std::int64_t start, std::int64_t extent) {
+    return extent > 0 ? start + extent - 1 : start + extent + 1;
+}
+
+}  // namespace
+
+Canvas beginDrawing(ScreenImage& image) {
+    if (!holdsAllPixels(image.width, image.height, kScreenBytesPerPixel, image.rgb.size())) return Canvas{};
+    return canvasOver(image.rgb.data(), image.width, image.height, kScreenBytesPerPixel);
+}
+
+Canvas beginDrawing(PreviewImage& image) {
+    if (!holdsAllPixels(image.width, image.height, kPreviewBytesPerPixel, image.rgba.size())) return Canvas{};
+    return canvasOver(image.rgba.data(), image.width, image.height, kPreviewBytesPerPixel);
+}
+
+// The image keeps its pixels; the context forgets the image, so a stray call after the end
+// draws nothing.
+void endDrawing(Canvas& canvas) { canvas = Canvas{}; }
+
+void setDrawColour(Canvas& canvas, Colour colour) { canvas.colour = colour; }
+
+void setBoxMode(Canvas& canvas, BoxMode mode) { canvas.boxMode = mode; }
+
+void drawBox(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    std::int64_t left = x;
+    std::int64_t top = y;
+    std::int64_t width = w;
+    std::int64_t height = h;
+    if (width < 0) {
+        left += width;
+        width = -width;
+    }
+    if (height < 0) {
+        top += height;
+        height = -height;
+    }
+    // A box without area has no border either.
+    if (width == 0 || height == 0) return;
+    const std::int64_t right = left + width - 1;
+    const std::int64_t bottom = top + height - 1;
+    if (canvas.boxMode == BoxMode::Filled) {
+        fillClipped(canvas, left, top, right, bottom);
+        return;
+    }
+    fillRow(canvas, left, right, top);
+    if (bottom != top) fillRow(canvas, left, right, bottom);
+    if (height > 2) {
+        fillColumn(canvas, left, top + 1, bottom - 1);
+        if (right != left) fillColumn(canvas, right, top + 1, bottom - 1);
+    }
+}
+
+void drawSpan(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    if (w == 0 || h == 0) return;
+    drawLineWide(canvas, x, y, spanEnd(x, w), spanEnd(y, h));
+}
+
+void drawLine(Canvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    drawLineWide(canvas, x1, y1, x2, y2);
+}
+
+void drawPixel(Canvas& canvas, std::int32_t x, std::int32_t y) {
+    if (onImage(canvas, x, y)) writePixel(canvas, x, y, canvas.colour);
+}
+
+void paintPixel(Canvas& canvas, std::int32_t x, std::int32_t y, Colour colour) {
+    if (onImage(canvas, x, y)) writePixel(canvas, x, y, colour);
+}
+
+}  // namespace screen
