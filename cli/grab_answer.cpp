@@ -1,0 +1,264 @@
+#include "cli/grab_answer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace cli {
+
+namespace {
+
+constexpr std::uint8_t kHeaderMark = '#';
+constexpr std::uint8_t kUnitSeparator = ';';
+constexpr std::uint8_t kLineFeed = '\n';
+constexpr std::uint8_t kCarriageReturn = '\r';
+constexpr std::uint8_t kIndefiniteDigit = '0';
+// Enough of a stray answer (an error text, an echo) to recognise it in the message.
+constexpr std::size_t kUnexpectedShown = 32;
+// One read's worth: large enough that a fast link needs few calls.
+constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::uint64_t kKiB = 1024;
+
+bool isDigit(std::uint8_t byte) {
+    return byte >= '0' && byte <= '9';
+}
+
+bool isBlankOrLineEnd(std::uint8_t byte) {
+    return byte == ' ' || byte == '\t' || byte == kCarriageReturn || byte == kLineFeed;
+}
+
+// Printable ASCII as is, everything else as \xNN, so binary garbage stays readable.
+std::string shown(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    for (auto byte : bytes.first(std::min(bytes.size(), kUnexpectedShown))) {
+        if (byte >= 0x20 && byte < 0x7F) {
+            text.push_back(static_cast<char>(byte));
+        } else {
+            std::array<char, 5> escaped{};
+            std::snprintf(escaped.data(), escaped.size(), "\\x%02X", byte);
+            text += escaped.data();
+        }
+    }
+    return text;
+}
+
+void fail(AnswerReader& reader, AnswerFault fault, std::span<const std::uint8_t> from) {
+    reader.stage = AnswerStage::Failed;
+    reader.fault = fault;
+    reader.unexpected = shown(from);
+}
+
+// The header's bytes end where the list begins: "#", the count digit, n length digits.
+std::size_t headerLength(const AnswerReader& reader) {
+    return 2 + reader.digitCount;
+}
+
+void headerComplete(AnswerReader& reader, std::span<const std::uint8_t> rest) {
+    if (reader.announced == 0) {
+        fail(reader, AnswerFault::EmptyBlock, rest);
+    } else if (reader.announced > kMaxGrabBlockLength) {
+        fail(reader, AnswerFault::BlockTooLarge, rest);
+    } else {
+        reader.block.reserve(headerLength(reader) + reader.announced);
+        reader.stage = AnswerStage::Block;
+    }
+}
+
+// Steps one byte through every stage but Block; returns false when the byte is not consumed.
+bool stepByte(AnswerReader& reader, std::span<const std::uint8_t> bytes) {
+    const std::uint8_t byte = bytes.front();
+    switch (reader.stage) {
+        case AnswerStage::BeforeHeader:
+            if (byte == kHeaderMark) {
+                reader.block.push_back(byte);
+                reader.stage = AnswerStage::DigitCount;
+            } else if (!isBlankOrLineEnd(byte)) {
+                fail(reader, AnswerFault::NotABlock, bytes);
+                return false;
+            }
+            return true;
+        case AnswerStage::DigitCount:
+            if (byte == kIndefiniteDigit) {
+                fail(reader, AnswerFault::IndefiniteLength, bytes);
+                return false;
+            }
+            if (!isDigit(byte)) {
+                fail(reader, AnswerFault::MalformedHeader, bytes);
+                return false;
+            }
+            reader.block.push_back(byte);
+            reader.digitCount = byte - '0';
+            reader.stage = AnswerStage::LengthDigits;
+            return true;
+        case AnswerStage::LengthDigits:
+            if (!isDigit(byte)) {
+                fail(reader, AnswerFault::MalformedHeader, bytes);
+                return false;
+            }
+            reader.block.push_back(byte);
+            reader.announced = reader.announced * 10 + (byte - '0');
+            if (reader.block.size() == headerLength(reader))
+                headerComplete(reader, bytes.subspan(1));
+            return true;
+        case AnswerStage::Separator:
+            if (byte == kUnitSeparator || byte == kLineFeed) {
+                reader.stage = AnswerStage::Catalog;
+            } else if (byte == kCarriageReturn) {
+                reader.stage = AnswerStage::SeparatorLineFeed;
+            } else {
+                fail(reader, AnswerFault::NoSeparator, bytes);
+                return false;
+            }
+            return true;
+        case AnswerStage::SeparatorLineFeed:
+            if (byte != kLineFeed) {
+                fail(reader, AnswerFault::NoSeparator, bytes);
+                return false;
+            }
+            reader.stage = AnswerStage::Catalog;
+            return true;
+        case AnswerStage::Catalog:
+            if (byte == kLineFeed) {
+                if (!reader.catalog.empty() && reader.catalog.back() == '\r')
+                    reader.catalog.pop_back();
+                reader.stage = AnswerStage::Complete;
+            } else if (reader.catalog.size() >= kMaxCatalogLength) {
+                fail(reader, AnswerFault::CatalogTooLong, bytes);
+                return false;
+            } else {
+                reader.catalog.push_back(static_cast<char>(byte));
+            }
+            return true;
+        case AnswerStage::Block:
+        case AnswerStage::Complete:
+        case AnswerStage::Failed:
+            return false;
+    }
+    return false;
+}
+
+// Copies as much of the display list as the bytes hold and the header announced.
+std::size_t takeBlock(AnswerReader& reader, std::span<const std::uint8_t> bytes) {
+    const std::uint64_t missing = reader.announced - listBytesReceived(reader);
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(missing, bytes.size()));
+    reader.block.insert(reader.block.end(), bytes.begin(), bytes.begin() + count);
+    if (listBytesReceived(reader) == reader.announced) reader.stage = AnswerStage::Separator;
+    return count;
+}
+
+std::string byteCount(std::uint64_t count) {
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+std::string sizeText(std::uint64_t bytes) {
+    if (bytes >= kKiB * kKiB) return std::to_string(bytes / (kKiB * kKiB)) + " MiB";
+    return byteCount(bytes);
+}
+
+}  // namespace
+
+std::size_t feedAnswer(AnswerReader& reader, std::span<const std::uint8_t> bytes) {
+    std::size_t used = 0;
+    while (used < bytes.size()) {
+        const auto rest = bytes.subspan(used);
+        if (reader.stage == AnswerStage::Block) {
+            used += takeBlock(reader, rest);
+        } else if (stepByte(reader, rest)) {
+            ++used;
+        } else {
+            break;
+        }
+        if (reader.stage == AnswerStage::Complete) break;
+    }
+    return used;
+}
+
+std::uint64_t listBytesReceived(const AnswerReader& reader) {
+    if (reader.stage == AnswerStage::BeforeHeader || reader.stage == AnswerStage::DigitCount ||
+        reader.stage == AnswerStage::LengthDigits) {
+        return 0;
+    }
+    const auto header = headerLength(reader);
+    return reader.block.size() > header ? reader.block.size() - header : 0;
+}
+
+std::string describeStage(const AnswerReader& reader) {
+    switch (reader.stage) {
+        case AnswerStage::BeforeHeader:
+            return "before the answer began";
+        case AnswerStage::DigitCount:
+        case AnswerStage::LengthDigits:
+            return "inside the block header";
+        case AnswerStage::Block:
+            return "after " + std::to_string(listBytesReceived(reader)) + " of " +
+                   byteCount(reader.announced) + " of the display list";
+        case AnswerStage::Separator:
+        case AnswerStage::SeparatorLineFeed:
+            return "after the display list, before the trace-source catalog";
+        case AnswerStage::Catalog:
+            return "inside the trace-source catalog, before its line end";
+        case AnswerStage::Complete:
+            return "after the complete answer";
+        case AnswerStage::Failed:
+            return "after a malformed answer";
+    }
+    return {};
+}
+
+std::string describeFault(const AnswerReader& reader) {
+    const std::string got = "'" + reader.unexpected + "'";
+    switch (reader.fault) {
+        case AnswerFault::None:
+            return "the answer is incomplete";
+        case AnswerFault::NotABlock:
+            return "the answer does not start with a block ('#'); it starts with " + got;
+        case AnswerFault::IndefiniteLength:
+            return "the answer is a block of indefinite length (#0), which does not say where "
+                   "the display list ends";
+        case AnswerFault::MalformedHeader:
+            return "the block header is malformed: a digit was expected, got " + got;
+        case AnswerFault::EmptyBlock:
+            return "the block header announces an empty display list";
+        case AnswerFault::BlockTooLarge:
+            return "the block header announces " + byteCount(reader.announced) +
+                   ", more than the " + sizeText(kMaxGrabBlockLength) +
+                   " a display list can hold; the header is corrupt";
+        case AnswerFault::NoSeparator:
+            return "after the " + byteCount(reader.announced) + " of the display list came " + got +
+                   " instead of ';' or a line end; the block length does not match the data";
+        case AnswerFault::CatalogTooLong:
+            return "the trace-source catalog ran past " + sizeText(kMaxCatalogLength) +
+                   " without a line end";
+    }
+    return {};
+}
+
+ReceivedAnswer receiveAnswer(const ReadSome& readSome, const ReadProgress& progress) {
+    AnswerReader reader;
+    std::vector<std::uint8_t> buffer(kReadChunk);
+    ReceivedAnswer answer;
+    while (reader.stage != AnswerStage::Complete) {
+        const ReadResult result = readSome(buffer);
+        if (result.outcome == ReadOutcome::Closed) {
+            answer.error = "the instrument closed the connection " + describeStage(reader);
+            return answer;
+        }
+        if (result.outcome != ReadOutcome::Data) {
+            answer.error = result.error + " " + describeStage(reader);
+            return answer;
+        }
+        const auto count = std::min(result.count, buffer.size());
+        feedAnswer(reader, std::span<const std::uint8_t>(buffer.data(), count));
+        if (reader.stage == AnswerStage::Failed) {
+            answer.error = describeFault(reader);
+            return answer;
+        }
+        if (progress && reader.announced > 0) progress(listBytesReceived(reader), reader.announced);
+    }
+    answer.complete = true;
+    answer.block = std::move(reader.block);
+    answer.catalog = std::move(reader.catalog);
+    return answer;
+}
+
+}  // namespace cli

@@ -1,0 +1,96 @@
+// Reading the instrument's answer to the dump command off a byte stream:
+//
+//   blanks/line ends, "#" n digits, the display list (exactly as many bytes as announced),
+//   ";" or a line end, the trace-source catalog text, a line feed.
+//
+// The reader is a plain state machine fed with whatever bytes arrive, so it behaves the same
+// for one large chunk and for single bytes, and tests can drive it without any connection.
+// The block is taken by its announced length only: its bytes are binary and may hold any
+// value, a line feed among them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// A display list is some hundred kilobytes; anything near this bound is a corrupt header.
+inline constexpr std::uint64_t kMaxGrabBlockLength = 64ull * 1024 * 1024;
+// The catalog names at most a handful of sources; this only stops an endless line.
+inline constexpr std::size_t kMaxCatalogLength = 64 * 1024;
+
+enum class AnswerStage {
+    BeforeHeader,       // skipping blanks and line ends, waiting for "#"
+    DigitCount,         // the byte after "#"
+    LengthDigits,       // the n digits of the block length
+    Block,              // the display list
+    Separator,          // ";" or a line end after the block
+    SeparatorLineFeed,  // a carriage return came; its line feed must follow
+    Catalog,            // the catalog text up to the line feed
+    Complete,
+    Failed,
+};
+
+enum class AnswerFault {
+    None,
+    NotABlock,         // something other than blanks before "#"
+    IndefiniteLength,  // "#0": the length is not announced
+    MalformedHeader,   // a non-digit where the digit count or a length digit belongs
+    EmptyBlock,        // the header announces 0 bytes
+    BlockTooLarge,     // beyond kMaxGrabBlockLength
+    NoSeparator,       // the byte after the block is neither ";" nor a line end
+    CatalogTooLong,    // no line feed within kMaxCatalogLength
+};
+
+struct AnswerReader {
+    AnswerStage stage = AnswerStage::BeforeHeader;
+    AnswerFault fault = AnswerFault::None;
+    std::string unexpected;           // the bytes that caused the fault, shown in the message
+    std::size_t digitCount = 0;       // n of the header
+    std::uint64_t announced = 0;      // the block length of the header
+    std::vector<std::uint8_t> block;  // header exactly as received, then the display list
+    std::string catalog;              // without its line end
+};
+
+// Consumes bytes until the answer is complete or has failed; returns how many it used.
+std::size_t feedAnswer(AnswerReader& reader, std::span<const std::uint8_t> bytes);
+
+// Display-list bytes received so far (header bytes not counted).
+std::uint64_t listBytesReceived(const AnswerReader& reader);
+
+// "inside the block header", "after 10 of 200 bytes of the display list", ...
+std::string describeStage(const AnswerReader& reader);
+
+// One sentence for a failed reader.
+std::string describeFault(const AnswerReader& reader);
+
+// What one attempt to read from the instrument gave.
+enum class ReadOutcome { Data, Closed, TimedOut, Failed };
+
+struct ReadResult {
+    ReadOutcome outcome = ReadOutcome::Failed;
+    std::size_t count = 0;  // bytes placed in the buffer, for Data
+    std::string error;      // for TimedOut and Failed: what happened, without where
+};
+
+// Reads some bytes into the buffer, waiting at most the caller's inactivity timeout.
+using ReadSome = std::function<ReadResult(std::span<std::uint8_t> buffer)>;
+// Display-list bytes received, bytes announced.
+using ReadProgress = std::function<void(std::uint64_t received, std::uint64_t announced)>;
+
+struct ReceivedAnswer {
+    bool complete = false;
+    std::vector<std::uint8_t> block;  // header and display list, as received
+    std::string catalog;
+    std::string error;  // when not complete
+};
+
+// Drives the reader with readSome until the answer is complete, the stream ends, it stays
+// silent, or the answer turns out malformed.
+ReceivedAnswer receiveAnswer(const ReadSome& readSome, const ReadProgress& progress = {});
+
+}  // namespace cli

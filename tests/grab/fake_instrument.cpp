@@ -1,0 +1,281 @@
+#include "tests/grab/fake_instrument.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "tests/support/dump_writer.h"
+
+namespace grabtest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// No test needs the fake longer than this; past it the fake gives up on its client.
+constexpr milliseconds kFakeLimit{10000};
+constexpr std::size_t kMaxCommandLength = 1024;
+constexpr std::size_t kPathLength = 256;
+
+int remainingMs(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(left, 0));
+}
+
+// The revents of one descriptor, 0 when the deadline passed first.
+short waitFor(int fd, short events, Clock::time_point deadline) {
+    while (true) {
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, remainingMs(deadline));
+        if (ready > 0) return entry.revents;
+        if (ready == 0 || errno != EINTR) return 0;
+    }
+}
+
+void closeFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+ssize_t writeSome(int fd, const std::uint8_t* data, std::size_t count) {
+    const ssize_t sent = ::send(fd, data, count, MSG_NOSIGNAL);
+    if (sent >= 0 || errno != ENOTSOCK) return sent;
+    return ::write(fd, data, count);
+}
+
+// Reads up to and including the first line feed, as the instrument's parser does.
+std::string readCommand(int fd, Clock::time_point deadline, Report& report) {
+    std::string line;
+    while (line.size() < kMaxCommandLength && (line.empty() || line.back() != '\n')) {
+        if (waitFor(fd, POLLIN, deadline) == 0) {
+            report.error = "no command line within the fake's limit";
+            break;
+        }
+        char byte = 0;
+        const ssize_t count = ::read(fd, &byte, 1);
+        if (count == 1) {
+            line.push_back(byte);
+        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+            report.error = "the client went away before its command ended";
+            break;
+        }
+    }
+    return line;
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t count, Clock::time_point deadline) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t sent = writeSome(fd, data + done, count - done);
+        if (sent > 0) {
+            done += static_cast<std::size_t>(sent);
+        } else if (sent < 0 && (errno == EAGAIN || errno == EINTR)) {
+            if (waitFor(fd, POLLOUT, deadline) == 0) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when the client has hung up (end of file, or EIO on a pseudo-terminal master).
+bool clientHungUp(int fd, Clock::time_point deadline) {
+    while (true) {
+        const short events = waitFor(fd, POLLIN, deadline);
+        if (events == 0) return false;
+        std::uint8_t scratch[256];
+        const ssize_t count = ::read(fd, scratch, sizeof scratch);
+        if (count == 0) return true;
+        if (count < 0 && errno != EINTR && errno != EAGAIN) return true;
+    }
+}
+
+void sendAnswer(int fd, const Behaviour& behaviour, Report& report, Clock::time_point deadline) {
+    const std::size_t total = std::min(behaviour.sendOnly, behaviour.answer.size());
+    const std::size_t chunk =
+        behaviour.chunkSize == 0 ? std::max<std::size_t>(total, 1) : behaviour.chunkSize;
+    for (std::size_t done = 0; done < total; done += chunk) {
+        // The pause paces a slow instrument; waiting on the connection rather than sleeping
+        // also lets the fake stop as soon as the client has given up.
+        if (done > 0 && behaviour.pause.count() > 0 &&
+            clientHungUp(fd, std::min(deadline, Clock::now() + behaviour.pause))) {
+            report.error = "the client hung up while the answer was still going out";
+            return;
+        }
+        const std::size_t count = std::min(chunk, total - done);
+        if (!writeAll(fd, behaviour.answer.data() + done, count, deadline)) {
+            report.error = "the answer could not be written";
+            return;
+        }
+    }
+}
+
+void serveConnection(FakeInstrument& fake, int& fd, Clock::time_point deadline) {
+    fake.report.received = readCommand(fd, deadline, fake.report);
+    // The client has the pair open now; without the fake's own slave end, the client's
+    // closing it shows on the master as a hang-up.
+    closeFd(fake.ownSlaveFd);
+    if (fake.report.received != kDumpCommandLine) return;
+    fake.report.answered = true;
+    sendAnswer(fd, fake.behaviour, fake.report, deadline);
+    if (fake.behaviour.ending == Ending::AwaitHangUp && fake.report.error.empty() &&
+        !clientHungUp(fd, deadline)) {
+        fake.report.error = "the client never hung up";
+    }
+    closeFd(fd);
+}
+
+void serveTcp(FakeInstrument& fake) {
+    const auto deadline = Clock::now() + kFakeLimit;
+    if (waitFor(fake.listenFd, POLLIN, deadline) == 0) {
+        fake.report.error = "no client connected";
+        return;
+    }
+    int connection = ::accept4(fake.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (connection < 0) {
+        fake.report.error = std::string("accept: ") + std::strerror(errno);
+        return;
+    }
+    serveConnection(fake, connection, deadline);
+}
+
+void servePseudoTerminal(FakeInstrument& fake) {
+    serveConnection(fake, fake.masterFd, Clock::now() + kFakeLimit);
+}
+
+bool listenOnLoopback(FakeInstrument& fake) {
+    fake.listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fake.listenFd < 0) return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;  // the system picks a free port
+    socklen_t length = sizeof address;
+    if (::bind(fake.listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fake.listenFd, 1) != 0 ||
+        ::getsockname(fake.listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        return false;
+    }
+    fake.port = ntohs(address.sin_port);
+    return true;
+}
+
+bool openPseudoTerminal(FakeInstrument& fake) {
+    fake.masterFd = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fake.masterFd < 0 || ::grantpt(fake.masterFd) != 0 || ::unlockpt(fake.masterFd) != 0) {
+        return false;
+    }
+    char path[kPathLength] = {};
+    if (::ptsname_r(fake.masterFd, path, sizeof path) != 0) return false;
+    fake.slavePath = path;
+    // Raw from the start: the line discipline must pass every byte of the binary answer.
+    fake.ownSlaveFd = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fake.ownSlaveFd < 0) return false;
+    termios settings{};
+    if (::tcgetattr(fake.ownSlaveFd, &settings) != 0) return false;
+    ::cfmakeraw(&settings);
+    if (::tcsetattr(fake.ownSlaveFd, TCSANOW, &settings) != 0) return false;
+    return ::fcntl(fake.masterFd, F_SETFL, O_NONBLOCK) == 0;
+}
+
+}  // namespace
+
+FakeInstrument::~FakeInstrument() {
+    if (thread.joinable()) thread.join();
+    closeFd(listenFd);
+    closeFd(masterFd);
+    closeFd(ownSlaveFd);
+}
+
+std::unique_ptr<FakeInstrument> startFake(Transport transport, Behaviour behaviour) {
+    auto fake = std::make_unique<FakeInstrument>();
+    fake->transport = transport;
+    fake->behaviour = std::move(behaviour);
+    if (transport == Transport::Tcp) {
+        if (!listenOnLoopback(*fake)) return nullptr;
+        fake->thread = std::thread(serveTcp, std::ref(*fake));
+    } else {
+        if (!openPseudoTerminal(*fake)) return nullptr;
+        fake->thread = std::thread(servePseudoTerminal, std::ref(*fake));
+    }
+    return fake;
+}
+
+std::string addressOf(const FakeInstrument& fake) {
+    if (fake.transport == Transport::PseudoTerminal) return fake.slavePath;
+    return "127.0.0.1:" + std::to_string(fake.port);
+}
+
+Report finishFake(FakeInstrument& fake) {
+    if (fake.thread.joinable()) fake.thread.join();
+    return fake.report;
+}
+
+std::vector<std::uint8_t> wireAnswer(const std::vector<std::uint8_t>& list,
+                                     std::string_view catalog, std::string_view separator,
+                                     std::string_view lineEnd) {
+    std::vector<std::uint8_t> wire;
+    auto append = [&wire](std::string_view text) {
+        wire.insert(wire.end(), text.begin(), text.end());
+    };
+    append(testsupport::blockHeader(list.size()));
+    wire.insert(wire.end(), list.begin(), list.end());
+    append(separator);
+    append(catalog);
+    append(lineEnd);
+    return wire;
+}
+
+std::vector<std::uint8_t> realisticList() {
+    // The instrument's own coordinates: the screen's centre line sits at 8800 / 0800.
+    constexpr std::uint16_t kOriginX = 0x8800;
+    constexpr std::uint16_t kOriginY = 0x0800;
+    constexpr std::uint8_t kSample = 0xA0;
+    constexpr std::uint8_t kDotRecord = 0x22;
+    constexpr int kSamples = 1000;
+
+    std::vector<std::uint8_t> sine;
+    std::vector<std::uint8_t> square;
+    for (int i = 0; i < kSamples; ++i) {
+        const double phase = 2.0 * std::numbers::pi * i / 250.0;
+        sine.push_back(static_cast<std::uint8_t>(128 + 100 * std::sin(phase)));
+        square.push_back((i / 125) % 2 == 0 ? 0x40 : 0xC0);
+    }
+    // Bytes that look like the answer's delimiters must travel as plain data.
+    const std::vector<std::uint8_t> delimiters{'\n', '\r', ';', '#', '\n', '\n', 0x00, 0xFF};
+    std::vector<std::uint8_t> logic;
+    for (int i = 0; i < kSamples / 4; ++i) logic.push_back(static_cast<std::uint8_t>((i / 16) % 2));
+
+    testsupport::DumpWriter writer;
+    writer.opening()
+        .origin(kOriginX, kOriginY)
+        .lineTrace(kOriginX, kOriginY, 1)
+        .samples(kSample, sine)
+        .endStream()
+        .lineTrace(kOriginX, kOriginY, 1)
+        .samples(kSample, square)
+        .samples(kSample, delimiters)
+        .endStream()
+        .logicTrace(kOriginX, kOriginY, 4)
+        .samples(kSample, logic)
+        .endStream()
+        .dotRecord(kDotRecord, kOriginX, kOriginY)
+        .raw({'\n', '\n', '\r', '\n', ';', ';'})
+        .endStream()
+        .endOfPass();
+    return writer.bytes;
+}
+
+}  // namespace grabtest

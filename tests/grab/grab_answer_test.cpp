@@ -1,0 +1,230 @@
+#include "cli/grab_answer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/grab/fake_instrument.h"
+#include "tests/support/dump_writer.h"
+
+namespace {
+
+using cli::ReadOutcome;
+using cli::ReadResult;
+
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+std::vector<std::uint8_t> concat(std::vector<std::uint8_t> first,
+                                 const std::vector<std::uint8_t>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// Hands out `stream` in pieces of at most `chunk` bytes, then reports `end` for ever.
+cli::ReadSome scriptedReads(std::vector<std::uint8_t> stream, std::size_t chunk,
+                            ReadOutcome end = ReadOutcome::Closed) {
+    auto position = std::make_shared<std::size_t>(0);
+    return [stream = std::move(stream), chunk, end, position](std::span<std::uint8_t> buffer) {
+        if (*position >= stream.size()) {
+            return ReadResult{end, 0,
+                              end == ReadOutcome::TimedOut ? "silence for 300 ms" : "broken"};
+        }
+        const std::size_t count = std::min({chunk, buffer.size(), stream.size() - *position});
+        std::memcpy(buffer.data(), stream.data() + *position, count);
+        *position += count;
+        return ReadResult{ReadOutcome::Data, count, {}};
+    };
+}
+
+std::vector<std::uint8_t> withHeader(const std::vector<std::uint8_t>& list) {
+    return concat(bytesOf(testsupport::blockHeader(list.size())), list);
+}
+
+struct WireForm {
+    std::string name;
+    std::string before;     // blanks the instrument may send first
+    std::string separator;  // between the two answers
+    std::string catalog;    // as sent
+    std::string lineEnd;
+    std::string expectedCatalog;
+};
+
+const std::vector<WireForm> kWireForms{
+    {"semicolon", "", ";", "CH1,CH2,POD1", "\n", "CH1,CH2,POD1"},
+    {"lineFeed", "", "\n", "CH1,CH2", "\n", "CH1,CH2"},
+    {"crLf", "", "\r\n", "CH1,ZCH1", "\r\n", "CH1,ZCH1"},
+    {"semicolonCrLfEnd", "", ";", "MA1,RE1", "\r\n", "MA1,RE1"},
+    {"leadingBlanks", " \r\n\t\n", ";", "CH1", "\n", "CH1"},
+    {"emptyCatalogAfterSemicolon", "", ";", "", "\n", ""},
+    {"emptyCatalogLine", "", "\r\n", "", "\r\n", ""},
+    {"catalogKeepsInnerBlanks", "", ";", " CH1 ,\tCH2 ", "\n", " CH1 ,\tCH2 "},
+};
+
+class CompleteAnswer : public testing::TestWithParam<std::tuple<WireForm, std::size_t>> {};
+
+TEST_P(CompleteAnswer, GivesTheBlockAsReceivedAndTheCatalog) {
+    const auto& [form, chunk] = GetParam();
+    const auto list = grabtest::realisticList();
+    const auto stream =
+        concat(bytesOf(form.before),
+               grabtest::wireAnswer(list, form.catalog, form.separator, form.lineEnd));
+
+    const auto answer = cli::receiveAnswer(scriptedReads(stream, chunk));
+
+    ASSERT_TRUE(answer.complete) << answer.error;
+    EXPECT_EQ(answer.block, withHeader(list));
+    EXPECT_EQ(answer.catalog, form.expectedCatalog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, CompleteAnswer,
+                         testing::Combine(testing::ValuesIn(kWireForms),
+                                          testing::Values(1, 3, 4096, 1 << 20)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + "_chunk" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+TEST(AnswerReader, KeepsTheHeaderExactlyAsReceived) {
+    // Leading zeros are legal in the length; the saved file must carry them unchanged.
+    const auto stream = bytesOf("#5000041234;CH1\n");
+    const auto answer = cli::receiveAnswer(scriptedReads(stream, 2));
+    ASSERT_TRUE(answer.complete) << answer.error;
+    EXPECT_EQ(answer.block, bytesOf("#5000041234"));
+    EXPECT_EQ(answer.catalog, "CH1");
+}
+
+TEST(AnswerReader, TakesTheBlockByItsLengthWhateverItHolds) {
+    // The list is nothing but delimiters: a reader that looked for them would stop early.
+    const auto list = bytesOf("\n;\r\n#3\n\n");
+    const auto answer = cli::receiveAnswer(scriptedReads(grabtest::wireAnswer(list, "CH2"), 1));
+    ASSERT_TRUE(answer.complete) << answer.error;
+    EXPECT_EQ(answer.block, withHeader(list));
+    EXPECT_EQ(answer.catalog, "CH2");
+}
+
+TEST(AnswerReader, StopsAtTheLineFeedAndLeavesWhatFollows) {
+    cli::AnswerReader reader;
+    const auto stream = bytesOf("#13abc;CH1\r\nleftover");
+    const auto used = cli::feedAnswer(reader, stream);
+    EXPECT_EQ(reader.stage, cli::AnswerStage::Complete);
+    EXPECT_EQ(used, stream.size() - std::string_view("leftover").size());
+    EXPECT_EQ(reader.catalog, "CH1");
+}
+
+TEST(AnswerReader, ReportsProgressUpToTheAnnouncedLength) {
+    const auto list = grabtest::realisticList();
+    std::vector<std::uint64_t> seen;
+    const auto answer =
+        cli::receiveAnswer(scriptedReads(grabtest::wireAnswer(list, "CH1"), 1000),
+                           [&seen, &list](std::uint64_t received, std::uint64_t announced) {
+                               EXPECT_EQ(announced, list.size());
+                               seen.push_back(received);
+                           });
+    ASSERT_TRUE(answer.complete) << answer.error;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), list.size());
+}
+
+struct Broken {
+    std::string name;
+    std::string stream;
+    std::string messagePart;
+};
+
+class MalformedAnswer : public testing::TestWithParam<Broken> {};
+
+TEST_P(MalformedAnswer, EndsWithAClearMessage) {
+    const auto& broken = GetParam();
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{4096}}) {
+        const auto answer = cli::receiveAnswer(scriptedReads(bytesOf(broken.stream), chunk));
+        EXPECT_FALSE(answer.complete);
+        EXPECT_NE(answer.error.find(broken.messagePart), std::string::npos)
+            << "chunk " << chunk << ": " << answer.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MalformedAnswer,
+    testing::Values(
+        Broken{"indefiniteLength", "#0\x01\x02\n", "indefinite length (#0)"},
+        Broken{"digitCountNotADigit", "#A1234", "malformed: a digit was expected, got 'A"},
+        Broken{"lengthDigitNotADigit", "#31x4abcd;CH1\n",
+               "malformed: a digit was expected, got 'x"},
+        Broken{"notABlock", "\r\n-113,\"Undefined header\"\n", "does not start with a block"},
+        Broken{"emptyBlock", "#10;CH1\n", "announces an empty display list"},
+        Broken{"tooLarge", "#9100000000", "more than the 64 MiB"},
+        Broken{"justOverTheBound", "#867108865", "67108865 bytes"},
+        Broken{"noSeparator", "#14abcdX;CH1\n", "came 'X"},
+        Broken{"loneCarriageReturn", "#14abcd\rCH1\n", "instead of ';' or a line end"},
+        Broken{"endlessCatalog", "#14abcd;" + std::string(cli::kMaxCatalogLength + 1, 'C') + "\n",
+               "ran past"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(MalformedAnswer, AcceptsABlockAtTheBound) {
+    // The bound itself is allowed: the reader must not refuse it before the data comes.
+    cli::AnswerReader reader;
+    cli::feedAnswer(reader, bytesOf("#867108864"));
+    EXPECT_EQ(reader.stage, cli::AnswerStage::Block);
+    EXPECT_EQ(reader.announced, cli::kMaxGrabBlockLength);
+}
+
+struct CutShort {
+    std::string name;
+    std::string stream;
+    std::string where;
+};
+
+class IncompleteAnswer : public testing::TestWithParam<std::tuple<CutShort, ReadOutcome>> {};
+
+TEST_P(IncompleteAnswer, SaysWhereTheAnswerStopped) {
+    const auto& [cut, end] = GetParam();
+    const auto answer = cli::receiveAnswer(scriptedReads(bytesOf(cut.stream), 2, end));
+    EXPECT_FALSE(answer.complete);
+    EXPECT_NE(answer.error.find(cut.where), std::string::npos) << answer.error;
+    const std::string cause = end == ReadOutcome::Closed     ? "closed the connection"
+                              : end == ReadOutcome::TimedOut ? "silence for 300 ms"
+                                                             : "broken";
+    EXPECT_NE(answer.error.find(cause), std::string::npos) << answer.error;
+    EXPECT_TRUE(answer.block.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, IncompleteAnswer,
+    testing::Combine(
+        testing::Values(
+            CutShort{"nothing", "", "before the answer began"},
+            CutShort{"blanksOnly", "\r\n", "before the answer began"},
+            CutShort{"insideHeader", "#41", "inside the block header"},
+            CutShort{"insideBlock", "#210abc", "after 3 of 10 bytes of the display list"},
+            CutShort{"afterBlock", "#13abc", "before the trace-source catalog"},
+            CutShort{"afterCarriageReturn", "#13abc\r", "before the trace-source catalog"},
+            CutShort{"insideCatalog", "#13abc;CH1,CH", "inside the trace-source catalog"},
+            CutShort{"catalogWithoutLineFeed", "#13abc\nCH1\r", "inside the trace-source catalog"}),
+        testing::Values(ReadOutcome::Closed, ReadOutcome::TimedOut, ReadOutcome::Failed)),
+    [](const auto& info) {
+        const auto end = std::get<1>(info.param);
+        return std::get<0>(info.param).name + (end == ReadOutcome::Closed     ? "_closed"
+                                               : end == ReadOutcome::TimedOut ? "_silent"
+                                                                              : "_failed");
+    });
+
+}  // namespace
+
+namespace {
+
+TEST(MalformedAnswer, ShowsTheStrayTextThatCameInstead) {
+    // An instrument that did not understand the command answers with its error text.
+    const auto answer =
+        cli::receiveAnswer(scriptedReads(bytesOf("-113,\"Undefined header\"\n"), 4096));
+    EXPECT_FALSE(answer.complete);
+    EXPECT_NE(answer.error.find("'-113,\"Undefined header\"\\x0A'"), std::string::npos)
+        << answer.error;
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "cli/grab_save.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <thread>
+
+#include "response/block_header.h"
+#include "tests/grab/fake_instrument.h"
+#include "tests/grab/scratch_folder.h"
+#include "tests/support/dump_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> blockOf(const std::vector<std::uint8_t>& list) {
+    const std::string header = testsupport::blockHeader(list.size());
+    std::vector<std::uint8_t> block(header.begin(), header.end());
+    block.insert(block.end(), list.begin(), list.end());
+    return block;
+}
+
+TEST(AnswerFileBytes, IsTheLayoutTheRendererReads) {
+    const auto list = grabtest::realisticList();
+    for (const std::string catalog : {"CH1,CH2,POD1", ""}) {
+        const auto file = cli::answerFileBytes(blockOf(list), catalog);
+        EXPECT_EQ(file, testsupport::answerFile(list, catalog));
+
+        const auto layout = response::answerLayout(file, static_cast<std::int32_t>(file.size()));
+        ASSERT_TRUE(layout.header);
+        EXPECT_EQ(layout.header.blockLength, static_cast<std::int32_t>(list.size()));
+        EXPECT_EQ(layout.catalogLength, static_cast<std::int32_t>(catalog.size()));
+        EXPECT_EQ(std::string(file.begin() + layout.catalogStart,
+                              file.begin() + layout.catalogStart + layout.catalogLength),
+                  catalog);
+    }
+}
+
+TEST(DefaultDumpName, IsStampedWithTheLocalTime) {
+    std::tm time{};
+    time.tm_year = 2024 - 1900;
+    time.tm_mon = 0;
+    time.tm_mday = 31;
+    time.tm_hour = 9;
+    time.tm_min = 5;
+    time.tm_sec = 2;
+    EXPECT_EQ(cli::defaultDumpStem(time), "velumar-20240131-090502");
+    EXPECT_EQ(cli::numberedName("velumar-20240131-090502", ".dump", 0),
+              "velumar-20240131-090502.dump");
+    EXPECT_EQ(cli::numberedName("velumar-20240131-090502", ".dump", 2),
+              "velumar-20240131-090502-2.dump");
+}
+
+TEST(SaveUnderFreeName, NeverReplacesAnEarlierGrab) {
+    const grabtest::ScratchFolder folder;
+    std::vector<fs::path> saved;
+    for (char mark : {'a', 'b', 'c'}) {
+        const std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(mark)};
+        const auto result = cli::saveUnderFreeName(bytes, folder.path, "velumar-x", ".dump");
+        ASSERT_TRUE(result.saved) << result.error;
+        saved.push_back(result.path);
+    }
+    EXPECT_EQ(saved, (std::vector<fs::path>{folder.path / "velumar-x.dump",
+                                            folder.path / "velumar-x-1.dump",
+                                            folder.path / "velumar-x-2.dump"}));
+    EXPECT_EQ(grabtest::readAll(saved[0]), "a");
+    EXPECT_EQ(grabtest::readAll(saved[2]), "c");
+    EXPECT_EQ(grabtest::namesIn(folder.path).size(), 3u) << "no temporary file stays behind";
+}
+
+TEST(SaveUnderFreeName, GivesEachOfManySimultaneousGrabsItsOwnName) {
+    constexpr int kGrabs = 8;
+    const grabtest::ScratchFolder folder;
+    std::vector<cli::SaveResult> results(kGrabs);
+    std::vector<std::thread> grabs;
+    for (int i = 0; i < kGrabs; ++i) {
+        grabs.emplace_back([&results, &folder, i] {
+            const std::vector<std::uint8_t> bytes(1000, static_cast<std::uint8_t>('A' + i));
+            results[i] = cli::saveUnderFreeName(bytes, folder.path, "velumar-same", ".dump");
+        });
+    }
+    for (auto& grab : grabs) grab.join();
+
+    std::set<fs::path> names;
+    for (int i = 0; i < kGrabs; ++i) {
+        ASSERT_TRUE(results[i].saved) << results[i].error;
+        names.insert(results[i].path);
+        EXPECT_EQ(grabtest::readAll(results[i].path),
+                  std::string(1000, static_cast<char>('A' + i)));
+    }
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(kGrabs));
+    EXPECT_EQ(grabtest::namesIn(folder.path).size(), static_cast<std::size_t>(kGrabs));
+}
+
+TEST(SaveReplacing, ReplacesTheNamedFileWhole) {
+    const grabtest::ScratchFolder folder;
+    const fs::path target = folder.path / "scope.dump";
+    std::ofstream(target) << "an older and much longer file";
+    const std::vector<std::uint8_t> bytes{'n', 'e', 'w'};
+    const auto result = cli::saveReplacing(bytes, target);
+    ASSERT_TRUE(result.saved) << result.error;
+    EXPECT_EQ(grabtest::readAll(target), "new");
+    EXPECT_EQ(grabtest::namesIn(folder.path), (std::vector<std::string>{"scope.dump"}));
+}
+
+TEST(Save, IntoAMissingFolderFailsAndLeavesNothing) {
+    const grabtest::ScratchFolder folder;
+    const fs::path missing = folder.path / "missing";
+    const std::vector<std::uint8_t> bytes{'x'};
+
+    const auto replacing = cli::saveReplacing(bytes, missing / "scope.dump");
+    EXPECT_FALSE(replacing.saved);
+    EXPECT_NE(replacing.error.find("missing"), std::string::npos) << replacing.error;
+
+    const auto fresh = cli::saveUnderFreeName(bytes, missing, "velumar-x", ".dump");
+    EXPECT_FALSE(fresh.saved);
+    EXPECT_FALSE(fresh.error.empty());
+    EXPECT_TRUE(grabtest::namesIn(folder.path).empty());
+}
+
+}  // namespace
