@@ -89,4 +89,12 @@ std::vector<std::uint8_t> answerFile(const std::vector<std::uint8_t>& list,
     return file;
 }
 
+std::vector<std::uint8_t> listWithCatalog(const std::vector<std::uint8_t>& list, std::string_view catalog) {
+    std::vector<std::uint8_t> bytes = list;
+    bytes.insert(bytes.end(), {'\r', '\n'});
+    bytes.insert(bytes.end(), catalog.begin(), catalog.end());
+    bytes.insert(bytes.end(), {'\r', '\n'});
+    return bytes;
+}
+
 }  // namespace testsupport

@@ -59,4 +59,8 @@ std::vector<std::uint8_t> answerFile(const std::vector<std::uint8_t>& list,
 // "#" n digits for a block of the given length, with the fewest digits.
 std::string blockHeader(std::size_t length);
 
+// What the interpreter is handed from the block's first byte on: the list, two separator
+// bytes, the catalog text and two closing bytes. The list's length is the block length.
+std::vector<std::uint8_t> listWithCatalog(const std::vector<std::uint8_t>& list, std::string_view catalog);
+
 }  // namespace testsupport
