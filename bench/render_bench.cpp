@@ -1,0 +1,63 @@
+// The interpreter's speed: the canvas creation alone (the floor every render pays), and whole
+// renders of the busiest sample and of a busy synthetic capture, at the three sizes.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "bench/synthetic_capture.h"
+#include "response/block_header.h"
+#include "screen/image.h"
+#include "screen/render_dump.h"
+
+namespace {
+
+using velumarbench::kStoredSizes;
+using velumarbench::sizeName;
+
+void sizeArguments(benchmark::internal::Benchmark* bench) {
+    for (std::int32_t size : kStoredSizes) bench->Arg(size);
+    bench->ArgName("size");
+}
+
+void BM_CanvasFloor(benchmark::State& state) {
+    const auto size = static_cast<std::int32_t>(state.range(0));
+    for (auto _ : state) {
+        auto image = screen::createScreenImage(size, false);
+        benchmark::DoNotOptimize(image->rgb.data());
+    }
+    state.SetLabel(sizeName(size));
+}
+BENCHMARK(BM_CanvasFloor)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
+
+// renderDump as the drop pipeline calls it: the header read once, outside the timing.
+void renderFile(benchmark::State& state, const std::vector<std::uint8_t>& file) {
+    const auto size = static_cast<std::int32_t>(state.range(0));
+    const auto length = static_cast<std::int32_t>(file.size());
+    const response::AnswerLayout layout = response::answerLayout(file, length);
+    const std::uint8_t* block = file.data() + layout.blockStart;
+    for (auto _ : state) {
+        auto result = screen::renderDump(layout.header.blockLength, block, layout.available, true, 0, size, false);
+        benchmark::DoNotOptimize(result.image->rgb.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * length);
+    state.SetLabel(sizeName(size));
+}
+
+void BM_RenderBusiestSample(benchmark::State& state) {
+    const auto sample = velumarbench::busiestSample();
+    if (!sample) {
+        state.SkipWithError("no samples/*.dump yet");
+        return;
+    }
+    renderFile(state, velumarbench::readFile(*sample));
+}
+BENCHMARK(BM_RenderBusiestSample)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderSyntheticCapture(benchmark::State& state) {
+    renderFile(state, velumarbench::busyCaptureFile());
+}
+BENCHMARK(BM_RenderSyntheticCapture)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

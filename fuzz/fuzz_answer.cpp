@@ -1,0 +1,46 @@
+// Fuzzes the whole road from the bytes of an answer file to the picture: block header,
+// catalog, canvas, graticule, title and the three passes over the display list, in every
+// size and both colour modes. Besides the sanitizers it checks that a picture, when there
+// is one, is the square canvas of the chosen size and agrees with the reported status.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/answer_input.h"
+#include "fuzz/fuzz_check.h"
+#include "screen/screen_size.h"
+#include "shell/answer_file.h"
+
+namespace {
+
+bool statusHasPicture(shell::AnswerStatus status) {
+    return status == shell::AnswerStatus::Rendered || status == shell::AnswerStatus::WrongOpening;
+}
+
+void checkPicture(const shell::AnswerResult& result, std::int32_t storedSize) {
+    VELUMAR_FUZZ_REQUIRE(result.image.has_value() == statusHasPicture(result.status));
+    if (!result.image) return;
+    const std::int32_t side = screen::geometryFor(storedSize).canvasExtent;
+    VELUMAR_FUZZ_REQUIRE(result.image->width == side);
+    VELUMAR_FUZZ_REQUIRE(result.image->height == side);
+    VELUMAR_FUZZ_REQUIRE(result.image->rgb.size() == static_cast<std::size_t>(side) * side * 3);
+}
+
+void checkLayout(const shell::AnswerResult& result, std::size_t length) {
+    VELUMAR_FUZZ_REQUIRE(result.announced >= 0 && result.announced < 1000000000);
+    VELUMAR_FUZZ_REQUIRE(result.present <= static_cast<std::int64_t>(length));
+    if (result.status == shell::AnswerStatus::Rendered) {
+        VELUMAR_FUZZ_REQUIRE(result.announced > 0);
+        VELUMAR_FUZZ_REQUIRE(result.present >= result.announced);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const velumarfuzz::AnswerInput input = velumarfuzz::splitAnswerInput(data, size);
+    const shell::AnswerResult result =
+        shell::renderAnswerFile(input.file, static_cast<std::int64_t>(input.length), input.options);
+    checkPicture(result, input.options.screenSize);
+    checkLayout(result, input.length);
+    return 0;
+}
