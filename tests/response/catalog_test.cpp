@@ -13,7 +13,9 @@ using response::trimChars;
 
 using Names = std::vector<std::string>;
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 TEST(TrimChars, DropsSetCharactersAtBothEndsOnly) {
     struct Case {
@@ -64,14 +66,22 @@ TEST(SplitCatalog, FollowsTheFieldRules) {
         {"the probe name is case-sensitive", "pod1,CH1", {"pod1", "CH1"}, ""},
         {"a probe name with a blank is an entry", "CH1, POD1", {"CH1", " POD1"}, ""},
         {"unknown names stay in the list", "CH1,FOO,ch2", {"CH1", "FOO", "ch2"}, ""},
-        {"ten fields are all taken", "A1,A2,A3,A4,A5,A6,A7,A8,A9,A10",
-         {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "A10"}, ""},
-        {"twelve names give the first ten", "A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12",
-         {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "A10"}, ""},
-        {"the probe counts toward the ten", "A1,POD1,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12",
-         {"A1", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "A10"}, "POD1"},
-        {"a probe in field eleven is not looked at", "A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,POD1",
-         {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "A10"}, ""},
+        {"ten fields are all taken",
+         "A1,A2,A3,A4,A5,A6,A7,A8,A9,A10",
+         {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "A10"},
+         ""},
+        {"twelve names give the first ten",
+         "A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12",
+         {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "A10"},
+         ""},
+        {"the probe counts toward the ten",
+         "A1,POD1,A3,A4,A5,A6,A7,A8,A9,A10,A11,A12",
+         {"A1", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "A10"},
+         "POD1"},
+        {"a probe in field eleven is not looked at",
+         "A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,POD1",
+         {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "A10"},
+         ""},
         {"empty text", "", {}, ""},
         {"only blanks, tabs and line ends", " \t\r\n \r\n", {}, ""},
     };
@@ -110,7 +120,8 @@ TEST(CatalogText, TakesTheBytesUpToTheFirstZero) {
 
 TEST(CatalogText, ZeroByteHidesTheFieldsAfterIt) {
     const auto bytes = bytesOf(std::string_view("CH1,CH2\0,POD1\r\n", 15));
-    const auto catalog = splitCatalog(catalogText(bytes, 0, static_cast<std::int64_t>(bytes.size())));
+    const auto catalog =
+        splitCatalog(catalogText(bytes, 0, static_cast<std::int64_t>(bytes.size())));
     EXPECT_EQ(catalog.entries, (Names{"CH1", "CH2"}));
     EXPECT_EQ(catalog.podName, "") << "POD1 lies after the zero byte";
 }
