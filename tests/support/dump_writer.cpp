@@ -97,4 +97,14 @@ std::vector<std::uint8_t> listWithCatalog(const std::vector<std::uint8_t>& list,
     return bytes;
 }
 
+DumpWriter& DumpWriter::dotModeTrace(std::uint16_t anchorX, std::uint16_t anchorY,
+                                     std::uint8_t multiplier) {
+    return traceHeader(0x47, anchorX, anchorY, multiplier, 0x30, 0x0480);
+}
+
+DumpWriter& DumpWriter::curve(std::uint16_t anchorX, std::uint16_t anchorY, std::uint8_t multiplier,
+                              const std::vector<std::uint8_t>& values) {
+    return lineTrace(anchorX, anchorY, multiplier).samples(0xA0, values).endStream();
+}
+
 }  // namespace testsupport

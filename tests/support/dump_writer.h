@@ -43,6 +43,13 @@ struct DumpWriter {
     DumpWriter& xyPoints(const std::vector<Pair>& points);
     DumpWriter& endStream();  // C0 00
     DumpWriter& endOfPass();  // 03 01
+
+    // 05 47 X Y 30 multiplier 00 00 04 80: an analog curve whose samples are plotted as
+    // single pixels; a 98 pair starts the next sweep at the left.
+    DumpWriter& dotModeTrace(std::uint16_t anchorX, std::uint16_t anchorY, std::uint8_t multiplier);
+    // A whole analog curve: its header, one A0 pair per sample, and the end pair.
+    DumpWriter& curve(std::uint16_t anchorX, std::uint16_t anchorY, std::uint8_t multiplier,
+                      const std::vector<std::uint8_t>& values);
 };
 
 // The bytes a terminal program saves for the dump command: two lead bytes, "#", the digit
