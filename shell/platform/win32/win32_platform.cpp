@@ -1,0 +1,535 @@
+// The platform layer on Win32: window, image area, context menu, drop target, clipboard, text.
+//
+// Does: one fixed-size top-level window with a static bitmap control as the image area; the
+//       right-button release on it as the right click; a popup menu whose picks come back as
+//       WM_COMMAND after it closes; OLE drops of file lists (win32_drop_target.cpp); the
+//       clipboard as CF_UNICODETEXT and CF_DIB; text in the stock system font through GDI.
+// Does not: keep anything between runs, retry a busy clipboard, or react to DPI changes after
+//       start (the logical DPI is read once).
+//
+// Geometry arrives in 1/96 inch, as the shell converts it; every position and size is scaled
+// here by the logical DPI read at start, so p * 96 / dpi from the shell comes back as p pixels.
+#include "shell/platform/platform.h"
+
+// windows.h comes first: the other Win32 headers build on it.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <ole2.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "screen/packed_dib.h"
+#include "win32_drop_target.h"
+#include "win32_resources.h"
+
+namespace platform {
+namespace {
+
+// --- Owned handles -------------------------------------------------------------------------
+//
+// Each wrapper frees its handle on every way out of scope. release() gives the handle away and
+// is called only once ownership has passed to the system: after SetClipboardData succeeded the
+// clipboard frees the memory, and freeing it here as well would free it twice.
+template <typename Handle, void (*freeHandle)(Handle)>
+struct Owned {
+    Handle handle = nullptr;
+
+    Owned() = default;
+    explicit Owned(Handle owned) : handle(owned) {}
+    Owned(Owned&& other) noexcept : handle(std::exchange(other.handle, nullptr)) {}
+    Owned& operator=(Owned&& other) noexcept {
+        if (this != &other) {
+            reset();
+            handle = std::exchange(other.handle, nullptr);
+        }
+        return *this;
+    }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    ~Owned() { reset(); }
+
+    void reset() {
+        if (handle != nullptr) freeHandle(handle);
+        handle = nullptr;
+    }
+    Handle release() { return std::exchange(handle, nullptr); }
+    explicit operator bool() const { return handle != nullptr; }
+};
+
+void freeGlobal(HGLOBAL memory) {
+    GlobalFree(memory);
+}
+void freeBitmap(HBITMAP bitmap) {
+    DeleteObject(bitmap);
+}
+void freeDc(HDC dc) {
+    DeleteDC(dc);
+}
+void freeMenu(HMENU menu) {
+    DestroyMenu(menu);
+}
+
+using GlobalMemory = Owned<HGLOBAL, freeGlobal>;
+using Bitmap = Owned<HBITMAP, freeBitmap>;
+using MemoryDc = Owned<HDC, freeDc>;
+using Menu = Owned<HMENU, freeMenu>;
+
+// Puts the DC's previous object back, so the DC and the object can each be deleted afterwards.
+struct Selection {
+    HDC dc;
+    HGDIOBJ previous;
+    Selection(HDC into, HGDIOBJ object) : dc(into), previous(SelectObject(into, object)) {}
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+    ~Selection() {
+        if (previous != nullptr && previous != HGDI_ERROR) SelectObject(dc, previous);
+    }
+};
+
+struct ClipboardSession {
+    bool open;
+    explicit ClipboardSession(HWND owner) : open(OpenClipboard(owner) != FALSE) {}
+    ClipboardSession(const ClipboardSession&) = delete;
+    ClipboardSession& operator=(const ClipboardSession&) = delete;
+    ~ClipboardSession() {
+        if (open) CloseClipboard();
+    }
+};
+
+// --- State ---------------------------------------------------------------------------------
+
+constexpr wchar_t kWindowClass[] = L"VelumarWindow";
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr int kWindowLeft = 5;  // 1/96 inch, like every other length handed in
+constexpr int kWindowTop = 5;
+constexpr int kImageAreaId = 1;
+constexpr UINT_PTR kImageAreaSubclass = 1;
+// Menu item n is command kMenuCommandBase + n: command 0 would be indistinguishable from "none".
+constexpr UINT kMenuCommandBase = 0x100;
+
+enum class ControlEvent { None, Click, DoubleClick, RightClick };
+
+struct Win32State {
+    HINSTANCE instance = nullptr;
+    bool oleStarted = false;
+    int dpiX = 96;
+    int dpiY = 96;
+    HWND window = nullptr;
+    HWND imageArea = nullptr;
+    bool dropTargetRegistered = false;
+    Menu menu;
+    // The bitmap the image area shows by reference, kept alive here while it is shown; empty
+    // when the control made its own copy.
+    Bitmap shownBitmap;
+    bool rightReleaseEndsDoubleClick = false;
+
+    Handler filesDropped = nullptr;
+    Handler imageAreaEvent = nullptr;
+    Handler menuChoice = nullptr;
+
+    // The event being handled.
+    std::vector<std::filesystem::path> droppedPaths;
+    ControlEvent controlEvent = ControlEvent::None;
+    int menuItem = -1;
+};
+
+Win32State state;
+
+int scaledX(int units) {
+    return MulDiv(units, state.dpiX, 96);
+}
+int scaledY(int units) {
+    return MulDiv(units, state.dpiY, 96);
+}
+
+std::wstring widen(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                            length);
+    return wide;
+}
+
+// --- Events --------------------------------------------------------------------------------
+
+void onFilesDropped(std::vector<std::filesystem::path> paths) {
+    state.droppedPaths = std::move(paths);
+    if (state.filesDropped != nullptr) state.filesDropped();
+    state.droppedPaths.clear();
+}
+
+void reportControlEvent(ControlEvent event) {
+    state.controlEvent = event;
+    if (state.imageAreaEvent != nullptr) state.imageAreaEvent();
+    state.controlEvent = ControlEvent::None;
+}
+
+// A static control with SS_NOTIFY receives the mouse itself; its class has CS_DBLCLKS, so a
+// right double-click arrives as down, up, WM_RBUTTONDBLCLK, up, and the last up is not a click.
+LRESULT CALLBACK imageAreaProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR) {
+    switch (message) {
+        case WM_RBUTTONDBLCLK:
+            state.rightReleaseEndsDoubleClick = true;
+            return 0;
+        case WM_RBUTTONUP:
+            if (std::exchange(state.rightReleaseEndsDoubleClick, false)) return 0;
+            reportControlEvent(ControlEvent::RightClick);
+            return 0;
+        case WM_LBUTTONUP:
+            reportControlEvent(ControlEvent::Click);
+            break;
+        case WM_LBUTTONDBLCLK:
+            reportControlEvent(ControlEvent::DoubleClick);
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(control, imageAreaProc, kImageAreaSubclass);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            // A menu pick: posted by TrackPopupMenu once the menu has closed.
+            if (HIWORD(wParam) == 0 && lParam == 0 && LOWORD(wParam) >= kMenuCommandBase) {
+                state.menuItem = static_cast<int>(LOWORD(wParam) - kMenuCommandBase);
+                if (state.menuChoice != nullptr) state.menuChoice();
+                state.menuItem = -1;
+                return 0;
+            }
+            break;
+        case WM_CLOSE:
+            // The close request ends the event loop; the window itself goes at stopPlatform.
+            PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// --- Bitmaps -------------------------------------------------------------------------------
+
+BITMAPINFO dibInfo(int width, int height, WORD bitsPerPixel) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;  // negative: rows top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = bitsPerPixel;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// Hands a bitmap to the image area, which takes the bitmap's size (plain SS_BITMAP).
+//
+// The static control of common controls 6 keeps its own copy of a 32-bpp bitmap but only a
+// reference to a 24-bpp one. So the handle it gives back is ours to free either way (our former
+// bitmap, or the copy it made of a preview), and a bitmap it references must stay alive until it
+// is replaced. Which of the two happened is read back with STM_GETIMAGE rather than assumed.
+void showBitmap(Bitmap bitmap) {
+    if (state.imageArea == nullptr || !bitmap) return;
+    auto* previous = reinterpret_cast<HBITMAP>(SendMessageW(
+        state.imageArea, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.handle)));
+    if (previous != nullptr && previous != state.shownBitmap.handle) DeleteObject(previous);
+    state.shownBitmap.reset();
+    auto* current =
+        reinterpret_cast<HBITMAP>(SendMessageW(state.imageArea, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    if (current == bitmap.handle) state.shownBitmap = std::move(bitmap);
+}
+
+}  // namespace
+
+// --- Start and stop ------------------------------------------------------------------------
+
+bool startPlatform() {
+    state.instance = GetModuleHandleW(nullptr);
+    // Drag and drop needs OLE on this (single-threaded apartment) thread.
+    if (FAILED(OleInitialize(nullptr))) return false;
+    state.oleStarted = true;
+
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    if (HDC screen = GetDC(nullptr)) {
+        state.dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+        state.dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    if (state.dpiX <= 0) state.dpiX = 96;
+    if (state.dpiY <= 0) state.dpiY = 96;
+    return true;
+}
+
+void stopPlatform() {
+    if (state.dropTargetRegistered) win32::revokeFileDropTarget(state.imageArea);
+    if (state.window != nullptr) DestroyWindow(state.window);  // the image area goes with it
+    const bool oleStarted = state.oleStarted;
+    state = Win32State{};  // frees the menu and any bitmap the image area referenced
+    if (oleStarted) OleUninitialize();
+}
+
+int logicalDpiX() {
+    return state.dpiX;
+}
+int logicalDpiY() {
+    return state.dpiY;
+}
+
+// --- Window and image area -----------------------------------------------------------------
+
+namespace {
+
+// The outer size of a window whose inner area is the given number of pixels.
+SIZE outerSize(int clientWidth, int clientHeight) {
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustWindowRect(&frame, kWindowStyle, FALSE);
+    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+}  // namespace
+
+bool openMainWindow(const char* title, int width, int height) {
+    if (state.window != nullptr) return true;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = state.instance;
+    windowClass.hIcon = LoadIconW(state.instance, MAKEINTRESOURCEW(VELUMAR_ICON));
+    windowClass.hIconSm = static_cast<HICON>(
+        LoadImageW(state.instance, MAKEINTRESOURCEW(VELUMAR_ICON), IMAGE_ICON,
+                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kWindowClass;
+    if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return false;
+
+    const SIZE outer = outerSize(scaledX(width), scaledY(height));
+    state.window =
+        CreateWindowExW(0, kWindowClass, widen(title != nullptr ? title : "").c_str(),
+                        kWindowStyle | WS_VISIBLE, scaledX(kWindowLeft), scaledY(kWindowTop),
+                        outer.cx, outer.cy, nullptr, nullptr, state.instance, nullptr);
+    if (state.window == nullptr) return false;
+    UpdateWindow(state.window);
+    return true;
+}
+
+void setClientSize(int width, int height) {
+    if (state.window == nullptr) return;
+    const SIZE outer = outerSize(scaledX(width), scaledY(height));
+    SetWindowPos(state.window, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void createImageArea(int width, int height) {
+    if (state.window == nullptr || state.imageArea != nullptr) return;
+    // SS_NOTIFY makes the control hit-testable, so it gets the mouse rather than the window.
+    state.imageArea = CreateWindowExW(
+        0, WC_STATICW, nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_NOTIFY, 0, 0, scaledX(width),
+        scaledY(height), state.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kImageAreaId)),
+        state.instance, nullptr);
+    if (state.imageArea != nullptr)
+        SetWindowSubclass(state.imageArea, imageAreaProc, kImageAreaSubclass, 0);
+}
+
+void resizeImageArea(int width, int height) {
+    if (state.imageArea == nullptr) return;
+    SetWindowPos(state.imageArea, nullptr, 0, 0, scaledX(width), scaledY(height),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The DIB section is built from the core's packed DIB, which already has the layout a
+// bottom-up 24-bit DIB wants (BGR, rows padded to 4 bytes), so it is copied as it is.
+void showPicture(const screen::ScreenImage& picture) {
+    const std::vector<std::uint8_t> dib = screen::packedDib(picture);
+    if (dib.size() <= screen::kDibHeaderSize) return;
+    BITMAPINFO info{};
+    std::memcpy(&info.bmiHeader, dib.data(), sizeof(BITMAPINFOHEADER));
+    void* bits = nullptr;
+    Bitmap bitmap{CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0)};
+    if (!bitmap || bits == nullptr) return;
+    std::memcpy(bits, dib.data() + screen::kDibHeaderSize, dib.size() - screen::kDibHeaderSize);
+    showBitmap(std::move(bitmap));
+}
+
+void showPreview(const screen::PreviewImage& preview) {
+    if (preview.width <= 0 || preview.height <= 0 ||
+        preview.rgba.size() <
+            static_cast<std::size_t>(preview.width) * static_cast<std::size_t>(preview.height) * 4)
+        return;
+    BITMAPINFO info = dibInfo(preview.width, -preview.height, 32);
+    void* bits = nullptr;
+    Bitmap bitmap{CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0)};
+    if (!bitmap || bits == nullptr) return;
+    auto* out = static_cast<std::uint8_t*>(bits);
+    const std::uint8_t* in = preview.rgba.data();
+    const std::size_t pixels =
+        static_cast<std::size_t>(preview.width) * static_cast<std::size_t>(preview.height);
+    for (std::size_t i = 0; i < pixels; ++i, in += 4, out += 4) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+        out[3] = in[3];
+    }
+    showBitmap(std::move(bitmap));
+}
+
+// --- Context menu --------------------------------------------------------------------------
+
+namespace {
+
+HMENU contextMenu() {
+    if (!state.menu) state.menu = Menu{CreatePopupMenu()};
+    return state.menu.handle;
+}
+
+}  // namespace
+
+void addMenuItem(int number, const char* text) {
+    if (HMENU menu = contextMenu())
+        AppendMenuW(menu, MF_STRING, kMenuCommandBase + static_cast<UINT>(number),
+                    widen(text != nullptr ? text : "").c_str());
+}
+
+void addMenuSeparator() {
+    if (HMENU menu = contextMenu()) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+}
+
+void checkMenuItem(int number, bool checked) {
+    if (state.menu)
+        CheckMenuItem(state.menu.handle, kMenuCommandBase + static_cast<UINT>(number),
+                      MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// Without TPM_RETURNCMD the pick is posted to the window as WM_COMMAND and so reaches the menu
+// handler after the menu has closed; TPM_RIGHTBUTTON lets either button pick.
+void openContextMenuAtPointer() {
+    if (!state.menu || state.window == nullptr) return;
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    SetForegroundWindow(state.window);
+    TrackPopupMenu(state.menu.handle, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, pointer.x - 1,
+                   pointer.y - 1, 0, state.window, nullptr);
+}
+
+// --- Events and the loop -------------------------------------------------------------------
+
+void acceptFileDrops() {
+    if (state.imageArea == nullptr || state.dropTargetRegistered) return;
+    state.dropTargetRegistered = win32::registerFileDropTarget(state.imageArea, onFilesDropped);
+}
+
+void bindHandlers(Handler filesDropped, Handler imageAreaEvent, Handler menuChoice) {
+    state.filesDropped = filesDropped;
+    state.imageAreaEvent = imageAreaEvent;
+    state.menuChoice = menuChoice;
+}
+
+void runEventLoop() {
+    if (state.window == nullptr) return;
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+std::vector<std::filesystem::path> droppedPaths() {
+    return state.droppedPaths;
+}
+bool isRightClick() {
+    return state.controlEvent == ControlEvent::RightClick;
+}
+int chosenMenuItem() {
+    return state.menuItem;
+}
+
+// --- Clipboard -----------------------------------------------------------------------------
+
+namespace {
+
+GlobalMemory globalCopy(const void* data, std::size_t size) {
+    GlobalMemory memory{GlobalAlloc(GMEM_MOVEABLE, size)};
+    if (!memory) return memory;
+    void* target = GlobalLock(memory.handle);
+    if (target == nullptr) return GlobalMemory{};
+    std::memcpy(target, data, size);
+    GlobalUnlock(memory.handle);
+    return memory;
+}
+
+// Empties the clipboard and places one format on it. A clipboard that another program holds is
+// skipped without a word; the memory is then freed here.
+bool placeOnClipboard(UINT format, GlobalMemory memory) {
+    if (!memory) return false;
+    ClipboardSession clipboard(state.window);
+    if (!clipboard.open || !EmptyClipboard()) return false;
+    if (SetClipboardData(format, memory.handle) == nullptr) return false;
+    memory.release();  // the clipboard owns it now
+    return true;
+}
+
+}  // namespace
+
+bool placeClipboardText(std::string_view utf8) {
+    const std::wstring text = widen(utf8);
+    return placeOnClipboard(CF_UNICODETEXT,
+                            globalCopy(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
+}
+
+bool placeClipboardDib(std::span<const std::uint8_t> packedDib) {
+    if (packedDib.size() < screen::kDibHeaderSize) return false;
+    return placeOnClipboard(CF_DIB, globalCopy(packedDib.data(), packedDib.size()));
+}
+
+// --- Text ----------------------------------------------------------------------------------
+
+// GDI draws the line opaquely into a 32-bit DIB section the size of its cell; the cell is then
+// copied pixel by pixel into the canvas, which clips it at the border.
+void drawText(screen::Canvas& canvas, int x, int y, std::string_view utf8, screen::Colour fg,
+              screen::Colour bg) {
+    if (!screen::drawingStarted(canvas) || utf8.empty()) return;
+    const std::wstring text = widen(utf8);
+    const int length = static_cast<int>(text.size());
+
+    MemoryDc dc{CreateCompatibleDC(nullptr)};
+    if (!dc) return;
+    Selection font(dc.handle, GetStockObject(SYSTEM_FONT));  // the stock font: none is chosen
+    SIZE cell{};
+    if (!GetTextExtentPoint32W(dc.handle, text.c_str(), length, &cell) || cell.cx <= 0 ||
+        cell.cy <= 0)
+        return;
+
+    BITMAPINFO info = dibInfo(cell.cx, -cell.cy, 32);
+    void* bits = nullptr;
+    Bitmap bitmap{CreateDIBSection(dc.handle, &info, DIB_RGB_COLORS, &bits, nullptr, 0)};
+    if (!bitmap || bits == nullptr) return;
+    Selection target(dc.handle, bitmap.handle);
+
+    SetTextColor(dc.handle, RGB(fg.r, fg.g, fg.b));
+    SetBkColor(dc.handle, RGB(bg.r, bg.g, bg.b));
+    SetBkMode(dc.handle, OPAQUE);
+    RECT area{0, 0, cell.cx, cell.cy};
+    ExtTextOutW(dc.handle, 0, 0, ETO_OPAQUE, &area, text.c_str(), static_cast<UINT>(length),
+                nullptr);
+    GdiFlush();
+
+    const auto* pixel = static_cast<const std::uint8_t*>(bits);  // B G R x, rows top-down
+    for (int row = 0; row < cell.cy; ++row)
+        for (int column = 0; column < cell.cx; ++column, pixel += 4)
+            screen::paintPixel(canvas, x + column, y + row,
+                               screen::Colour{pixel[2], pixel[1], pixel[0]});
+}
+
+}  // namespace platform

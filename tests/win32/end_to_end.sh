@@ -1,0 +1,259 @@
+#!/usr/bin/env bash
+# End-to-end run of Velumar.exe under wine on a private Xvfb display, driven from outside by
+# wintest.exe (a second Win32 process in the same prefix) and xdotool:
+#   window, inner area, image area and DPI; the command text on the clipboard; the start screen;
+#   a real OLE drop of an answer file (copy effect, picture shown, CF_DIB equal to the core's
+#   packed DIB); a text drag refused; a right click and a menu pick; the close request with exit
+#   code 0; the inner area again at 144 logical DPI.
+#
+#   end_to_end.sh VELUMAR_EXE WINTEST_EXE WORK_DIR
+#
+# WORK_DIR is emptied first and keeps the screenshots afterwards. The wine prefix is a fresh
+# temporary folder, deleted at the end with its wineserver; Xvfb is ended by its process id.
+# Missing tools, or a wine or Xvfb that does not start, fail the run.
+set -uo pipefail
+
+if [ "$#" -ne 3 ]; then
+  echo "usage: $0 VELUMAR_EXE WINTEST_EXE WORK_DIR" >&2
+  exit 2
+fi
+velumar="$(realpath "$1")"
+wintest="$(realpath "$2")"
+work="$3"
+
+failures=0
+pass() { printf 'ok   - %s\n' "$1"; }
+fail() { printf 'FAIL - %s\n' "$1"; failures=$((failures + 1)); }
+die() { printf 'FAIL - %s\n' "$1"; exit 1; }
+check() {  # check NAME ACTUAL EXPECTED
+  if [ "$2" = "$3" ]; then pass "$1 ($2)"; else fail "$1: got '$2', want '$3'"; fi
+}
+check_near() {  # check_near NAME ACTUAL EXPECTED TOLERANCE
+  local d=$(($2 - $3))
+  if [ "${d#-}" -le "$4" ] 2>/dev/null; then pass "$1 ($2)"; else fail "$1: got '$2', want $3 +-$4"; fi
+}
+
+for tool in wine wineboot wineserver Xvfb xdotool xclip import convert compare cmp realpath timeout; do
+  command -v "$tool" >/dev/null 2>&1 || die "the tool '$tool' is missing"
+done
+[ -f "$velumar" ] || die "no program at $1"
+[ -f "$wintest" ] || die "no test helper at $2"
+
+rm -rf "$work" && mkdir -p "$work" || die "cannot make $work"
+work="$(realpath "$work")"
+
+xvfb_pid=""
+app_pid=""
+prefix=""
+cleanup() {
+  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null; fi
+  if [ -n "$prefix" ]; then
+    # The server writes the registry back as it ends; remove the prefix only after that.
+    WINEPREFIX="$prefix" timeout 30 wineserver -k >/dev/null 2>&1
+    WINEPREFIX="$prefix" timeout 30 wineserver -w >/dev/null 2>&1
+    rm -rf "$prefix"
+  fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+started=$(date +%s.%N)
+
+# --- X display and wine prefix --------------------------------------------------------------
+
+# Xvfb writes the number of the display it chose to the pipe once it accepts connections.
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1100x24 -nolisten tcp 2>"$work/xvfb.log" & echo "pid $!"; wait)
+read -r -t 10 _ xvfb_pid <&3 || die "Xvfb did not start"
+read -r -t 20 display_number <&3 || die "Xvfb gave no display (see $work/xvfb.log)"
+export DISPLAY=":$display_number"
+
+prefix="$(mktemp -d)"
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" LC_ALL=C.UTF-8
+timeout 180 wineboot -i >"$work/wineboot.log" 2>&1
+[ -d "$prefix/drive_c/windows/system32" ] || die "wine could not create its prefix (see $work/wineboot.log)"
+# Without a window manager, an unmanaged window closes at once instead of waiting 2 s for X.
+timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
+  die "wine reg did not run"
+
+winpath() { local p="${1//\//\\}"; printf 'Z:%s' "$p"; }
+helper() { timeout 60 wine "$wintest" "$@" 2>>"$work/wintest.log" | tr -d '\r'; }
+value() { sed -n "s/^$1=//p" <<<"$2" | head -n 1; }
+
+start_velumar() {
+  wine "$velumar" >>"$work/velumar.log" 2>&1 &
+  app_pid=$!
+  local found
+  found=$(helper wait-window 60)
+  [ "$(value found "$found")" = 1 ] || die "the window \"Velumar\" did not appear"
+}
+
+# Waits up to 20 s for the program to end and checks its exit code.
+stop_velumar() {
+  local name="$1" reply code
+  reply=$(helper close)
+  check "$name: close request posted" "$(value posted "$reply")" 1
+  for _ in $(seq 200); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    fail "$name: still running 20 s after the close request"
+    kill "$app_pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+  else
+    wait "$app_pid"
+    code=$?
+    check "$name: exit code" "$code" 0
+  fi
+  app_pid=""
+}
+
+screenshot() {  # screenshot FILE X Y W H
+  import -window root -crop "${4}x${5}+${2}+${3}" +repage "$1"
+}
+
+# The number of pixels of one colour (RRGGBB) in an image.
+colour_count() {
+  convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# --- fixture and the expected picture -------------------------------------------------------
+
+# A folder name with umlauts: the path must travel as UTF-16 from the drop to the file open.
+mkdir -p "$work/Messung Ölstand"
+fixture="$work/Messung Ölstand/Oszi-Bild.txt"
+out=$(helper fixture "$(winpath "$fixture")")
+[ "$(value written "$out")" = 1 ] || die "wintest could not write the answer file"
+out=$(helper render "$(winpath "$fixture")" "$(winpath "$work/expected.dib")" "$(winpath "$work/expected.bmp")")
+[ "$(value rendered "$out")" = 1 ] || die "the core gave no picture of the answer file"
+dib_size=$(stat -c %s "$work/expected.dib")
+
+# --- start-up at 96 DPI ---------------------------------------------------------------------
+
+start_velumar
+info=$(helper find)
+printf '%s\n' "$info" >"$work/find-start.txt"
+check "window position x" "$(value window_x "$info")" 5
+check "window position y" "$(value window_y "$info")" 5
+check "inner width" "$(value client_w "$info")" 1024
+check "inner height" "$(value client_h "$info")" 1024
+check "title bar" "$(value style_caption "$info")" 1
+check "system menu" "$(value style_sysmenu "$info")" 1
+check "no sizing border" "$(value style_sizing "$info")" 0
+check "no minimize box" "$(value style_minimize "$info")" 0
+check "no maximize box" "$(value style_maximize "$info")" 0
+check "image area is a static control" "$(value child_class "$info")" Static
+check "image area at the inner corner" "$(value child_x "$info"),$(value child_y "$info")" 0,0
+check "image area size" "$(value child_w "$info")x$(value child_h "$info")" 1024x1024
+check "logical DPI" "$(value dpi_x "$info"),$(value dpi_y "$info")" 96,96
+cx=$(value client_x "$info")
+cy=$(value client_y "$info")
+
+clip=$(helper clip)
+check "clipboard text length" "$(value text_chars "$clip")" 46
+check "clipboard text" "$(value text "$clip")" ":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?"
+check "clipboard text terminated" "$(value text_terminated "$clip")" 1
+check "clipboard text as X sees it" "$(timeout 10 xclip -selection clipboard -o 2>/dev/null)" \
+  ":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?"
+
+screenshot "$work/start-screen.png" "$cx" "$cy" 1024 1024
+import -window root "$work/start-window.png"
+grey=$(colour_count "$work/start-screen.png" 808080)
+white=$(colour_count "$work/start-screen.png" FFFFFF)
+[ "$grey" -gt 5000 ] && pass "start screen: grey graticule ($grey pixels)" ||
+  fail "start screen: grey graticule: only $grey pixels of 808080"
+[ "$white" -gt 1000 ] && pass "start screen: white text ($white pixels)" ||
+  fail "start screen: white text: only $white pixels of FFFFFF"
+# The first line's band starts at (50, 200): its left edge is three spaces of black.
+band=$(convert "$work/start-screen.png" -crop 8x8+52+202 +repage -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
+check "start screen: black band under the first line" "$band" 0
+
+# --- drops ----------------------------------------------------------------------------------
+
+out=$(helper drop $((cx + 200)) $((cy + 200)) "$(winpath "$fixture")")
+check "file drop result" "$(value result "$out")" drop
+check "file drop effect is copy" "$(value effect "$out")" 1
+check "file drag pointer shows copying" "$(value feedback "$out")" 1
+clip=$(helper clip "$(winpath "$work/dropped.dib")")
+check "clipboard bitmap" "$(value dib_width "$clip")x$(value dib_height "$clip") $(value dib_bpp "$clip") bpp" \
+  "1024x1024 24 bpp"
+if cmp -s "$work/dropped.dib" "$work/expected.dib"; then
+  pass "clipboard CF_DIB equals the core's packed DIB ($dib_size bytes)"
+else
+  fail "clipboard CF_DIB differs from the core's packed DIB"
+fi
+screenshot "$work/dropped.png" "$cx" "$cy" 1024 1024
+diff_pixels=$(compare -metric AE "$work/dropped.png" "$work/expected.bmp" "$work/dropped-diff.png" 2>&1)
+check "picture shown one to one" "$diff_pixels" 0
+
+out=$(helper droptext $((cx + 200)) $((cy + 200)) "only text")
+check "text drag refused" "$(value effect "$out")" 0
+check "text drag pointer shows refusal" "$(value feedback "$out")" 0
+out=$(helper drop $((cx + 200)) $((cy + 200)) "$(winpath "$fixture")" "$(winpath "$fixture")")
+check "two files: drop offered copy" "$(value effect "$out")" 1
+helper clip "$(winpath "$work/after.dib")" >/dev/null
+if cmp -s "$work/after.dib" "$work/expected.dib"; then
+  pass "text drag and two-file drop left the clipboard alone"
+else
+  fail "text drag or two-file drop changed the clipboard"
+fi
+
+# --- right click and menu -------------------------------------------------------------------
+
+xdotool mousemove $((cx + 300)) $((cy + 300)) click 3
+menu=$(helper menu 10)
+check "menu opened by the right click" "$(value menu_open "$menu")" 1
+check "menu one pixel left of and above the pointer" "$(value menu_x "$menu"),$(value menu_y "$menu")" \
+  "$((cx + 299)),$((cy + 299))"
+if [ "$(value menu_open "$menu")" = 1 ]; then
+  import -window root -crop "$(value menu_w "$menu")x$(value menu_h "$menu")+$(value menu_x "$menu")+$(value menu_y "$menu")" \
+    +repage "$work/menu.png"
+fi
+xdotool key Down Down Down Return
+check "menu closed after the pick" "$(value menu_open "$(helper nomenu 10)")" 0
+info=$(helper find)
+check "inner area after picking 512 x 512" "$(value client_w "$info")x$(value client_h "$info")" 512x512
+check "image area after picking 512 x 512" "$(value child_w "$info")x$(value child_h "$info")" 512x512
+check "window stays in place" "$(value window_x "$info"),$(value window_y "$info")" 5,5
+screenshot "$work/small.png" "$cx" "$cy" 512 512
+
+xdotool mousemove $((cx + 100)) $((cy + 100)) click 3
+check "menu opened again" "$(value menu_open "$(helper menu 10)")" 1
+xdotool key Escape
+check "menu dismissed" "$(value menu_open "$(helper nomenu 10)")" 0
+info=$(helper find)
+check "dismissing changed nothing" "$(value client_w "$info")x$(value client_h "$info")" 512x512
+
+stop_velumar "96 DPI"
+
+# --- 144 logical DPI ------------------------------------------------------------------------
+
+timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
+  die "wine reg did not run"
+start_velumar
+info=$(helper find)
+printf '%s\n' "$info" >"$work/find-144.txt"
+check "144 DPI: logical DPI" "$(value dpi_x "$info"),$(value dpi_y "$info")" 144,144
+check_near "144 DPI: inner width" "$(value client_w "$info")" 1024 1
+check_near "144 DPI: inner height" "$(value client_h "$info")" 1024 1
+check "144 DPI: image area size" "$(value child_w "$info")x$(value child_h "$info")" 1024x1024
+import -window root "$work/start-window-144.png"
+cx=$(value client_x "$info")
+cy=$(value client_y "$info")
+xdotool mousemove $((cx + 300)) $((cy + 300)) click 3
+check "144 DPI: menu opened" "$(value menu_open "$(helper menu 10)")" 1
+xdotool key Down Down Return
+helper nomenu 10 >/dev/null
+info=$(helper find)
+check_near "144 DPI: inner width after picking 768 x 768" "$(value client_w "$info")" 768 1
+check_near "144 DPI: inner height after picking 768 x 768" "$(value client_h "$info")" 768 1
+stop_velumar "144 DPI"
+
+elapsed=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
+if [ "$failures" -eq 0 ]; then
+  echo "all checks passed in $elapsed s; screenshots in $work"
+  exit 0
+fi
+echo "$failures checks failed in $elapsed s; screenshots and logs in $work"
+exit 1
