@@ -33,7 +33,7 @@ check_near() {  # check_near NAME ACTUAL EXPECTED TOLERANCE
   if [ "${d#-}" -le "$4" ] 2>/dev/null; then pass "$1 ($2)"; else fail "$1: got '$2', want $3 +-$4"; fi
 }
 
-for tool in wine wineboot wineserver Xvfb xdotool xclip import convert compare cmp realpath timeout; do
+for tool in wine wineboot wineserver Xvfb xdotool xclip import convert compare identify cmp realpath timeout; do
   command -v "$tool" >/dev/null 2>&1 || die "the tool '$tool' is missing"
 done
 [ -f "$velumar" ] || die "no program at $1"
@@ -116,6 +116,28 @@ screenshot() {  # screenshot FILE X Y W H
 # The number of pixels of one colour (RRGGBB) in an image.
 colour_count() {
   convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+checked_items() {  # checked_items MENU_PNG: the item numbers whose check column is marked
+  local h
+  h=$(identify -format '%h' "$1")
+  convert "$1" -crop "20x${h}+0+0" +repage -colorspace gray -threshold 50% -negate txt:- |
+    awk -F'[,: ]+' -v h="$h" '
+      NR > 1 && /#FFFFFF/ { dark[$2] = 1 }
+      END {
+        # Six items of equal height, a separator of 9 rows after the third, a 3-row border.
+        pitch = (h - 6 - 9) / 6
+        out = ""
+        for (y = 0; y < h; y++) {
+          if (!(y in dark) || (y - 1) in dark) continue
+          end = y; while ((end + 1) in dark) end++
+          centre = (y + end) / 2 - 3
+          if (centre > 3 * pitch) centre -= 9
+          item = int(centre / pitch)
+          out = out (out == "" ? "" : ",") item
+        }
+        print out
+      }'
 }
 
 # --- fixture and the expected picture -------------------------------------------------------
@@ -206,9 +228,13 @@ menu=$(helper menu 10)
 check "menu opened by the right click" "$(value menu_open "$menu")" 1
 check "menu one pixel left of and above the pointer" "$(value menu_x "$menu"),$(value menu_y "$menu")" \
   "$((cx + 299)),$((cy + 299))"
+menu_shot() {  # menu_shot FILE MENU_REPLY
+  import -window root -crop "$(value menu_w "$2")x$(value menu_h "$2")+$(value menu_x "$2")+$(value menu_y "$2")" \
+    +repage "$1"
+}
 if [ "$(value menu_open "$menu")" = 1 ]; then
-  import -window root -crop "$(value menu_w "$menu")x$(value menu_h "$menu")+$(value menu_x "$menu")+$(value menu_y "$menu")" \
-    +repage "$work/menu.png"
+  menu_shot "$work/menu.png" "$menu"
+  check "check marks right after start" "$(checked_items "$work/menu.png")" 0,3,5
 fi
 xdotool key Down Down Down Return
 check "menu closed after the pick" "$(value menu_open "$(helper nomenu 10)")" 0
@@ -219,7 +245,12 @@ check "window stays in place" "$(value window_x "$info"),$(value window_y "$info
 screenshot "$work/small.png" "$cx" "$cy" 512 512
 
 xdotool mousemove $((cx + 100)) $((cy + 100)) click 3
-check "menu opened again" "$(value menu_open "$(helper menu 10)")" 1
+menu=$(helper menu 10)
+check "menu opened again" "$(value menu_open "$menu")" 1
+if [ "$(value menu_open "$menu")" = 1 ]; then
+  menu_shot "$work/menu-small.png" "$menu"
+  check "check marks after picking 512 x 512" "$(checked_items "$work/menu-small.png")" 2,3,5
+fi
 xdotool key Escape
 check "menu dismissed" "$(value menu_open "$(helper nomenu 10)")" 0
 info=$(helper find)
