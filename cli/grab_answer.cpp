@@ -146,6 +146,19 @@ std::size_t takeBlock(AnswerReader& reader, std::span<const std::uint8_t> bytes)
     return count;
 }
 
+// The announced length is final once the header's last digit is in.
+bool headerRead(const AnswerReader& reader) {
+    switch (reader.stage) {
+        case AnswerStage::BeforeHeader:
+        case AnswerStage::DigitCount:
+        case AnswerStage::LengthDigits:
+        case AnswerStage::Failed:
+            return false;
+        default:
+            return true;
+    }
+}
+
 std::string byteCount(std::uint64_t count) {
     return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
@@ -174,10 +187,7 @@ std::size_t feedAnswer(AnswerReader& reader, std::span<const std::uint8_t> bytes
 }
 
 std::uint64_t listBytesReceived(const AnswerReader& reader) {
-    if (reader.stage == AnswerStage::BeforeHeader || reader.stage == AnswerStage::DigitCount ||
-        reader.stage == AnswerStage::LengthDigits) {
-        return 0;
-    }
+    if (!headerRead(reader) && reader.stage != AnswerStage::Failed) return 0;
     const auto header = headerLength(reader);
     return reader.block.size() > header ? reader.block.size() - header : 0;
 }
@@ -233,17 +243,17 @@ std::string describeFault(const AnswerReader& reader) {
     return {};
 }
 
-ReceivedAnswer receiveAnswer(const ReadSome& readSome, const ReadProgress& progress) {
+ReceivedAnswer receiveAnswer(const ReadChunk& readSome, const ChunkProgress& progress) {
     AnswerReader reader;
     std::vector<std::uint8_t> buffer(kReadChunk);
     ReceivedAnswer answer;
     while (reader.stage != AnswerStage::Complete) {
-        const ReadResult result = readSome(buffer);
-        if (result.outcome == ReadOutcome::Closed) {
+        const ChunkRead result = readSome(buffer);
+        if (result.outcome == ChunkOutcome::Closed) {
             answer.error = "the instrument closed the connection " + describeStage(reader);
             return answer;
         }
-        if (result.outcome != ReadOutcome::Data) {
+        if (result.outcome != ChunkOutcome::Data) {
             answer.error = result.error + " " + describeStage(reader);
             return answer;
         }
@@ -253,7 +263,7 @@ ReceivedAnswer receiveAnswer(const ReadSome& readSome, const ReadProgress& progr
             answer.error = describeFault(reader);
             return answer;
         }
-        if (progress && reader.announced > 0) progress(listBytesReceived(reader), reader.announced);
+        if (progress && headerRead(reader)) progress(listBytesReceived(reader), reader.announced);
     }
     answer.complete = true;
     answer.block = std::move(reader.block);

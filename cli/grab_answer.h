@@ -69,18 +69,18 @@ std::string describeStage(const AnswerReader& reader);
 std::string describeFault(const AnswerReader& reader);
 
 // What one attempt to read from the instrument gave.
-enum class ReadOutcome { Data, Closed, TimedOut, Failed };
+enum class ChunkOutcome { Data, Closed, TimedOut, Failed };
 
-struct ReadResult {
-    ReadOutcome outcome = ReadOutcome::Failed;
+struct ChunkRead {
+    ChunkOutcome outcome = ChunkOutcome::Failed;
     std::size_t count = 0;  // bytes placed in the buffer, for Data
     std::string error;      // for TimedOut and Failed: what happened, without where
 };
 
 // Reads some bytes into the buffer, waiting at most the caller's inactivity timeout.
-using ReadSome = std::function<ReadResult(std::span<std::uint8_t> buffer)>;
+using ReadChunk = std::function<ChunkRead(std::span<std::uint8_t> buffer)>;
 // Display-list bytes received, bytes announced.
-using ReadProgress = std::function<void(std::uint64_t received, std::uint64_t announced)>;
+using ChunkProgress = std::function<void(std::uint64_t received, std::uint64_t announced)>;
 
 struct ReceivedAnswer {
     bool complete = false;
@@ -91,6 +91,6 @@ struct ReceivedAnswer {
 
 // Drives the reader with readSome until the answer is complete, the stream ends, it stays
 // silent, or the answer turns out malformed.
-ReceivedAnswer receiveAnswer(const ReadSome& readSome, const ReadProgress& progress = {});
+ReceivedAnswer receiveAnswer(const ReadChunk& readSome, const ChunkProgress& progress = {});
 
 }  // namespace cli

@@ -27,6 +27,10 @@ std::string systemError(int code) {
     return std::strerror(code);
 }
 
+fs::path folderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
 // A hidden name beside the final one, unique within this process and across processes.
 fs::path temporaryPath(const fs::path& finalPath) {
     static std::atomic<unsigned> counter{0};
@@ -46,8 +50,8 @@ Temporary writeTemporary(std::span<const std::uint8_t> bytes, const fs::path& fi
     const int fd =
         ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
     if (fd < 0) {
-        temporary.error = "cannot create a file in " + finalPath.parent_path().string() + ": " +
-                          systemError(errno);
+        temporary.error =
+            "cannot create a file in " + folderOf(finalPath).string() + ": " + systemError(errno);
         return temporary;
     }
     std::size_t done = 0;
@@ -68,10 +72,6 @@ Temporary writeTemporary(std::span<const std::uint8_t> bytes, const fs::path& fi
     }
     if (!temporary.error.empty()) ::unlink(temporary.path.c_str());
     return temporary;
-}
-
-fs::path folderOf(const fs::path& path) {
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
 enum class Claim { Taken, NameInUse, Failed };

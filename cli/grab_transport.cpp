@@ -74,7 +74,6 @@ LinkOpen connectOne(const addrinfo& candidate, Clock::time_point deadline) {
 }
 
 LinkOpen openTcp(const GrabAddress& address, milliseconds timeout) {
-    const std::string where = describeAddress(address);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -83,7 +82,7 @@ LinkOpen openTcp(const GrabAddress& address, milliseconds timeout) {
     const std::string port = std::to_string(address.port);
     const int resolved = ::getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found);
     if (resolved != 0) {
-        return {Link{}, "cannot find the host " + address.host + ": " + ::gai_strerror(resolved)};
+        return {Link{}, std::string("cannot find the host: ") + ::gai_strerror(resolved)};
     }
 
     // One deadline for all addresses a name resolves to, so --timeout bounds the whole step.
@@ -99,14 +98,13 @@ LinkOpen openTcp(const GrabAddress& address, milliseconds timeout) {
     }
     ::freeaddrinfo(found);
     if (error == "no answer") {
-        return {Link{},
-                "cannot connect to " + where + ": no answer within " + durationText(timeout)};
+        return {Link{}, "cannot connect: no answer within " + durationText(timeout)};
     }
-    return {Link{}, "cannot connect to " + where + ": " + error};
+    return {Link{}, "cannot connect: " + error};
 }
 
-std::string serialOpenError(const std::string& device, int code) {
-    std::string message = "cannot open " + device + ": " + systemError(code);
+std::string serialOpenError(int code) {
+    std::string message = "cannot open: " + systemError(code);
     if (code == ENOENT) {
         message += " (is the instrument connected by USB and switched on?)";
     } else if (code == EACCES) {
@@ -138,10 +136,10 @@ std::string configureSerial(int fd, unsigned baud) {
 
 LinkOpen openSerial(const GrabAddress& address, unsigned baud) {
     Link link(::open(address.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (link.fd < 0) return {Link{}, serialOpenError(address.device, errno)};
-    if (!::isatty(link.fd)) return {Link{}, address.device + " is no serial device"};
+    if (link.fd < 0) return {Link{}, serialOpenError(errno)};
+    if (!::isatty(link.fd)) return {Link{}, "not a serial device"};
     const std::string error = configureSerial(link.fd, baud);
-    if (!error.empty()) return {Link{}, "cannot set up " + address.device + ": " + error};
+    if (!error.empty()) return {Link{}, "cannot set up the port: " + error};
     return {std::move(link), {}};
 }
 
@@ -197,23 +195,23 @@ std::string sendAll(const Link& link, std::span<const std::uint8_t> bytes, milli
     return {};
 }
 
-ReadResult readSome(const Link& link, std::span<std::uint8_t> buffer, milliseconds timeout) {
+ChunkRead readSome(const Link& link, std::span<std::uint8_t> buffer, milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (true) {
         const int events = waitFor(link.fd, POLLIN, deadline);
-        if (events < 0) return {ReadOutcome::Failed, 0, "cannot read: " + systemError(errno)};
+        if (events < 0) return {ChunkOutcome::Failed, 0, "cannot read: " + systemError(errno)};
         if (events == 0) {
-            return {ReadOutcome::TimedOut, 0,
+            return {ChunkOutcome::TimedOut, 0,
                     "the instrument sent nothing for " + durationText(timeout)};
         }
         const ssize_t count = ::read(link.fd, buffer.data(), buffer.size());
-        if (count > 0) return {ReadOutcome::Data, static_cast<std::size_t>(count), {}};
-        if (count == 0) return {ReadOutcome::Closed, 0, {}};
+        if (count > 0) return {ChunkOutcome::Data, static_cast<std::size_t>(count), {}};
+        if (count == 0) return {ChunkOutcome::Closed, 0, {}};
         if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
         // A serial port whose other end went away (a USB unplug, a closed pseudo-terminal)
         // reports EIO; a socket reset by the instrument ECONNRESET. Both end the answer.
-        if (errno == EIO || errno == ECONNRESET) return {ReadOutcome::Closed, 0, {}};
-        return {ReadOutcome::Failed, 0, "cannot read: " + systemError(errno)};
+        if (errno == EIO || errno == ECONNRESET) return {ChunkOutcome::Closed, 0, {}};
+        return {ChunkOutcome::Failed, 0, "cannot read: " + systemError(errno)};
     }
 }
 

@@ -30,7 +30,7 @@ struct Link {
 
 struct LinkOpen {
     Link link;
-    std::string error;  // when link.fd is -1
+    std::string error;  // when link.fd is -1; the caller names the address
 };
 
 bool isSupportedBaud(unsigned baud);
@@ -43,8 +43,8 @@ std::string sendAll(const Link& link, std::span<const std::uint8_t> bytes,
                     std::chrono::milliseconds timeout);
 
 // Waits at most `timeout` for bytes and reads what is there.
-ReadResult readSome(const Link& link, std::span<std::uint8_t> buffer,
-                    std::chrono::milliseconds timeout);
+ChunkRead readSome(const Link& link, std::span<std::uint8_t> buffer,
+                   std::chrono::milliseconds timeout);
 
 // "15 s", "300 ms", "1.5 s".
 std::string durationText(std::chrono::milliseconds duration);

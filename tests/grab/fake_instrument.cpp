@@ -244,19 +244,19 @@ std::vector<std::uint8_t> realisticList() {
     constexpr std::uint16_t kOriginY = 0x0800;
     constexpr std::uint8_t kSample = 0xA0;
     constexpr std::uint8_t kDotRecord = 0x22;
-    constexpr int kSamples = 1000;
+    constexpr int kSamples = 2000;
 
     std::vector<std::uint8_t> sine;
     std::vector<std::uint8_t> square;
     for (int i = 0; i < kSamples; ++i) {
-        const double phase = 2.0 * std::numbers::pi * i / 250.0;
+        const double phase = 2.0 * std::numbers::pi * i / 500.0;
         sine.push_back(static_cast<std::uint8_t>(128 + 100 * std::sin(phase)));
-        square.push_back((i / 125) % 2 == 0 ? 0x40 : 0xC0);
+        square.push_back((i / 250) % 2 == 0 ? 0x40 : 0xC0);
     }
     // Bytes that look like the answer's delimiters must travel as plain data.
     const std::vector<std::uint8_t> delimiters{'\n', '\r', ';', '#', '\n', '\n', 0x00, 0xFF};
     std::vector<std::uint8_t> logic;
-    for (int i = 0; i < kSamples / 4; ++i) logic.push_back(static_cast<std::uint8_t>((i / 16) % 2));
+    for (int i = 0; i < kSamples / 4; ++i) logic.push_back(static_cast<std::uint8_t>((i / 32) % 2));
 
     testsupport::DumpWriter writer;
     writer.opening()

@@ -12,8 +12,8 @@
 
 namespace {
 
-using cli::ReadOutcome;
-using cli::ReadResult;
+using cli::ChunkOutcome;
+using cli::ChunkRead;
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) {
     return {text.begin(), text.end()};
@@ -26,18 +26,18 @@ std::vector<std::uint8_t> concat(std::vector<std::uint8_t> first,
 }
 
 // Hands out `stream` in pieces of at most `chunk` bytes, then reports `end` for ever.
-cli::ReadSome scriptedReads(std::vector<std::uint8_t> stream, std::size_t chunk,
-                            ReadOutcome end = ReadOutcome::Closed) {
+cli::ReadChunk scriptedReads(std::vector<std::uint8_t> stream, std::size_t chunk,
+                             ChunkOutcome end = ChunkOutcome::Closed) {
     auto position = std::make_shared<std::size_t>(0);
     return [stream = std::move(stream), chunk, end, position](std::span<std::uint8_t> buffer) {
         if (*position >= stream.size()) {
-            return ReadResult{end, 0,
-                              end == ReadOutcome::TimedOut ? "silence for 300 ms" : "broken"};
+            return ChunkRead{end, 0,
+                             end == ChunkOutcome::TimedOut ? "silence for 300 ms" : "broken"};
         }
         const std::size_t count = std::min({chunk, buffer.size(), stream.size() - *position});
         std::memcpy(buffer.data(), stream.data() + *position, count);
         *position += count;
-        return ReadResult{ReadOutcome::Data, count, {}};
+        return ChunkRead{ChunkOutcome::Data, count, {}};
     };
 }
 
@@ -180,16 +180,16 @@ struct CutShort {
     std::string where;
 };
 
-class IncompleteAnswer : public testing::TestWithParam<std::tuple<CutShort, ReadOutcome>> {};
+class IncompleteAnswer : public testing::TestWithParam<std::tuple<CutShort, ChunkOutcome>> {};
 
 TEST_P(IncompleteAnswer, SaysWhereTheAnswerStopped) {
     const auto& [cut, end] = GetParam();
     const auto answer = cli::receiveAnswer(scriptedReads(bytesOf(cut.stream), 2, end));
     EXPECT_FALSE(answer.complete);
     EXPECT_NE(answer.error.find(cut.where), std::string::npos) << answer.error;
-    const std::string cause = end == ReadOutcome::Closed     ? "closed the connection"
-                              : end == ReadOutcome::TimedOut ? "silence for 300 ms"
-                                                             : "broken";
+    const std::string cause = end == ChunkOutcome::Closed     ? "closed the connection"
+                              : end == ChunkOutcome::TimedOut ? "silence for 300 ms"
+                                                              : "broken";
     EXPECT_NE(answer.error.find(cause), std::string::npos) << answer.error;
     EXPECT_TRUE(answer.block.empty());
 }
@@ -206,12 +206,12 @@ INSTANTIATE_TEST_SUITE_P(
             CutShort{"afterCarriageReturn", "#13abc\r", "before the trace-source catalog"},
             CutShort{"insideCatalog", "#13abc;CH1,CH", "inside the trace-source catalog"},
             CutShort{"catalogWithoutLineFeed", "#13abc\nCH1\r", "inside the trace-source catalog"}),
-        testing::Values(ReadOutcome::Closed, ReadOutcome::TimedOut, ReadOutcome::Failed)),
+        testing::Values(ChunkOutcome::Closed, ChunkOutcome::TimedOut, ChunkOutcome::Failed)),
     [](const auto& info) {
         const auto end = std::get<1>(info.param);
-        return std::get<0>(info.param).name + (end == ReadOutcome::Closed     ? "_closed"
-                                               : end == ReadOutcome::TimedOut ? "_silent"
-                                                                              : "_failed");
+        return std::get<0>(info.param).name + (end == ChunkOutcome::Closed     ? "_closed"
+                                               : end == ChunkOutcome::TimedOut ? "_silent"
+                                                                               : "_failed");
     });
 
 }  // namespace

@@ -1,0 +1,244 @@
+#include "cli/grab_command.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <iostream>
+#include <memory>
+
+#include "cli/failure_text.h"
+#include "cli/grab_address.h"
+#include "cli/grab_answer.h"
+#include "cli/grab_save.h"
+#include "shell/answer_file.h"
+
+namespace cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+constexpr char kLineFeed = '\n';
+constexpr double kMsPerSecond = 1000.0;
+// An hour of silence is no instrument still answering; poll() takes an int of milliseconds.
+constexpr milliseconds kMaxTimeout{60 * 60 * 1000};
+constexpr unsigned kPercent = 100;
+
+// The planned names: the picture shares the answer file's stem and folder.
+struct GrabTarget {
+    fs::path folder;
+    std::string stem;  // for a default name, numbered when taken
+    fs::path chosen;   // -o FILE, else empty
+    PictureFormat format = PictureFormat::Png;
+};
+
+GrabTarget planTarget(const GrabSettings& settings) {
+    GrabTarget target;
+    target.format = settings.picture.format.value_or(PictureFormat::Png);
+    if (!settings.output.empty()) {
+        target.chosen = settings.output;
+        target.folder = settings.output.has_parent_path() ? settings.output.parent_path() : ".";
+        return target;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    // Names relative to the current folder, so messages show them as the user would type them.
+    target.folder = "";
+    target.stem = defaultDumpStem(local);
+    return target;
+}
+
+fs::path picturePathFor(const fs::path& saved, PictureFormat format) {
+    fs::path picture = saved;
+    return picture.replace_extension(extensionOf(format));
+}
+
+// Updates one line in place, and only when the percentage moves, so a slow serial link
+// does not flood the terminal.
+ChunkProgress progressLine(std::ostream& err, unsigned& lastPercent) {
+    return [&err, &lastPercent](std::uint64_t received, std::uint64_t announced) {
+        const auto percent = static_cast<unsigned>(received * kPercent / announced);
+        if (percent == lastPercent) return;
+        lastPercent = percent;
+        err << "\rreceiving the display list: " << received << " of " << announced << " bytes ("
+            << percent << "%)" << std::flush;
+    };
+}
+
+struct Received {
+    ReceivedAnswer answer;
+    std::string error;  // opening or sending failed
+};
+
+Received fetchAnswer(const GrabAddress& address, const GrabSettings& settings, std::ostream& err) {
+    Received received;
+    LinkOpen opened = openLink(address, settings.baud, settings.timeout);
+    if (opened.link.fd < 0) {
+        received.error = opened.error;
+        return received;
+    }
+    std::string command(kDumpCommand);
+    command.push_back(kLineFeed);
+    const std::string sendError =
+        sendAll(opened.link,
+                std::span(reinterpret_cast<const std::uint8_t*>(command.data()), command.size()),
+                settings.timeout);
+    if (!sendError.empty()) {
+        received.error = sendError;
+        return received;
+    }
+    unsigned lastPercent = kPercent + 1;
+    const ChunkProgress progress =
+        settings.progress ? progressLine(err, lastPercent) : ChunkProgress{};
+    received.answer = receiveAnswer(
+        [&opened, &settings](std::span<std::uint8_t> buffer) {
+            return readSome(opened.link, buffer, settings.timeout);
+        },
+        progress);
+    if (lastPercent <= kPercent) err << kLineFeed;
+    if (!received.answer.complete) received.error = received.answer.error;
+    return received;
+}
+
+SaveResult save(const GrabTarget& target, std::span<const std::uint8_t> file) {
+    if (!target.chosen.empty()) return saveReplacing(file, target.chosen);
+    return saveUnderFreeName(file, target.folder, target.stem, kDumpExtension);
+}
+
+// The same steps as `velumar render` of the saved file, so both give the same picture.
+int renderSaved(const SaveResult& saved, std::span<const std::uint8_t> file,
+                const GrabSettings& settings, PictureFormat format, std::ostream& out,
+                std::ostream& err) {
+    const shell::AnswerResult result = shell::renderAnswerFile(
+        file.data(), static_cast<std::int64_t>(file.size()), viewOptionsFor(settings.picture));
+    if (!result) {
+        err << saved.path.string() << ": " << failureText(result) << kLineFeed;
+        return kExitFailure;
+    }
+    if (result.status == shell::AnswerStatus::WrongOpening) {
+        err << saved.path.string() << ": warning: " << failureText(result) << kLineFeed;
+    }
+    const fs::path picture = picturePathFor(saved.path, format);
+    const std::string error = writePicture(*result.image, picture, format);
+    if (!error.empty()) {
+        err << saved.path.string() << ": " << error << kLineFeed;
+        return kExitFailure;
+    }
+    out << picture.string() << kLineFeed;
+    return kExitSuccess;
+}
+
+}  // namespace
+
+std::optional<milliseconds> parseTimeout(std::string_view text) {
+    double factor = kMsPerSecond;
+    if (text.ends_with("ms")) {
+        factor = 1.0;
+        text.remove_suffix(2);
+    } else if (text.ends_with("s")) {
+        text.remove_suffix(1);
+    }
+    if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    const auto ms = milliseconds(static_cast<long long>(std::llround(value * factor)));
+    if (ms.count() <= 0 || ms > kMaxTimeout) return std::nullopt;
+    return ms;
+}
+
+std::optional<std::string> grabUsageProblem(const GrabSettings& settings) {
+    const AddressParse parsed = parseGrabAddress(settings.address);
+    if (!parsed.address) return parsed.error;
+    if (!isSupportedBaud(settings.baud)) {
+        return "--baud " + std::to_string(settings.baud) +
+               " is no rate a serial port can be set to";
+    }
+    if (!settings.noRender && !settings.output.empty()) {
+        const PictureFormat format = settings.picture.format.value_or(PictureFormat::Png);
+        if (picturePathFor(settings.output, format) == settings.output) {
+            return "the picture would replace the answer file " + settings.output.string() +
+                   "; name it .dump, or give --no-render";
+        }
+    }
+    return std::nullopt;
+}
+
+int runGrab(const GrabSettings& settings, std::ostream& out, std::ostream& err) {
+    if (const auto problem = grabUsageProblem(settings)) {
+        err << *problem << kLineFeed;
+        return kExitUsage;
+    }
+    const GrabAddress address = *parseGrabAddress(settings.address).address;
+    const GrabTarget target = planTarget(settings);
+    // Found out before the instrument is kept busy for nothing.
+    std::error_code ignored;
+    if (!fs::is_directory(target.folder.empty() ? fs::path(".") : target.folder, ignored)) {
+        err << target.folder.string() << ": no such folder" << kLineFeed;
+        return kExitFailure;
+    }
+
+    const Received received = fetchAnswer(address, settings, err);
+    if (!received.error.empty()) {
+        err << describeAddress(address) << ": " << received.error << kLineFeed;
+        return kExitFailure;
+    }
+
+    const std::vector<std::uint8_t> file =
+        answerFileBytes(received.answer.block, received.answer.catalog);
+    const SaveResult saved = save(target, file);
+    if (!saved.saved) {
+        err << saved.error << kLineFeed;
+        return kExitFailure;
+    }
+    out << saved.path.string() << kLineFeed;
+    if (settings.noRender) return kExitSuccess;
+    return renderSaved(saved, file, settings, target.format, out, err);
+}
+
+Command addGrabCommand(CLI::App& program) {
+    auto settings = std::make_shared<GrabSettings>();
+    CLI::App* command = program.add_subcommand(
+        "grab", "fetch the display dump from the instrument, save it and render it");
+    command
+        ->add_option("ADDRESS", settings->address,
+                     "HOST[:PORT], [IPv6]:PORT, TCPIP::HOST::PORT::SOCKET, a serial device such "
+                     "as /dev/ttyACM0, or ASRL/dev/ttyACM0::INSTR")
+        ->required();
+    command
+        ->add_option("-o,--output", settings->output,
+                     "the answer file (default: velumar-YYYYMMDD-HHMMSS.dump here)")
+        ->type_name("FILE");
+    command->add_flag("--no-render", settings->noRender, "save the answer file only");
+    command->add_option("--baud", settings->baud, "serial rate")->capture_default_str();
+    command
+        ->add_option_function<std::string>(
+            "--timeout",
+            [settings](const std::string& text) { settings->timeout = *parseTimeout(text); },
+            "give up after this long without a byte from the instrument, e.g. 15s, 500ms")
+        ->type_name("TIME")
+        ->default_str("15s")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return parseTimeout(text) ? std::string()
+                                          : "'" + text + "' is no time such as 15s or 500ms";
+            },
+            ""));
+    addPictureOptions(*command, settings->picture);
+    // The picture has no name of its own to take a format from: it is PNG unless asked.
+    command->get_option("--format")->description("png or bmp (default: png)");
+    return Command{command, [command, settings] {
+                       if (const auto problem = grabUsageProblem(*settings)) {
+                           return usageError(*command, *problem);
+                       }
+                       settings->progress = ::isatty(STDERR_FILENO) == 1;
+                       return runGrab(*settings, std::cout, std::cerr);
+                   }};
+}
+
+}  // namespace cli

@@ -1,0 +1,414 @@
+// Whole grabs against the fake instrument: what reaches the instrument, what is saved, what
+// is rendered, and how each kind of broken or missing answer ends.
+#include "cli/grab_command.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "shell/answer_file.h"
+#include "tests/grab/fake_instrument.h"
+#include "tests/grab/run_program.h"
+#include "tests/grab/scratch_folder.h"
+#include "tests/support/dump_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using grabtest::Behaviour;
+using grabtest::Ending;
+using grabtest::Transport;
+
+constexpr std::string_view kCatalog = "CH1,CH2,POD1";
+// Short, so the silence tests end quickly; generous against a loaded machine otherwise.
+constexpr auto kShortTimeout = 300ms;
+constexpr auto kProgramBound = 20s;
+
+std::string bytesAsText(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+// What `velumar render` makes of an answer file with these picture options.
+std::string renderedPicture(const std::vector<std::uint8_t>& file,
+                            const cli::PictureOptions& picture) {
+    const auto result = shell::renderAnswerFile(file.data(), static_cast<std::int64_t>(file.size()),
+                                                cli::viewOptionsFor(picture));
+    EXPECT_TRUE(result);
+    if (!result) return {};
+    return bytesAsText(
+        cli::encodePicture(*result.image, picture.format.value_or(cli::PictureFormat::Png)));
+}
+
+struct Grab {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    grabtest::Report report;
+};
+
+// One grab in process against a fake that behaves as told.
+Grab grabFrom(Transport transport, Behaviour behaviour, cli::GrabSettings settings) {
+    auto fake = grabtest::startFake(transport, std::move(behaviour));
+    EXPECT_TRUE(fake) << "the fake instrument could not start";
+    if (!fake) return {};
+    settings.address = grabtest::addressOf(*fake);
+    std::ostringstream out;
+    std::ostringstream err;
+    Grab grab;
+    grab.exitCode = cli::runGrab(settings, out, err);
+    grab.out = out.str();
+    grab.err = err.str();
+    grab.report = grabtest::finishFake(*fake);
+    return grab;
+}
+
+cli::GrabSettings settingsFor(const fs::path& output, std::chrono::milliseconds timeout = 5s) {
+    cli::GrabSettings settings;
+    settings.output = output;
+    settings.timeout = timeout;
+    return settings;
+}
+
+struct GoodAnswer {
+    std::string name;
+    Transport transport;
+    std::string separator;
+    std::string lineEnd;
+    std::size_t chunkSize;  // 0: one write
+};
+
+class GoodGrab : public testing::TestWithParam<GoodAnswer> {};
+
+TEST_P(GoodGrab, SavesTheDropLayoutAndRendersItAsRenderWould) {
+    const auto& form = GetParam();
+    const grabtest::ScratchFolder folder;
+    const auto list = grabtest::realisticList();
+    Behaviour behaviour;
+    behaviour.answer = grabtest::wireAnswer(list, kCatalog, form.separator, form.lineEnd);
+    behaviour.chunkSize = form.chunkSize;
+
+    const auto grab = grabFrom(form.transport, behaviour, settingsFor(folder.path / "scope.dump"));
+
+    ASSERT_EQ(grab.exitCode, cli::kExitSuccess) << grab.err;
+    EXPECT_EQ(grab.report.received, grabtest::kDumpCommandLine);
+    EXPECT_TRUE(grab.report.error.empty()) << grab.report.error;
+    const auto expectedFile = testsupport::answerFile(list, kCatalog);
+    EXPECT_EQ(grabtest::readAll(folder.path / "scope.dump"), bytesAsText(expectedFile));
+    EXPECT_EQ(grabtest::readAll(folder.path / "scope.png"), renderedPicture(expectedFile, {}));
+    EXPECT_EQ(grab.out, (folder.path / "scope.dump").string() + "\n" +
+                            (folder.path / "scope.png").string() + "\n");
+    EXPECT_EQ(grabtest::namesIn(folder.path),
+              (std::vector<std::string>{"scope.dump", "scope.png"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, GoodGrab,
+    testing::Values(GoodAnswer{"tcpSemicolon", Transport::Tcp, ";", "\n", 0},
+                    GoodAnswer{"tcpLineFeed", Transport::Tcp, "\n", "\n", 0},
+                    GoodAnswer{"tcpCrLf", Transport::Tcp, "\r\n", "\r\n", 0},
+                    GoodAnswer{"tcpByteByByte", Transport::Tcp, ";", "\n", 1},
+                    GoodAnswer{"tcpSmallChunks", Transport::Tcp, "\r\n", "\r\n", 7},
+                    GoodAnswer{"ptySemicolon", Transport::PseudoTerminal, ";", "\n", 0},
+                    GoodAnswer{"ptyCrLf", Transport::PseudoTerminal, "\r\n", "\r\n", 0},
+                    GoodAnswer{"ptySmallChunks", Transport::PseudoTerminal, ";", "\r\n", 13}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Grab, WaitsForASlowInstrumentThatNeverPausesPastTheTimeout) {
+    // Ten pauses of a third of the timeout: the whole answer takes over three timeouts, and
+    // the grab still succeeds, because the timeout bounds silence, not the transfer.
+    const grabtest::ScratchFolder folder;
+    const auto list = grabtest::realisticList();
+    Behaviour behaviour;
+    behaviour.answer = grabtest::wireAnswer(list, kCatalog);
+    behaviour.chunkSize = behaviour.answer.size() / 10 + 1;
+    behaviour.pause = 100ms;
+    auto settings = settingsFor(folder.path / "slow.dump", kShortTimeout);
+    settings.noRender = true;
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto grab = grabFrom(Transport::Tcp, behaviour, settings);
+
+    ASSERT_EQ(grab.exitCode, cli::kExitSuccess) << grab.err;
+    EXPECT_GT(std::chrono::steady_clock::now() - started, kShortTimeout);
+    EXPECT_EQ(grabtest::readAll(folder.path / "slow.dump"),
+              bytesAsText(testsupport::answerFile(list, kCatalog)));
+    EXPECT_EQ(grabtest::namesIn(folder.path), (std::vector<std::string>{"slow.dump"}));
+}
+
+TEST(Grab, ShowsProgressWhenAskedTo) {
+    const grabtest::ScratchFolder folder;
+    const auto list = grabtest::realisticList();
+    Behaviour behaviour;
+    behaviour.answer = grabtest::wireAnswer(list, kCatalog);
+    behaviour.chunkSize = 512;
+    auto settings = settingsFor(folder.path / "scope.dump");
+    settings.noRender = true;
+    settings.progress = true;
+
+    const auto grab = grabFrom(Transport::Tcp, behaviour, settings);
+
+    ASSERT_EQ(grab.exitCode, cli::kExitSuccess) << grab.err;
+    const std::string total = std::to_string(list.size());
+    EXPECT_NE(grab.err.find("\rreceiving the display list: " + total + " of " + total +
+                            " bytes (100%)\n"),
+              std::string::npos)
+        << grab.err;
+}
+
+TEST(Grab, QuietWithoutProgress) {
+    const grabtest::ScratchFolder folder;
+    Behaviour behaviour;
+    behaviour.answer = grabtest::wireAnswer(grabtest::realisticList(), kCatalog);
+    behaviour.chunkSize = 512;
+    const auto grab = grabFrom(Transport::Tcp, behaviour, settingsFor(folder.path / "scope.dump"));
+    ASSERT_EQ(grab.exitCode, cli::kExitSuccess) << grab.err;
+    EXPECT_EQ(grab.err, "");
+}
+
+TEST(Grab, HonoursThePictureOptionsAndNoRender) {
+    const grabtest::ScratchFolder folder;
+    const auto list = grabtest::realisticList();
+    Behaviour behaviour;
+    behaviour.answer = grabtest::wireAnswer(list, kCatalog);
+
+    auto settings = settingsFor(folder.path / "small.dump");
+    settings.picture.side = 512;
+    settings.picture.blackWhite = true;
+    settings.picture.noTitle = true;
+    settings.picture.format = cli::PictureFormat::Bmp;
+    const auto grab = grabFrom(Transport::Tcp, behaviour, settings);
+    ASSERT_EQ(grab.exitCode, cli::kExitSuccess) << grab.err;
+    EXPECT_EQ(grabtest::readAll(folder.path / "small.bmp"),
+              renderedPicture(testsupport::answerFile(list, kCatalog), settings.picture));
+
+    auto bare = settingsFor(folder.path / "bare.dump");
+    bare.noRender = true;
+    const auto saveOnly = grabFrom(Transport::Tcp, behaviour, bare);
+    ASSERT_EQ(saveOnly.exitCode, cli::kExitSuccess) << saveOnly.err;
+    EXPECT_EQ(saveOnly.out, (folder.path / "bare.dump").string() + "\n");
+    EXPECT_EQ(grabtest::namesIn(folder.path),
+              (std::vector<std::string>{"bare.dump", "small.bmp", "small.dump"}));
+}
+
+TEST(Grab, SavesAnEmptyCatalogWhenTheInstrumentEndsTheLine) {
+    const grabtest::ScratchFolder folder;
+    const auto list = grabtest::realisticList();
+    Behaviour behaviour;
+    behaviour.answer = grabtest::wireAnswer(list, "", ";", "\n");
+    const auto grab = grabFrom(Transport::Tcp, behaviour, settingsFor(folder.path / "bare.dump"));
+    ASSERT_EQ(grab.exitCode, cli::kExitSuccess) << grab.err;
+    const auto expectedFile = testsupport::answerFile(list, "");
+    EXPECT_EQ(grabtest::readAll(folder.path / "bare.dump"), bytesAsText(expectedFile));
+    EXPECT_EQ(grabtest::readAll(folder.path / "bare.png"), renderedPicture(expectedFile, {}));
+}
+
+TEST(Grab, NumbersRepeatedGrabsUnderTheDefaultName) {
+    const grabtest::ScratchFolder folder;
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.path);
+    Behaviour behaviour;
+    behaviour.answer = grabtest::wireAnswer(grabtest::realisticList(), kCatalog);
+    std::vector<std::string> saved;
+    for (int i = 0; i < 2; ++i) {
+        const auto grab = grabFrom(Transport::Tcp, behaviour, settingsFor({}));
+        EXPECT_EQ(grab.exitCode, cli::kExitSuccess) << grab.err;
+        saved.push_back(grab.out.substr(0, grab.out.find('\n')));
+    }
+    fs::current_path(before);
+
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_NE(saved[0], saved[1]);
+    for (const auto& name : saved) {
+        const fs::path path(name);
+        EXPECT_TRUE(path.filename().string().starts_with("velumar-")) << name;
+        EXPECT_EQ(path.extension(), ".dump") << name;
+        EXPECT_TRUE(fs::exists(folder.path / path)) << name;
+        EXPECT_TRUE(fs::exists(folder.path / fs::path(path).replace_extension(".png"))) << name;
+    }
+    EXPECT_EQ(grabtest::namesIn(folder.path).size(), 4u);
+}
+
+struct FailedAnswer {
+    std::string name;
+    Transport transport;
+    std::string stream;  // what the fake sends
+    std::size_t sendOnly;
+    Ending ending;
+    std::string messagePart;
+};
+
+// A display list of 300 bytes and its wire forms, whole or in part.
+const std::vector<std::uint8_t> kShortList = [] {
+    testsupport::DumpWriter writer;
+    writer.opening().origin(0x8800, 0x0800);
+    while (writer.bytes.size() < 298) writer.pair(0xA0, 0x0A);
+    writer.endOfPass();
+    return writer.bytes;
+}();
+const std::string kShortHeader = testsupport::blockHeader(kShortList.size());
+const std::string kShortBlock = kShortHeader + bytesAsText(kShortList);
+constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+
+class FailedGrab : public testing::TestWithParam<FailedAnswer> {};
+
+TEST_P(FailedGrab, ExitsWithAMessageAndLeavesNoFile) {
+    const auto& failed = GetParam();
+    const grabtest::ScratchFolder folder;
+    Behaviour behaviour;
+    behaviour.answer.assign(failed.stream.begin(), failed.stream.end());
+    behaviour.sendOnly = failed.sendOnly;
+    behaviour.ending = failed.ending;
+
+    const auto grab = grabFrom(failed.transport, behaviour,
+                               settingsFor(folder.path / "scope.dump", kShortTimeout));
+
+    EXPECT_EQ(grab.exitCode, cli::kExitFailure);
+    EXPECT_EQ(grab.report.received, grabtest::kDumpCommandLine);
+    EXPECT_NE(grab.err.find(failed.messagePart), std::string::npos) << grab.err;
+    EXPECT_EQ(grab.out, "");
+    EXPECT_TRUE(grabtest::namesIn(folder.path).empty()) << "a file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, FailedGrab,
+    testing::Values(
+        FailedAnswer{"silentFromTheStart", Transport::Tcp, "", kAll, Ending::AwaitHangUp,
+                     "the instrument sent nothing for 300 ms before the answer began"},
+        FailedAnswer{"silentInsideTheBlock", Transport::Tcp, kShortBlock, kShortHeader.size() + 100,
+                     Ending::AwaitHangUp, "sent nothing for 300 ms after 100 of 300 bytes"},
+        FailedAnswer{"silentInsideTheBlockOnThePort", Transport::PseudoTerminal, kShortBlock,
+                     kShortHeader.size() + 100, Ending::AwaitHangUp,
+                     "sent nothing for 300 ms after 100 of 300 bytes"},
+        FailedAnswer{"closedInsideTheBlock", Transport::Tcp, kShortBlock, kShortHeader.size() + 100,
+                     Ending::Close, "closed the connection after 100 of 300 bytes"},
+        FailedAnswer{"closedInsideTheHeader", Transport::Tcp, kShortBlock, 3, Ending::Close,
+                     "closed the connection inside the block header"},
+        FailedAnswer{"malformedHeader", Transport::Tcp,
+                     "#3x00" + bytesAsText(kShortList) + ";CH1\n", kAll, Ending::AwaitHangUp,
+                     "block header is malformed"},
+        FailedAnswer{"indefiniteLength", Transport::Tcp, "#0" + bytesAsText(kShortList) + "\n",
+                     kAll, Ending::AwaitHangUp, "indefinite length (#0)"},
+        FailedAnswer{"indefiniteLengthOnThePort", Transport::PseudoTerminal,
+                     "#0" + bytesAsText(kShortList) + "\n", kAll, Ending::AwaitHangUp,
+                     "indefinite length (#0)"},
+        FailedAnswer{"tooLarge", Transport::Tcp, "#9900000000", kAll, Ending::AwaitHangUp,
+                     "more than the 64 MiB"},
+        FailedAnswer{"lengthMismatch", Transport::Tcp, kShortHeader + "abc;CH1\n", kAll,
+                     Ending::Close, "closed the connection after 8 of 300 bytes"},
+        FailedAnswer{
+            "noCatalogConnectionClosed", Transport::Tcp, kShortBlock, kAll, Ending::Close,
+            "closed the connection after the display list, before the trace-source catalog"},
+        FailedAnswer{"noCatalogSilence", Transport::Tcp, kShortBlock, kAll, Ending::AwaitHangUp,
+                     "sent nothing for 300 ms after the display list, before the trace-source "
+                     "catalog"},
+        FailedAnswer{"catalogLineNeverEnds", Transport::Tcp, kShortBlock + "\nCH1,CH2", kAll,
+                     Ending::Close, "inside the trace-source catalog, before its line end"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Grab, ChecksTheOutputFolderBeforeTouchingTheInstrument) {
+    const grabtest::ScratchFolder folder;
+    auto settings = settingsFor(folder.path / "missing" / "scope.dump");
+    settings.address = "127.0.0.1:9";  // never contacted
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::runGrab(settings, out, err), cli::kExitFailure);
+    EXPECT_EQ(err.str(), (folder.path / "missing").string() + ": no such folder\n");
+}
+
+struct Misuse {
+    std::string name;
+    std::string address;
+    fs::path output;
+    unsigned baud;
+    std::string messagePart;
+};
+
+class GrabMisuse : public testing::TestWithParam<Misuse> {};
+
+TEST_P(GrabMisuse, IsAUsageError) {
+    const auto& misuse = GetParam();
+    cli::GrabSettings settings;
+    settings.address = misuse.address;
+    settings.output = misuse.output;
+    settings.baud = misuse.baud;
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::runGrab(settings, out, err), cli::kExitUsage);
+    EXPECT_NE(err.str().find(misuse.messagePart), std::string::npos) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, GrabMisuse,
+    testing::Values(Misuse{"windowsPort", "COM3", {}, cli::kDefaultBaud, "Windows serial port"},
+                    Misuse{"badPort", "127.0.0.1:99999", {}, cli::kDefaultBaud, "no TCP port"},
+                    Misuse{"oddBaud", "/dev/ttyACM0", {}, 12345, "--baud 12345"},
+                    Misuse{"pictureOverAnswer", "127.0.0.1", "scope.png", cli::kDefaultBaud,
+                           "the picture would replace the answer file scope.png"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ParseTimeout, TakesSecondsAndMilliseconds) {
+    EXPECT_EQ(cli::parseTimeout("15s"), 15000ms);
+    EXPECT_EQ(cli::parseTimeout("15"), 15000ms);
+    EXPECT_EQ(cli::parseTimeout("1.5s"), 1500ms);
+    EXPECT_EQ(cli::parseTimeout("300ms"), 300ms);
+    for (const char* wrong :
+         {"", "s", "ms", "0", "0ms", "-1s", "+2s", "1e3", "fast", "2 s", "7200s"}) {
+        EXPECT_EQ(cli::parseTimeout(wrong), std::nullopt) << wrong;
+    }
+}
+
+// The real program against the fake: the saved file is the fake's answer file byte for byte,
+// and its picture is what `velumar render` makes of that answer file.
+TEST(GrabProgram, SavesAndRendersWhatTheInstrumentSent) {
+    const grabtest::ScratchFolder folder;
+    const auto list = grabtest::realisticList();
+    Behaviour behaviour;
+    behaviour.answer = grabtest::wireAnswer(list, kCatalog, "\r\n", "\r\n");
+    behaviour.chunkSize = 4096;
+    auto fake = grabtest::startFake(Transport::Tcp, behaviour);
+    ASSERT_TRUE(fake);
+
+    const auto grab =
+        grabtest::runProgram(VELUMAR_PROGRAM,
+                             {"grab", grabtest::addressOf(*fake), "-o",
+                              (folder.path / "grabbed.dump").string(), "--timeout", "5s"},
+                             kProgramBound);
+    const auto report = grabtest::finishFake(*fake);
+    ASSERT_FALSE(grab.timedOut);
+    ASSERT_EQ(grab.exitCode, 0) << grab.errors;
+    EXPECT_EQ(report.received, grabtest::kDumpCommandLine);
+    EXPECT_EQ(grab.errors, "") << "quiet when standard error is no terminal";
+
+    const fs::path sent = folder.path / "sent.dump";
+    std::ofstream(sent, std::ios::binary) << bytesAsText(testsupport::answerFile(list, kCatalog));
+    const auto render = grabtest::runProgram(
+        VELUMAR_PROGRAM, {"render", sent.string(), "-o", (folder.path / "rendered.png").string()},
+        kProgramBound);
+    ASSERT_EQ(render.exitCode, 0) << render.errors;
+
+    EXPECT_EQ(grabtest::readAll(folder.path / "grabbed.dump"), grabtest::readAll(sent));
+    const std::string picture = grabtest::readAll(folder.path / "grabbed.png");
+    EXPECT_FALSE(picture.empty());
+    EXPECT_EQ(picture, grabtest::readAll(folder.path / "rendered.png"));
+}
+
+TEST(GrabProgram, FailsCleanlyOnSilence) {
+    const grabtest::ScratchFolder folder;
+    auto fake = grabtest::startFake(Transport::Tcp, Behaviour{});
+    ASSERT_TRUE(fake);
+    const auto grab =
+        grabtest::runProgram(VELUMAR_PROGRAM,
+                             {"grab", grabtest::addressOf(*fake), "-o",
+                              (folder.path / "x.dump").string(), "--timeout", "300ms"},
+                             kProgramBound);
+    grabtest::finishFake(*fake);
+    ASSERT_FALSE(grab.timedOut);
+    EXPECT_EQ(grab.exitCode, 1);
+    EXPECT_NE(grab.errors.find("sent nothing for 300 ms before the answer began"),
+              std::string::npos)
+        << grab.errors;
+    EXPECT_TRUE(grabtest::namesIn(folder.path).empty());
+}
+
+}  // namespace
