@@ -1,0 +1,63 @@
+// The context menu of the picture: its six items, the check marks the options give them, what a
+// choice does to the options, and the side of the picture each size means.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "shell/view_options.h"
+
+namespace shell {
+
+// Item numbers as the menu carries them; a separator line sits between ItemSmall and ItemTitle.
+enum ContextMenuItem : std::int32_t {
+    ItemLarge = 0,
+    ItemMedium = 1,
+    ItemSmall = 2,
+    ItemTitle = 3,
+    ItemBlackWhite = 4,
+    ItemClipboard = 5,
+};
+
+inline constexpr std::int32_t kMenuItemCount = 6;
+
+struct MenuItemText {
+    ContextMenuItem number;
+    const char* text;  // UTF-8
+};
+
+// In menu order.
+inline constexpr std::array<MenuItemText, kMenuItemCount> kMenuItems{{
+    {ItemLarge, "1024 x 1024 Pixel"},
+    {ItemMedium, "768 x 768 Pixel"},
+    {ItemSmall, "512 x 512 Pixel"},
+    {ItemTitle, "Hameg-Titel"},
+    {ItemBlackWhite, "Schwarz/Weiß"},
+    {ItemClipboard, "in Zwischenablage kopieren"},
+}};
+
+inline constexpr ContextMenuItem kLastItemBeforeSeparator = ItemSmall;
+
+using CheckMarks = std::array<bool, kMenuItemCount>;
+
+// Indexed by item number: one size item checked by its stored value, the three flags by being
+// non-zero.
+CheckMarks checkMarks(const ViewOptions& options);
+
+struct MenuOutcome {
+    ViewOptions options;
+    bool applySize = false;  // resize the window and show the empty graticule
+};
+
+// A size item applies its size even when it is already the current one; an unknown number
+// changes nothing.
+MenuOutcome menuOutcome(const ViewOptions& options, std::int32_t item);
+
+// The side of the window's inner area, the image area and the empty graticule for a stored
+// size: 1024, 768 or 512; every value but 2 and 3 counts as Large.
+std::int32_t screenSide(std::int32_t storedSize);
+
+// Builds the menu on the platform, all items unchecked.
+void buildContextMenu();
+
+}  // namespace shell

@@ -1,0 +1,14 @@
+// Screen pixels to the window system's DPI-independent units (96 per inch).
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+
+inline constexpr std::int32_t kUnitsPerInch = 96;
+
+// p pixels as p x 96 / dpi, rounded to the nearest unit with halves going up. A DPI that is not
+// positive (a screen that reports nothing) leaves the length as it is.
+std::int32_t windowUnits(std::int32_t pixels, std::int32_t dpi);
+
+}  // namespace shell

@@ -1,0 +1,127 @@
+// The in-memory platform for tests: drive it (drops, clicks, menu choices, the close request)
+// and observe what the shell did (window, image area, menu, clipboard, text). Handlers run
+// synchronously inside the injecting call, as a window system calls them inside its dispatch.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screen/image.h"
+#include "shell/platform/platform.h"
+
+namespace headless {
+
+// The font of drawText: 5 x 8 glyphs (the last row for descenders) on a cell of 6 x 10, the
+// glyph one row below the cell's top. A character the font lacks is drawn as a filled box.
+inline constexpr std::int32_t kGlyphAdvance = 6;
+inline constexpr std::int32_t kLineHeight = 10;
+inline constexpr std::int32_t kGlyphWidth = 5;
+inline constexpr std::int32_t kGlyphHeight = 8;
+inline constexpr std::int32_t kGlyphTop = 1;
+
+struct TextCall {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::string text;
+    screen::Colour fg;
+    screen::Colour bg;
+};
+
+struct MenuEntry {
+    bool separator = false;
+    std::int32_t number = -1;
+    std::string text;
+    bool checked = false;
+};
+
+enum class Shown { Nothing, Picture, Preview };
+
+struct HeadlessState {
+    // Set by the test before start-up.
+    std::int32_t dpiX = 96;
+    std::int32_t dpiY = 96;
+    bool windowCanOpen = true;
+    bool clipboardAvailable = true;  // false: another program holds it
+
+    // What the shell did.
+    bool started = false;
+    bool stopped = false;
+    std::int32_t dpiAtStartX = 0;
+    std::int32_t dpiAtStartY = 0;
+    bool windowOpen = false;
+    std::string title;
+    std::int32_t windowX = 0;
+    std::int32_t windowY = 0;
+    std::int32_t clientWidth = 0;  // in the window system's units
+    std::int32_t clientHeight = 0;
+    bool imageAreaCreated = false;
+    std::int32_t imageAreaWidth = 0;  // the nominal size, then the size of each picture shown
+    std::int32_t imageAreaHeight = 0;
+    bool acceptsFiles = false;
+
+    Shown shown = Shown::Nothing;
+    // The screen picture handed over last: referenced, never owned; on screen only while
+    // shown is Picture, and forgotten when the platform stops.
+    const screen::ScreenImage* picture = nullptr;
+    screen::ScreenImage pictureWhenShown;  // its pixels at the moment it was shown
+    screen::PreviewImage preview;                  // the image area's own copy
+    std::int32_t pictureShows = 0;
+    std::int32_t previewShows = 0;
+    bool referenceBroken = false;  // a referenced picture changed or went while on screen
+
+    std::vector<MenuEntry> menu;
+    std::int32_t menuOpenings = 0;
+    std::int32_t menuX = 0;  // where the menu's top-left corner was put, screen pixels
+    std::int32_t menuY = 0;
+    std::vector<bool> checksAtOpening;
+
+    std::optional<std::string> clipboardText;  // UTF-8
+    std::vector<std::uint8_t> clipboardDib;
+    std::int32_t clipboardWrites = 0;
+
+    std::vector<TextCall> texts;
+
+    // The current event and the bound handlers.
+    platform::Handler filesDropped = nullptr;
+    platform::Handler imageAreaEvent = nullptr;
+    platform::Handler menuChoice = nullptr;
+    std::vector<std::filesystem::path> droppedPaths;
+    bool rightClick = false;
+    std::int32_t chosenItem = -1;
+    std::int32_t pointerX = 0;  // screen pixels
+    std::int32_t pointerY = 0;
+
+    bool closeRequested = false;
+    std::deque<std::function<void()>> pending;  // run in order by the event loop
+};
+
+// Back to a fresh machine: DPI 96, an empty clipboard, nothing open.
+void reset();
+const HeadlessState& state();
+void setDpi(std::int32_t x, std::int32_t y);
+void setWindowCanOpen(bool canOpen);
+void setClipboardAvailable(bool available);
+// What another program put on the clipboard.
+void putClipboardText(std::string text);
+
+// The inner area in screen pixels, from the units the shell passed and the screen's DPI.
+std::int32_t clientWidthPixels();
+std::int32_t clientHeightPixels();
+// Whether the picture the image area references still holds the pixels it was shown with.
+bool shownPictureIntact();
+
+// Events, each running its handler before it returns. Positions are in the image area's pixels.
+void dropFiles(std::vector<std::filesystem::path> paths);
+void rightClickImageArea(std::int32_t x = 100, std::int32_t y = 100);
+void leftClickImageArea(std::int32_t x = 100, std::int32_t y = 100);
+void chooseMenuItem(std::int32_t number);
+void requestClose();
+// Queued for the event loop, which runs them in order until the close request.
+void post(std::function<void()> event);
+
+}  // namespace headless

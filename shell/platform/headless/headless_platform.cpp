@@ -1,0 +1,279 @@
+// The platform in memory, for tests: deterministic DPI, an in-memory clipboard, a window that is
+// a record, and a text renderer with a bitmap font of our own.
+//   does: record every call; run handlers synchronously when a test injects an event
+//   does not: draw anything on a screen, or wait for anything
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "screen/drawing.h"
+#include "shell/platform/headless/headless.h"
+#include "shell/platform/headless/headless_font.h"
+#include "shell/platform/platform.h"
+
+namespace headless {
+
+namespace {
+
+constexpr std::int32_t kWindowX = 5;
+constexpr std::int32_t kWindowY = 5;
+
+HeadlessState s;
+
+bool samePicture(const screen::ScreenImage& a, const screen::ScreenImage& b) {
+    return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
+}
+
+// Checked whenever the image area lets go of a referenced picture: the shell must have kept
+// it alive until then. The pointer stays, so tests can see the shell keep it alive longer.
+void noteReferenceReleased() {
+    if (s.shown == Shown::Picture && !shownPictureIntact()) s.referenceBroken = true;
+}
+
+std::int32_t toPixels(std::int32_t units, std::int32_t dpi) {
+    // The window system's scaling of DPI-independent units, rounded to the nearest pixel.
+    const std::int64_t twice = 2 * static_cast<std::int64_t>(units) * dpi + 96;
+    return static_cast<std::int32_t>(twice / (2 * 96));
+}
+
+// The code points of a UTF-8 text; a byte that cannot start a character is skipped.
+std::vector<char32_t> codePoints(std::string_view utf8) {
+    std::vector<char32_t> result;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        std::size_t length = 1;
+        char32_t c = lead;
+        if (lead >= 0xF0) {
+            length = 4;
+            c = lead & 0x07;
+        } else if (lead >= 0xE0) {
+            length = 3;
+            c = lead & 0x0F;
+        } else if (lead >= 0xC0) {
+            length = 2;
+            c = lead & 0x1F;
+        } else if (lead >= 0x80) {
+            ++i;
+            continue;
+        }
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        result.push_back(c);
+        i += length;
+    }
+    return result;
+}
+
+void drawGlyphCell(screen::Canvas& canvas, std::int32_t x, std::int32_t y, char32_t c,
+                   screen::Colour fg, screen::Colour bg) {
+    const bool known = fontHasGlyph(c);
+    for (std::int32_t row = 0; row < kLineHeight; ++row) {
+        for (std::int32_t column = 0; column < kGlyphAdvance; ++column) {
+            const std::int32_t gr = row - kGlyphTop;
+            const bool inGlyph = column < kGlyphWidth && gr >= 0 && gr < kGlyphHeight;
+            const bool ink = inGlyph && (known ? glyphHasInk(c, column, gr) : true);
+            screen::paintPixel(canvas, x + column, y + row, ink ? fg : bg);
+        }
+    }
+}
+
+void runHandler(platform::Handler handler) {
+    if (handler != nullptr) handler();
+}
+
+}  // namespace
+
+void reset() { s = HeadlessState{}; }
+const HeadlessState& state() { return s; }
+
+void setDpi(std::int32_t x, std::int32_t y) {
+    s.dpiX = x;
+    s.dpiY = y;
+}
+
+void setWindowCanOpen(bool canOpen) { s.windowCanOpen = canOpen; }
+void setClipboardAvailable(bool available) { s.clipboardAvailable = available; }
+
+void putClipboardText(std::string text) {
+    s.clipboardDib.clear();
+    s.clipboardText = std::move(text);
+}
+
+std::int32_t clientWidthPixels() { return toPixels(s.clientWidth, s.dpiAtStartX); }
+std::int32_t clientHeightPixels() { return toPixels(s.clientHeight, s.dpiAtStartY); }
+
+bool shownPictureIntact() {
+    return s.shown == Shown::Picture && s.picture != nullptr &&
+           samePicture(*s.picture, s.pictureWhenShown);
+}
+
+void dropFiles(std::vector<std::filesystem::path> paths) {
+    s.droppedPaths = std::move(paths);
+    runHandler(s.filesDropped);
+    s.droppedPaths.clear();
+}
+
+void rightClickImageArea(std::int32_t x, std::int32_t y) {
+    s.pointerX = kWindowX + x;
+    s.pointerY = kWindowY + y;
+    s.rightClick = true;
+    runHandler(s.imageAreaEvent);
+    s.rightClick = false;
+}
+
+void leftClickImageArea(std::int32_t x, std::int32_t y) {
+    s.pointerX = kWindowX + x;
+    s.pointerY = kWindowY + y;
+    s.rightClick = false;
+    runHandler(s.imageAreaEvent);
+}
+
+void chooseMenuItem(std::int32_t number) {
+    s.chosenItem = number;
+    runHandler(s.menuChoice);
+    s.chosenItem = -1;
+}
+
+void requestClose() { s.closeRequested = true; }
+
+void post(std::function<void()> event) { s.pending.push_back(std::move(event)); }
+
+}  // namespace headless
+
+namespace platform {
+
+using headless::s;
+
+bool startPlatform() {
+    s.started = true;
+    s.dpiAtStartX = s.dpiX;
+    s.dpiAtStartY = s.dpiY;
+    return true;
+}
+
+void stopPlatform() {
+    headless::noteReferenceReleased();
+    s.shown = headless::Shown::Nothing;
+    s.picture = nullptr;
+    s.windowOpen = false;
+    s.filesDropped = s.imageAreaEvent = s.menuChoice = nullptr;
+    s.stopped = true;
+}
+
+std::int32_t logicalDpiX() { return s.dpiAtStartX; }
+std::int32_t logicalDpiY() { return s.dpiAtStartY; }
+
+bool openMainWindow(const char* title, int width, int height) {
+    if (!s.windowCanOpen) return false;
+    s.windowOpen = true;
+    s.title = title;
+    s.windowX = headless::kWindowX;
+    s.windowY = headless::kWindowY;
+    s.clientWidth = width;
+    s.clientHeight = height;
+    return true;
+}
+
+void setClientSize(int width, int height) {
+    s.clientWidth = width;
+    s.clientHeight = height;
+}
+
+void createImageArea(int width, int height) {
+    s.imageAreaCreated = true;
+    s.imageAreaWidth = width;
+    s.imageAreaHeight = height;
+}
+
+void resizeImageArea(int width, int height) {
+    s.imageAreaWidth = width;
+    s.imageAreaHeight = height;
+}
+
+void showPicture(const screen::ScreenImage& picture) {
+    headless::noteReferenceReleased();
+    s.shown = headless::Shown::Picture;
+    s.picture = &picture;
+    s.pictureWhenShown = picture;
+    s.imageAreaWidth = picture.width;
+    s.imageAreaHeight = picture.height;
+    ++s.pictureShows;
+}
+
+void showPreview(const screen::PreviewImage& preview) {
+    headless::noteReferenceReleased();
+    s.shown = headless::Shown::Preview;
+    s.preview = preview;
+    s.imageAreaWidth = preview.width;
+    s.imageAreaHeight = preview.height;
+    ++s.previewShows;
+}
+
+void addMenuItem(int number, const char* text) {
+    s.menu.push_back(headless::MenuEntry{false, number, text, false});
+}
+
+void addMenuSeparator() { s.menu.push_back(headless::MenuEntry{true, -1, {}, false}); }
+
+void checkMenuItem(int number, bool checked) {
+    for (headless::MenuEntry& entry : s.menu)
+        if (!entry.separator && entry.number == number) entry.checked = checked;
+}
+
+void openContextMenuAtPointer() {
+    ++s.menuOpenings;
+    s.menuX = s.pointerX - 1;
+    s.menuY = s.pointerY - 1;
+    s.checksAtOpening.clear();
+    for (const headless::MenuEntry& entry : s.menu)
+        if (!entry.separator) s.checksAtOpening.push_back(entry.checked);
+}
+
+void acceptFileDrops() { s.acceptsFiles = true; }
+
+void bindHandlers(Handler filesDropped, Handler imageAreaEvent, Handler menuChoice) {
+    s.filesDropped = filesDropped;
+    s.imageAreaEvent = imageAreaEvent;
+    s.menuChoice = menuChoice;
+}
+
+// Nothing can arrive from outside while the loop waits, so it runs what the test posted and
+// returns at the close request, or when nothing is left that could ever end it.
+void runEventLoop() {
+    while (!s.closeRequested && !s.pending.empty()) {
+        std::function<void()> event = std::move(s.pending.front());
+        s.pending.pop_front();
+        event();
+    }
+}
+
+std::vector<std::filesystem::path> droppedPaths() { return s.droppedPaths; }
+bool isRightClick() { return s.rightClick; }
+int chosenMenuItem() { return s.chosenItem; }
+
+bool placeClipboardText(std::string_view utf8) {
+    if (!s.clipboardAvailable) return false;
+    s.clipboardDib.clear();
+    s.clipboardText = std::string(utf8);
+    ++s.clipboardWrites;
+    return true;
+}
+
+bool placeClipboardDib(std::span<const std::uint8_t> packedDib) {
+    if (!s.clipboardAvailable) return false;
+    s.clipboardText.reset();
+    s.clipboardDib.assign(packedDib.begin(), packedDib.end());
+    ++s.clipboardWrites;
+    return true;
+}
+
+void drawText(screen::Canvas& canvas, int x, int y, std::string_view utf8, screen::Colour fg,
+              screen::Colour bg) {
+    s.texts.push_back(headless::TextCall{x, y, std::string(utf8), fg, bg});
+    const std::vector<char32_t> characters = headless::codePoints(utf8);
+    for (std::size_t i = 0; i < characters.size(); ++i)
+        headless::drawGlyphCell(canvas, x + static_cast<std::int32_t>(i) * headless::kGlyphAdvance,
+                                y, characters[i], fg, bg);
+}
+
+}  // namespace platform

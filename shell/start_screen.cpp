@@ -1,0 +1,37 @@
+#include "shell/start_screen.h"
+
+#include "screen/drawing.h"
+#include "screen/graticule.h"
+#include "screen/screen_size.h"
+#include "shell/platform/platform.h"
+
+namespace shell {
+
+std::optional<screen::PreviewImage> paintStartScreen() {
+    std::optional<screen::PreviewImage> image = screen::createPreviewImage(kStartScreenSide);
+    if (!image) return std::nullopt;
+    // A context that cannot start draws nothing, which is all the start screen needs to know.
+    screen::Canvas canvas = screen::beginDrawing(*image);
+    screen::drawGraticule(canvas, static_cast<std::int32_t>(screen::ScreenSize::Large), true);
+    for (const StartLine& line : kStartLines)
+        platform::drawText(canvas, line.x, line.y, line.text, screen::kWhite, screen::kBlack);
+    screen::endDrawing(canvas);
+    return image;
+}
+
+std::optional<screen::PreviewImage> paintEmptyGraticule(std::int32_t storedSize,
+                                                        std::int32_t blackWhite) {
+    const screen::SizeGeometry& geometry = screen::geometryFor(storedSize);
+    std::optional<screen::PreviewImage> image = screen::createPreviewImage(geometry.canvasExtent);
+    if (!image) return std::nullopt;
+    screen::Canvas canvas = screen::beginDrawing(*image);
+    if (blackWhite != 0) {
+        screen::setDrawColour(canvas, screen::kWhite);
+        screen::drawBox(canvas, 0, 0, geometry.canvasExtent, geometry.canvasExtent);
+    }
+    screen::drawGraticule(canvas, static_cast<std::int32_t>(geometry.size), true);
+    screen::endDrawing(canvas);
+    return image;
+}
+
+}  // namespace shell

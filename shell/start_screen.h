@@ -1,0 +1,43 @@
+// The two pictures the shell draws itself: the start screen with its instructions, and the empty
+// graticule shown after a change of size or colour mode.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "screen/image.h"
+
+namespace shell {
+
+// The command that makes the instrument send its display dump and then its trace-source
+// catalog; it goes on the clipboard at start.
+inline constexpr std::string_view kDumpCommand = ":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?";
+
+struct StartLine {
+    std::int32_t x;
+    std::int32_t y;
+    const char* text;  // UTF-8; the three spaces at each end widen the black band under it
+};
+
+inline constexpr std::int32_t kStartScreenSide = 1024;
+
+inline constexpr std::array<StartLine, 5> kStartLines{{
+    {50, 200, "   Die Daten mit dem SCPI-Kommando einlesen - es wurde in die Zwischenablage kopiert:   "},
+    {50, 230, "   :SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?   "},
+    {50, 280, "   Die Daten von dem 'Display Dump' per Drag & Drop anzeigen.   "},
+    {50, 330, "   Das Bild wird jeweils in die Zwischenablage kopiert.   "},
+    {50, 380, "   Rechtsklick für Optionen im Kontextmenü.   "},
+}};
+
+// The grey Large graticule on black with the five lines in white on black, set in the
+// platform's font. Nothing when the image cannot be had.
+std::optional<screen::PreviewImage> paintStartScreen();
+
+// The grey graticule of the stored size: on black, or on white in black-and-white mode, the
+// way a picture rendered in that mode looks. Nothing when the image cannot be had.
+std::optional<screen::PreviewImage> paintEmptyGraticule(std::int32_t storedSize,
+                                                        std::int32_t blackWhite);
+
+}  // namespace shell

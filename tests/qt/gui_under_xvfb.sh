@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# velumar-gui as a user meets it, on a private X server without a window manager: the window's
+# place and size, the command text on the X clipboard read by another program, a real drag and
+# drop of an answer file (and a refused drag of text), the context menu picking a size, and the
+# close request ending the process with exit code 0.
+#   gui_under_xvfb.sh VELUMAR-GUI DRAG-SOURCE WM-CLOSE WRITE-ANSWER
+set -euo pipefail
+
+gui="$1" drag_source="$2" wm_close="$3" write_answer="$4"
+here="$(cd "$(dirname "$0")" && pwd)"
+# Only read by a sanitizer build.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
+command_text=':SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?'
+
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIPPED: Xvfb is not installed (Debian package xvfb)"
+  exit 77
+fi
+for tool in xdotool xwininfo xclip import convert compare identify; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; [ -f "$work/gui.log" ] && sed 's/^/  gui: /' "$work/gui.log"; exit 1; }
+pass() { echo "ok: $*"; }
+
+# poll TRIES COMMAND...: runs COMMAND every tenth of a second until it succeeds, TRIES times at most.
+poll() {
+  local tries="$1"; shift
+  for ((i = 0; i < tries; i++)); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# --- a private X server; -displayfd hands back the number of a free display
+Xvfb -displayfd 5 -screen 0 1280x1100x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+poll 100 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR
+
+# --- without any display the program ends at once, quietly, with 0
+rc=0
+env -u DISPLAY -u QT_QPA_PLATFORM timeout 20 "$gui" >"$work/nodisplay.log" 2>&1 || rc=$?
+[ "$rc" -eq 0 ] || fail "without a display the exit code is $rc"
+[ ! -s "$work/nodisplay.log" ] || fail "without a display it printed: $(cat "$work/nodisplay.log")"
+pass "no display: exit code 0, no message"
+
+# --- start
+"$gui" >"$work/gui.log" 2>&1 &
+gui_pid=$!
+pids+=("$gui_pid")
+find_window() { window="$(xdotool search --name '^Velumar$' 2>/dev/null | head -n1)"; [ -n "$window" ]; }
+poll 100 find_window || fail "no window named Velumar"
+
+geometry_is() {  # X Y WIDTH HEIGHT
+  local info; info="$(xwininfo -id "$window" 2>/dev/null)" || return 1
+  grep -q "Absolute upper-left X: *$1\$" <<<"$info" && grep -q "Absolute upper-left Y: *$2\$" <<<"$info" &&
+    grep -q "Width: *$3\$" <<<"$info" && grep -q "Height: *$4\$" <<<"$info"
+}
+poll 50 geometry_is 5 5 1024 1024 || fail "window geometry: $(xwininfo -id "$window" | grep -E 'Absolute|Width|Height' | tr -s ' ' | tr '\n' ' ')"
+pass "window at 5,5 with an inner area of 1024 x 1024"
+
+clipboard_holds_command() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$command_text" ]; }
+poll 50 clipboard_holds_command || fail "clipboard holds '$(xclip -selection clipboard -o 2>&1)'"
+pass "the X clipboard holds exactly the command text"
+
+# pixel IMAGE X Y: the pixel as #RRGGBB
+pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -n1; }
+shoot() { import -window root -crop "$2x$2+5+5" +repage "$1" 2>/dev/null; }
+start_screen_drawn() { shoot "$work/start.png" 1024 && [ "$(pixel "$work/start.png" 11 11)" = "#808080" ]; }
+poll 50 start_screen_drawn || fail "no grey graticule on the start screen"
+pass "start screen: grey graticule"
+
+# --- a real drag and drop from another program
+"$write_answer" "$work/scope.dump"
+
+# drag MODE VALUE: drags from the helper's window onto the picture; leaves its output in drag.out
+drag() {
+  : >"$work/drag.out"
+  "$drag_source" 1100 100 "$1" "$2" >"$work/drag.out" 2>"$work/drag.log" &
+  drag_pid=$!
+  pids+=("$drag_pid")
+  find_source() { xdotool search --name '^velumar-drag-source$' >/dev/null 2>&1; }
+  poll 100 find_source || fail "the drag source did not appear"
+  xdotool mousemove --sync 1175 175 mousedown 1
+  # Several motions over the target: XDND settles on a drop target only after a few.
+  for x in 1100 1000 800 600 400 300 302 300 302 300; do xdotool mousemove --sync "$x" 300; done
+  xdotool mouseup 1
+  drag_done() { grep -q '^action ' "$work/drag.out"; }
+  poll 100 drag_done || fail "the drag did not end: $(cat "$work/drag.log")"
+}
+
+drag --file "$work/scope.dump"
+[ "$(cat "$work/drag.out")" = "action 1" ] || fail "the drop gave '$(cat "$work/drag.out")', not the copy action"
+clipboard_has_image() { xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q '^image/png$'; }
+poll 100 clipboard_has_image || fail "no picture on the clipboard after the drop"
+kill "$drag_pid" 2>/dev/null || true
+pass "file drop accepted with the copy action"
+
+xclip -selection clipboard -o -t image/png >"$work/clip.png"
+[ "$(identify -format '%wx%h' "$work/clip.png")" = "1024x1024" ] || fail "clipboard picture is $(identify -format '%wx%h' "$work/clip.png")"
+picture_shown() {
+  shoot "$work/picture.png" 1024 &&
+    [ "$(compare -metric AE "$work/clip.png" "$work/picture.png" null: 2>&1 || true)" = "0" ]
+}
+poll 50 picture_shown || fail "window and clipboard differ in $(compare -metric AE "$work/clip.png" "$work/picture.png" null: 2>&1) pixels"
+changed="$(compare -metric AE "$work/start.png" "$work/picture.png" null: 2>&1 || true)"
+[ "$changed" != "0" ] || fail "the picture shown is still the start screen"
+pass "the window shows the picture the clipboard holds, 1024 x 1024"
+
+drag --text "$work/scope.dump"
+[ "$(cat "$work/drag.out")" = "action 0" ] || fail "a text drag gave '$(cat "$work/drag.out")', not a refusal"
+kill "$drag_pid" 2>/dev/null || true
+shoot "$work/after-text.png" 1024
+[ "$(compare -metric AE "$work/picture.png" "$work/after-text.png" null: 2>&1 || true)" = "0" ] ||
+  fail "a refused text drag changed the picture"
+pass "text drag refused; picture unchanged"
+
+# --- the context menu: it opens one pixel up and left of the pointer; three steps down is 512
+xdotool mousemove --sync 105 105 click 3
+menu_open() { xwininfo -root -children 2>/dev/null | grep -q '+104+104 *$'; }
+poll 50 menu_open || fail "no menu at 104,104: $(xwininfo -root -children | grep -v 'has no name' | tail -n 5)"
+pass "menu opened at the pointer less one pixel"
+xdotool key Down Down Down Return
+poll 50 geometry_is 5 5 512 512 || fail "window after choosing 512: $(xwininfo -id "$window" | grep -E 'Width|Height' | tr -s ' ' | tr '\n' ' ')"
+small_graticule() { shoot "$work/small.png" 512 && [ "$(pixel "$work/small.png" 5 5)" = "#808080" ] &&
+  [ "$(pixel "$work/small.png" 6 6)" = "#000000" ]; }
+poll 50 small_graticule || fail "no empty Small graticule after the size change"
+pass "512 x 512 chosen: window resized, empty graticule shown"
+
+# --- the close request ends the process with 0
+"$wm_close" "$window"
+gui_ended() { ! kill -0 "$gui_pid" 2>/dev/null; }
+poll 100 gui_ended || fail "the program did not end after the close request"
+rc=0
+wait "$gui_pid" || rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc after the close request"
+pass "close request: exit code 0"

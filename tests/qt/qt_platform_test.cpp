@@ -1,0 +1,396 @@
+// The Qt program in process: the real shell over the real Qt platform, driven by synthesized
+// events on Qt's offscreen platform (or any other the environment names).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen/drawing.h"
+#include "screen/graticule.h"
+#include "shell/answer_file.h"
+#include "shell/app.h"
+#include "tests/shell/scratch_files.h"
+#include "tests/support/dump_writer.h"
+
+namespace {
+
+const QString kCommand = QStringLiteral(":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?");
+constexpr int kPollMs = 5000;  // the longest any bounded wait here may take
+
+QWidget* mainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowTitle() == QStringLiteral("Velumar")) return widget;
+    return nullptr;
+}
+
+QLabel* imageArea() { return mainWindow()->findChild<QLabel*>(); }
+qreal ratio() { return mainWindow()->devicePixelRatioF(); }
+int devicePixels(int units) { return static_cast<int>(std::lround(units * ratio())); }
+QImage grabArea() { return imageArea()->grab().toImage(); }
+
+screen::Colour colourAt(const QImage& image, int x, int y) {
+    const QRgb rgb = image.pixel(x, y);
+    return {static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
+            static_cast<std::uint8_t>(qBlue(rgb))};
+}
+
+screen::PreviewImage graticuleAlone(std::int32_t size, std::int32_t side) {
+    screen::PreviewImage image = *screen::createPreviewImage(side);
+    screen::Canvas canvas = screen::beginDrawing(image);
+    screen::drawGraticule(canvas, size, true);
+    screen::endDrawing(canvas);
+    return image;
+}
+
+screen::ScreenImage expectedPicture(const std::vector<std::uint8_t>& bytes,
+                                    const shell::ViewOptions& options = {}) {
+    shell::AnswerResult result = shell::renderAnswerFile(
+        bytes.data(), static_cast<std::int64_t>(bytes.size()), options);
+    EXPECT_TRUE(result);
+    return result ? *result.image : screen::ScreenImage{};
+}
+
+// Pixels of the grab that differ from the picture, over the picture's size.
+std::int64_t differences(const QImage& grab, const screen::ScreenImage& picture) {
+    if (grab.width() < picture.width || grab.height() < picture.height) return -1;
+    std::int64_t wrong = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (colourAt(grab, x, y) != picture.pixel(x, y)) ++wrong;
+    return wrong;
+}
+
+// Runs what to do with the context menu as soon as it is open; QMenu::exec blocks the caller
+// of the click, so this has to be armed before it. Gives up (closing any popup) after kPollMs.
+void whenMenuOpens(std::function<void(QMenu*)> what) {
+    auto* timer = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    constexpr int kStepMs = 10;
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, what] {
+        QWidget* popup = QApplication::activePopupWidget();
+        auto* menu = qobject_cast<QMenu*>(popup);
+        if (menu != nullptr && menu->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            what(menu);
+        } else if ((*waited += kStepMs) > kPollMs) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "the context menu did not open";
+            if (popup != nullptr) popup->close();
+        }
+    });
+    timer->start(kStepMs);
+}
+
+QAction* actionNamed(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+class QtShell : public testing::Test {
+protected:
+    void SetUp() override {
+        QGuiApplication::clipboard()->setText(QStringLiteral("what another program copied"));
+        ASSERT_TRUE(shell::startUp());
+        ASSERT_NE(mainWindow(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow(), kPollMs));
+    }
+    void TearDown() override {
+        shell::shutDown();
+        EXPECT_EQ(mainWindow(), nullptr);
+    }
+
+    std::string answerPath() { return folder.write("scope.dump", shelltest::minimalAnswer()).string(); }
+
+    // As a window system delivers it: the drop goes to the widget that accepted the drag.
+    void drop(QMimeData& data) {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(imageArea(), &enter);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(imageArea(), &event);
+    }
+
+    void dropAnswer() {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(answerPath()))});
+        drop(data);
+    }
+
+    shelltest::ScratchFolder folder;
+};
+
+TEST_F(QtShell, ScaleFactorOfTheEnvironmentIsInForce) {
+    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+    EXPECT_DOUBLE_EQ(ratio(), factor.isEmpty() ? 1.0 : factor.toDouble());
+}
+
+TEST_F(QtShell, FixedWindowAtFiveFiveWithInnerArea1024DevicePixels) {
+    QWidget* window = mainWindow();
+    EXPECT_EQ(window->pos(), QPoint(5, 5));
+    EXPECT_NEAR(devicePixels(window->width()), 1024, 1);
+    EXPECT_NEAR(devicePixels(window->height()), 1024, 1);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(imageArea()->pos(), QPoint(0, 0));
+    EXPECT_NEAR(devicePixels(imageArea()->width()), 1024, 1);
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    const QImage grab = grabArea();
+    EXPECT_NEAR(grab.width(), 1024, 1);
+    EXPECT_NEAR(grab.height(), 1024, 1);
+}
+
+TEST_F(QtShell, ClipboardHoldsTheCommandText) {
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kCommand);
+}
+
+TEST_F(QtShell, StartScreenBandsHideTheGreyGraticule) {
+    const QImage grab = grabArea();
+    ASSERT_GE(grab.width(), 1024);
+    ASSERT_GE(grab.height(), 1024);
+    const screen::PreviewImage grid = graticuleAlone(1, 1024);
+    EXPECT_EQ(colourAt(grab, 11, 11), screen::kGraticuleGrey);
+
+    // The cells as Qt sets the lines in the application's font on an image.
+    QImage device(1, 1, QImage::Format_RGB32);
+    const QFontMetrics metrics(QApplication::font(), &device);
+    const std::vector<std::pair<QPoint, QString>> lines = {
+        {{50, 200}, QStringLiteral("   Die Daten mit dem SCPI-Kommando einlesen - es wurde in die Zwischenablage kopiert:   ")},
+        {{50, 230}, QStringLiteral("   :SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?   ")},
+        {{50, 280}, QStringLiteral("   Die Daten von dem 'Display Dump' per Drag & Drop anzeigen.   ")},
+        {{50, 330}, QStringLiteral("   Das Bild wird jeweils in die Zwischenablage kopiert.   ")},
+        {{50, 380}, QString::fromUtf8("   Rechtsklick für Optionen im Kontextmenü.   ")},
+    };
+    const int spaces = metrics.horizontalAdvance(QStringLiteral("   "));
+    std::vector<QRect> cells;
+    for (const auto& [at, text] : lines) cells.emplace_back(at, QSize(metrics.horizontalAdvance(text), metrics.height()));
+
+    std::int64_t outsideChanged = 0;
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            bool inCell = false;
+            for (const QRect& cell : cells) inCell = inCell || cell.contains(x, y);
+            if (!inCell && colourAt(grab, x, y) != grid.pixel(x, y)) ++outsideChanged;
+        }
+    EXPECT_EQ(outsideChanged, 0);
+
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QRect& cell = cells[i];
+        std::int64_t notBlackUnderSpaces = 0;
+        std::int64_t white = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const screen::Colour c = colourAt(grab, x, y);
+                const bool underSpaces = x < cell.left() + spaces || x > cell.right() - spaces;
+                if (underSpaces && c != screen::kBlack) ++notBlackUnderSpaces;
+                if (c == screen::kWhite) ++white;
+            }
+        EXPECT_EQ(notBlackUnderSpaces, 0);
+        EXPECT_GT(white, 0);
+    }
+    // The grid line on row 211 runs under the first line's leading spaces.
+    ASSERT_GT(cells[0].bottom(), 211) << "the font is too small to cover a grid line";
+    ASSERT_EQ(grid.pixel(52, 211), screen::kGraticuleGrey);
+    EXPECT_EQ(colourAt(grab, 52, 211), screen::kBlack);
+}
+
+struct DragCase {
+    const char* name;
+    std::function<void(QMimeData&, const QString& file)> fill;
+    bool accepted;
+};
+
+TEST_F(QtShell, DragEnterAcceptsLocalFilesOnlyAsCopy) {
+    const QString file = QString::fromStdString(answerPath());
+    const DragCase cases[] = {
+        {"one local file", [](QMimeData& d, const QString& f) { d.setUrls({QUrl::fromLocalFile(f)}); }, true},
+        {"two local files",
+         [](QMimeData& d, const QString& f) { d.setUrls({QUrl::fromLocalFile(f), QUrl::fromLocalFile(f)}); }, true},
+        {"text", [](QMimeData& d, const QString& f) { d.setText(f); }, false},
+        {"empty address list", [](QMimeData& d, const QString&) { d.setUrls({}); }, false},
+        {"remote address", [](QMimeData& d, const QString&) { d.setUrls({QUrl("https://example.org/a.dump")}); }, false},
+        {"local and remote",
+         [](QMimeData& d, const QString& f) { d.setUrls({QUrl::fromLocalFile(f), QUrl("https://example.org/a")}); }, false},
+    };
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMimeData data;
+        c.fill(data, file);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(imageArea(), &enter);
+        EXPECT_EQ(enter.isAccepted(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+        }
+        QDragMoveEvent move(QPoint(20, 20), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(imageArea(), &move);
+        EXPECT_EQ(move.isAccepted(), c.accepted);
+    }
+}
+
+TEST_F(QtShell, DragWithoutTheCopyActionIsRefused) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(answerPath()))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(imageArea(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(QtShell, DropShowsThePictureOneToOneAndCopiesIt) {
+    dropAnswer();
+    const screen::ScreenImage want = expectedPicture(shelltest::minimalAnswer());
+    EXPECT_NEAR(devicePixels(imageArea()->width()), 1024, 1);
+    EXPECT_EQ(differences(grabArea(), want), 0);
+
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(1024, 1024));
+    EXPECT_EQ(differences(copied, want), 0);
+}
+
+TEST_F(QtShell, DropOfTextOrTwoFilesChangesNothing) {
+    const QImage before = grabArea();
+    QMimeData text;
+    text.setText(QString::fromStdString(answerPath()));
+    drop(text);
+    QMimeData two;
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(answerPath()));
+    two.setUrls({url, url});
+    drop(two);
+    EXPECT_EQ(grabArea(), before);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kCommand);
+}
+
+TEST_F(QtShell, RightClickMenuShowsCheckMarksAndPicksASize) {
+    std::vector<std::pair<QString, bool>> seen;
+    bool separatorAfterThird = false;
+    whenMenuOpens([&](QMenu* menu) {
+        const QList<QAction*> actions = menu->actions();
+        separatorAfterThird = actions.size() == 7 && actions[3]->isSeparator();
+        for (QAction* action : actions)
+            if (!action->isSeparator()) seen.emplace_back(action->text(), action->isChecked());
+        QAction* small = actionNamed(menu, QStringLiteral("512 x 512 Pixel"));
+        if (small == nullptr) {
+            ADD_FAILURE() << "no size item";
+            menu->close();
+            return;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(small).center());
+    });
+    QTest::mouseClick(imageArea(), Qt::RightButton, {}, QPoint(100, 100));
+
+    const std::vector<std::pair<QString, bool>> want = {
+        {QStringLiteral("1024 x 1024 Pixel"), true},   {QStringLiteral("768 x 768 Pixel"), false},
+        {QStringLiteral("512 x 512 Pixel"), false},    {QStringLiteral("Hameg-Titel"), true},
+        {QString::fromUtf8("Schwarz/Weiß"), false},    {QStringLiteral("in Zwischenablage kopieren"), true},
+    };
+    EXPECT_EQ(seen, want);
+    EXPECT_TRUE(separatorAfterThird);
+
+    QWidget* window = mainWindow();
+    EXPECT_TRUE(QTest::qWaitFor([window] { return std::abs(devicePixels(window->width()) - 512) <= 1; }, kPollMs));
+    EXPECT_NEAR(devicePixels(window->height()), 512, 1);
+    const QImage grab = grabArea();
+    ASSERT_GE(grab.width(), 511);
+    EXPECT_EQ(colourAt(grab, 5, 5), screen::kGraticuleGrey);   // the Small frame's corner
+    EXPECT_EQ(colourAt(grab, 6, 6), screen::kBlack);
+}
+
+TEST_F(QtShell, EscapeDismissesTheMenuAndNothingChanges) {
+    dropAnswer();
+    const QImage before = grabArea();
+    bool opened = false;
+    whenMenuOpens([&](QMenu* menu) {
+        opened = true;
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    QTest::mouseClick(imageArea(), Qt::RightButton, {}, QPoint(200, 150));
+    EXPECT_TRUE(opened);
+    QCoreApplication::processEvents();  // a choice, had there been one, would arrive now
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_NEAR(devicePixels(mainWindow()->width()), 1024, 1);
+    EXPECT_EQ(grabArea(), before);
+}
+
+TEST_F(QtShell, LeftClickOpensNoMenu) {
+    QTest::mouseClick(imageArea(), Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(QtShell, ClipboardItemOffLeavesTheClipboardAtTheNextDrop) {
+    whenMenuOpens([](QMenu* menu) {
+        QAction* copy = actionNamed(menu, QStringLiteral("in Zwischenablage kopieren"));
+        if (copy == nullptr) {
+            ADD_FAILURE() << "no clipboard item";
+            menu->close();
+            return;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+    });
+    QTest::mouseClick(imageArea(), Qt::RightButton, {}, QPoint(100, 100));
+    // The pick waits in the queue, as it would before the user's next click.
+    QCoreApplication::processEvents();
+    bool checkedAfter = true;
+    whenMenuOpens([&](QMenu* menu) {
+        const QAction* copy = actionNamed(menu, QStringLiteral("in Zwischenablage kopieren"));
+        checkedAfter = copy == nullptr || copy->isChecked();
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    QTest::mouseClick(imageArea(), Qt::RightButton, {}, QPoint(100, 100));
+    EXPECT_FALSE(checkedAfter);
+
+    dropAnswer();
+    EXPECT_EQ(differences(grabArea(), expectedPicture(shelltest::minimalAnswer())), 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kCommand);
+}
+
+TEST_F(QtShell, CloseRequestEndsTheEventLoop) {
+    QTimer::singleShot(0, mainWindow(), [] { mainWindow()->close(); });
+    bool gaveUp = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&gaveUp] {
+        gaveUp = true;
+        QCoreApplication::quit();
+    });
+    guard.start(kPollMs);
+    shell::runEventLoop();
+    EXPECT_FALSE(gaveUp);
+    ASSERT_NE(mainWindow(), nullptr);  // closed, not yet destroyed: shut-down does that
+    EXPECT_FALSE(mainWindow()->isVisible());
+    EXPECT_EQ(shell::shutDown(), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}

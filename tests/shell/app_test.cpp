@@ -1,0 +1,531 @@
+// The shell wired to the headless platform: start-up, drops, the menu and shut-down, observed
+// through what the platform was asked to do.
+#include "shell/app.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "screen/drawing.h"
+#include "screen/graticule.h"
+#include "screen/packed_dib.h"
+#include "shell/answer_file.h"
+#include "shell/platform/headless/headless.h"
+#include "tests/shell/scratch_files.h"
+#include "tests/support/dump_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using headless::Shown;
+using screen::Colour;
+
+const std::string kCommand = ":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?";
+
+const headless::HeadlessState& hs() { return headless::state(); }
+
+// What the core makes of the same bytes with the same options: the picture a drop must show.
+screen::ScreenImage expectedPicture(const std::vector<std::uint8_t>& bytes,
+                                    const shell::ViewOptions& options) {
+    shell::AnswerResult result = shell::renderAnswerFile(
+        bytes.data(), static_cast<std::int64_t>(bytes.size()), options);
+    EXPECT_TRUE(result) << "the fixture must render";
+    return result ? *result.image : screen::ScreenImage{};
+}
+
+bool samePixels(const screen::ScreenImage& a, const screen::ScreenImage& b) {
+    return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
+}
+
+// Where the graticule of a size has its grey pixels, drawn on its own.
+screen::PreviewImage graticuleAlone(std::int32_t size, std::int32_t side) {
+    screen::PreviewImage image = *screen::createPreviewImage(side);
+    screen::Canvas canvas = screen::beginDrawing(image);
+    screen::drawGraticule(canvas, size, true);
+    screen::endDrawing(canvas);
+    return image;
+}
+
+// Pixels that are not the graticule on the given background.
+std::int64_t offGraticule(const screen::PreviewImage& image, std::int32_t size, Colour background) {
+    const screen::PreviewImage grid = graticuleAlone(size, image.width);
+    std::int64_t wrong = 0;
+    for (std::int32_t y = 0; y < image.height; ++y)
+        for (std::int32_t x = 0; x < image.width; ++x) {
+            const Colour want = grid.pixel(x, y) == screen::kGraticuleGrey ? screen::kGraticuleGrey : background;
+            if (image.pixel(x, y) != want) ++wrong;
+        }
+    return wrong;
+}
+
+std::int32_t codePointCount(const std::string& utf8) {
+    std::int32_t count = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+class Shell : public testing::Test {
+protected:
+    void SetUp() override { headless::reset(); }
+    void TearDown() override { shell::shutDown(); }
+
+    void start() { ASSERT_TRUE(shell::startUp()); }
+
+    fs::path answerFile(std::string_view name = "scope.dump") {
+        return folder.write(name, shelltest::minimalAnswer());
+    }
+
+    // A picture on screen and on the clipboard, as after any good drop.
+    void dropGoodFile() {
+        headless::dropFiles({answerFile("good.dump")});
+        ASSERT_EQ(hs().shown, Shown::Picture);
+    }
+
+    shelltest::ScratchFolder folder;
+};
+
+TEST_F(Shell, StartUpOpensTheWindowMenuAndDropTarget) {
+    start();
+    EXPECT_TRUE(hs().windowOpen);
+    EXPECT_EQ(hs().title, "Velumar");
+    EXPECT_EQ(hs().windowX, 5);
+    EXPECT_EQ(hs().windowY, 5);
+    EXPECT_EQ(hs().clientWidth, 1024);
+    EXPECT_EQ(hs().clientHeight, 1024);
+    EXPECT_TRUE(hs().imageAreaCreated);
+    EXPECT_TRUE(hs().acceptsFiles);
+    EXPECT_NE(hs().filesDropped, nullptr);
+    EXPECT_NE(hs().imageAreaEvent, nullptr);
+    EXPECT_NE(hs().menuChoice, nullptr);
+
+    const std::vector<std::pair<std::int32_t, std::string>> menu = {
+        {0, "1024 x 1024 Pixel"}, {1, "768 x 768 Pixel"},          {2, "512 x 512 Pixel"},
+        {-1, ""},                 {3, "Hameg-Titel"},              {4, "Schwarz/Weiß"},
+        {5, "in Zwischenablage kopieren"},
+    };
+    ASSERT_EQ(hs().menu.size(), menu.size());
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(hs().menu[i].separator, menu[i].first == -1);
+        EXPECT_EQ(hs().menu[i].number, menu[i].first);
+        EXPECT_EQ(hs().menu[i].text, menu[i].second);
+        EXPECT_FALSE(hs().menu[i].checked);
+    }
+}
+
+TEST_F(Shell, StartUpReplacesTheClipboardWithTheCommandText) {
+    headless::putClipboardText("what another program copied");
+    start();
+    ASSERT_TRUE(hs().clipboardText);
+    EXPECT_EQ(*hs().clipboardText, kCommand);
+    EXPECT_EQ(hs().clipboardText->size(), 46u);
+    EXPECT_TRUE(hs().clipboardDib.empty());
+}
+
+TEST_F(Shell, BusyClipboardAtStartIsSkippedSilently) {
+    headless::putClipboardText("kept");
+    headless::setClipboardAvailable(false);
+    start();
+    EXPECT_EQ(*hs().clipboardText, "kept");
+    EXPECT_EQ(hs().shown, Shown::Preview);
+}
+
+TEST_F(Shell, WindowThatCannotOpenEndsQuietlyWithZero) {
+    headless::putClipboardText("kept");
+    headless::setWindowCanOpen(false);
+    EXPECT_FALSE(shell::startUp());
+    EXPECT_EQ(*hs().clipboardText, "kept");
+    EXPECT_EQ(hs().shown, Shown::Nothing);
+    EXPECT_EQ(shell::shutDown(), 0);
+}
+
+struct DpiCase {
+    std::int32_t dpiX;
+    std::int32_t dpiY;
+    std::int32_t unitsX;
+    std::int32_t unitsY;
+};
+
+TEST_F(Shell, InnerAreaIs1024ScreenPixelsAtAnyDpi) {
+    const DpiCase cases[] = {
+        {96, 96, 1024, 1024}, {120, 120, 819, 819}, {144, 144, 683, 683},
+        {168, 168, 585, 585}, {120, 144, 819, 683},  // width from the horizontal DPI, height from the vertical
+    };
+    for (const DpiCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpiX << " x " << c.dpiY << " dpi");
+        headless::reset();
+        headless::setDpi(c.dpiX, c.dpiY);
+        start();
+        EXPECT_EQ(hs().clientWidth, c.unitsX);
+        EXPECT_EQ(hs().clientHeight, c.unitsY);
+        EXPECT_NEAR(headless::clientWidthPixels(), 1024, 1);
+        EXPECT_NEAR(headless::clientHeightPixels(), 1024, 1);
+        shell::shutDown();
+    }
+}
+
+TEST_F(Shell, DpiIsReadOnceAtStart) {
+    headless::setDpi(144, 144);
+    start();
+    headless::setDpi(96, 96);
+    headless::chooseMenuItem(2);
+    EXPECT_EQ(hs().clientWidth, 341);  // 512 pixels at 144 dpi
+    EXPECT_EQ(hs().clientHeight, 341);
+}
+
+TEST_F(Shell, StartScreenIsFiveWhiteLinesOnBlackBandsOverTheGreyGraticule) {
+    start();
+    ASSERT_EQ(hs().shown, Shown::Preview);
+    const screen::PreviewImage& screen = hs().preview;
+    ASSERT_EQ(screen.width, 1024);
+    ASSERT_EQ(screen.height, 1024);
+    EXPECT_EQ(hs().imageAreaWidth, 1024);
+
+    const std::vector<headless::TextCall> lines = {
+        {50, 200, "   Die Daten mit dem SCPI-Kommando einlesen - es wurde in die Zwischenablage kopiert:   ", {}, {}},
+        {50, 230, "   :SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?   ", {}, {}},
+        {50, 280, "   Die Daten von dem 'Display Dump' per Drag & Drop anzeigen.   ", {}, {}},
+        {50, 330, "   Das Bild wird jeweils in die Zwischenablage kopiert.   ", {}, {}},
+        {50, 380, "   Rechtsklick für Optionen im Kontextmenü.   ", {}, {}},
+    };
+    ASSERT_EQ(hs().texts.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(hs().texts[i].x, lines[i].x);
+        EXPECT_EQ(hs().texts[i].y, lines[i].y);
+        EXPECT_EQ(hs().texts[i].text, lines[i].text);
+        EXPECT_EQ(hs().texts[i].fg, screen::kWhite);
+        EXPECT_EQ(hs().texts[i].bg, screen::kBlack);
+    }
+
+    // Inside each band only the text's white and the band's black; outside, the graticule
+    // exactly as it is drawn on its own.
+    const screen::PreviewImage grid = graticuleAlone(1, 1024);
+    std::int64_t strayInBands = 0;
+    std::int64_t strayOutside = 0;
+    std::vector<std::int64_t> whitePerLine(lines.size(), 0);
+    for (std::int32_t y = 0; y < 1024; ++y) {
+        for (std::int32_t x = 0; x < 1024; ++x) {
+            const Colour c = screen.pixel(x, y);
+            std::optional<std::size_t> band;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const std::int32_t width = codePointCount(lines[i].text) * headless::kGlyphAdvance;
+                if (x >= lines[i].x && x < lines[i].x + width && y >= lines[i].y &&
+                    y < lines[i].y + headless::kLineHeight)
+                    band = i;
+            }
+            if (band) {
+                if (c == screen::kWhite) ++whitePerLine[*band];
+                else if (c != screen::kBlack) ++strayInBands;
+            } else if (c != grid.pixel(x, y)) {
+                ++strayOutside;
+            }
+        }
+    }
+    EXPECT_EQ(strayInBands, 0);
+    EXPECT_EQ(strayOutside, 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_GT(whitePerLine[i], 0) << "line " << i;
+
+    EXPECT_EQ(screen.pixel(11, 11), screen::kGraticuleGrey);  // the frame's corner
+    // The first vertical grid line runs through every band; the band hides it.
+    ASSERT_EQ(grid.pixel(111, 200), screen::kGraticuleGrey);
+    EXPECT_EQ(screen.pixel(111, 200), screen::kBlack);
+    EXPECT_EQ(screen.pixel(111, 199), screen::kGraticuleGrey);
+    // The last band ends after its three trailing spaces: 46 cells of 6 pixels from x = 50.
+    EXPECT_EQ(screen.pixel(50 + 46 * 6 - 1, 380), screen::kBlack);
+    EXPECT_EQ(screen.pixel(50 + 46 * 6, 380), grid.pixel(50 + 46 * 6, 380));
+}
+
+TEST_F(Shell, GoodDropShowsThePictureAndCopiesItsDib) {
+    start();
+    const fs::path file = answerFile();
+    headless::dropFiles({file});
+
+    ASSERT_EQ(hs().shown, Shown::Picture);
+    const screen::ScreenImage want = expectedPicture(shelltest::minimalAnswer(), shell::ViewOptions{});
+    ASSERT_EQ(hs().picture->width, 1024);
+    ASSERT_EQ(hs().picture->height, 1024);
+    EXPECT_TRUE(samePixels(*hs().picture, want));
+    EXPECT_EQ(hs().imageAreaWidth, 1024);
+    EXPECT_EQ(hs().imageAreaHeight, 1024);
+    EXPECT_FALSE(hs().clipboardText);
+    EXPECT_EQ(hs().clipboardDib, screen::packedDib(want));
+}
+
+TEST_F(Shell, ShownPictureStaysAliveUntilItsSuccessorIsShown) {
+    start();
+    dropGoodFile();
+    const screen::ScreenImage* first = hs().picture;
+    headless::dropFiles({answerFile("again.dump")});
+    EXPECT_EQ(hs().pictureShows, 2);
+    EXPECT_NE(hs().picture, first);
+    EXPECT_FALSE(hs().referenceBroken);  // the first was intact when the second replaced it
+    EXPECT_TRUE(headless::shownPictureIntact());
+    EXPECT_EQ(hs().clipboardDib, screen::packedDib(*hs().picture));
+}
+
+struct BadDrop {
+    const char* name;
+    std::vector<std::uint8_t> bytes;  // written to bad.dump unless the row says otherwise
+    enum Kind { File, TwoFiles, Missing, Folder, NoFiles, Huge } kind = File;
+};
+
+std::vector<std::uint8_t> withHeader(std::string_view header, std::size_t listBytes) {
+    std::vector<std::uint8_t> bytes = shelltest::bytesOf("\r\n");
+    bytes.insert(bytes.end(), header.begin(), header.end());
+    bytes.insert(bytes.end(), listBytes, 0x00);
+    return bytes;
+}
+
+TEST_F(Shell, BadDropChangesNeitherPictureNorClipboard) {
+    const BadDrop cases[] = {
+        {"empty file", {}},
+        {"no header at offset 2", shelltest::bytesOf("\r\nXY0123456789")},
+        {"digit count 0", withHeader("#0", 8)},
+        {"block length 0", withHeader("#10", 8)},
+        {"block longer than the file", withHeader("#3900", 100)},
+        {"two files", {}, BadDrop::TwoFiles},
+        {"missing file", {}, BadDrop::Missing},
+        {"a folder", {}, BadDrop::Folder},
+        {"no files", {}, BadDrop::NoFiles},
+        {"2 GiB", {}, BadDrop::Huge},
+    };
+    for (const BadDrop& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::reset();
+        start();
+        dropGoodFile();
+        const screen::ScreenImage* shown = hs().picture;
+        const std::vector<std::uint8_t> dib = hs().clipboardDib;
+        const std::int32_t writes = hs().clipboardWrites;
+
+        std::vector<fs::path> paths;
+        switch (c.kind) {
+            case BadDrop::File: paths = {folder.write("bad.dump", c.bytes)}; break;
+            case BadDrop::TwoFiles: paths = {answerFile("one.dump"), answerFile("two.dump")}; break;
+            case BadDrop::Missing: paths = {folder.path / "nowhere.dump"}; break;
+            case BadDrop::Folder: paths = {folder.path}; break;
+            case BadDrop::NoFiles: break;
+            case BadDrop::Huge: {
+                const fs::path huge = folder.write("huge.dump", shelltest::minimalAnswer());
+                fs::resize_file(huge, std::uintmax_t{1} << 31);  // sparse
+                paths = {huge};
+                break;
+            }
+        }
+        headless::dropFiles(paths);
+
+        EXPECT_EQ(hs().shown, Shown::Picture);
+        EXPECT_EQ(hs().picture, shown);
+        EXPECT_TRUE(headless::shownPictureIntact());
+        EXPECT_EQ(hs().pictureShows, 1);
+        EXPECT_EQ(hs().clipboardDib, dib);
+        EXPECT_EQ(hs().clipboardWrites, writes);
+        EXPECT_FALSE(fs::exists(folder.path / "nowhere.dump"));
+        shell::shutDown();
+    }
+}
+
+TEST_F(Shell, BadDropRightAfterStartKeepsTheStartScreenAndCommandText) {
+    start();
+    headless::dropFiles({folder.write("empty.dump", {})});
+    EXPECT_EQ(hs().shown, Shown::Preview);
+    EXPECT_EQ(hs().previewShows, 1);
+    EXPECT_EQ(*hs().clipboardText, kCommand);
+}
+
+TEST_F(Shell, ReadOnlyAnswerFileRenders) {
+    start();
+    const fs::path file = answerFile("read-only.dump");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    headless::dropFiles({file});
+    EXPECT_EQ(hs().shown, Shown::Picture);
+}
+
+TEST_F(Shell, FileStillOpenInItsWriterRenders) {
+    start();
+    const fs::path file = answerFile("held.dump");
+    std::ofstream writer(file, std::ios::binary | std::ios::app);
+    ASSERT_TRUE(writer.is_open());
+    headless::dropFiles({file});
+    EXPECT_EQ(hs().shown, Shown::Picture);
+}
+
+TEST_F(Shell, ListWithWrongOpeningShowsAndCopiesTheGraticuleOnly) {
+    testsupport::DumpWriter w;
+    w.pair(0x02, 0x00).pair(0x04, 0x00).endOfPass();
+    const std::vector<std::uint8_t> bytes = testsupport::answerFile(w.bytes, "CH1");
+    const shell::AnswerResult core =
+        shell::renderAnswerFile(bytes.data(), static_cast<std::int64_t>(bytes.size()), {});
+    ASSERT_EQ(core.status, shell::AnswerStatus::WrongOpening);
+
+    start();
+    headless::dropFiles({folder.write("odd.dump", bytes)});
+    ASSERT_EQ(hs().shown, Shown::Picture);
+    EXPECT_TRUE(samePixels(*hs().picture, *core.image));
+    EXPECT_EQ(hs().clipboardDib, screen::packedDib(*core.image));
+}
+
+TEST_F(Shell, ClipboardOffShowsThePictureAndLeavesTheClipboard) {
+    start();
+    headless::chooseMenuItem(5);
+    const std::int32_t writes = hs().clipboardWrites;
+    headless::dropFiles({answerFile()});
+    EXPECT_EQ(hs().shown, Shown::Picture);
+    EXPECT_EQ(*hs().clipboardText, kCommand);
+    EXPECT_EQ(hs().clipboardWrites, writes);
+
+    headless::chooseMenuItem(5);
+    headless::dropFiles({answerFile()});
+    EXPECT_EQ(hs().clipboardDib, screen::packedDib(*hs().picture));
+}
+
+TEST_F(Shell, BusyClipboardAtADropStillShowsThePicture) {
+    start();
+    headless::setClipboardAvailable(false);
+    headless::dropFiles({answerFile()});
+    EXPECT_EQ(hs().shown, Shown::Picture);
+    EXPECT_EQ(*hs().clipboardText, kCommand);
+}
+
+struct SizeCase {
+    std::int32_t item;
+    std::int32_t side;
+    std::int32_t size;
+};
+
+TEST_F(Shell, SizeChoiceResizesAndShowsTheEmptyGraticuleKeepingTheLastPicture) {
+    const SizeCase cases[] = {{2, 512, 3}, {1, 768, 2}, {0, 1024, 1}};
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.side);
+        headless::reset();
+        start();
+        dropGoodFile();
+        const std::vector<std::uint8_t> dib = hs().clipboardDib;
+        headless::chooseMenuItem(c.item);
+
+        EXPECT_EQ(hs().clientWidth, c.side);
+        EXPECT_EQ(hs().clientHeight, c.side);
+        EXPECT_EQ(hs().imageAreaWidth, c.side);
+        EXPECT_EQ(hs().imageAreaHeight, c.side);
+        ASSERT_EQ(hs().shown, Shown::Preview);
+        ASSERT_EQ(hs().preview.width, c.side);
+        EXPECT_EQ(offGraticule(hs().preview, c.size, screen::kBlack), 0);
+        EXPECT_EQ(hs().clipboardDib, dib);  // the clipboard keeps the last picture
+        // The last drop's picture is still alive although it is no longer shown.
+        EXPECT_FALSE(hs().referenceBroken);
+        ASSERT_NE(hs().picture, nullptr);
+        EXPECT_TRUE(samePixels(*hs().picture, hs().pictureWhenShown));
+        shell::shutDown();
+        EXPECT_FALSE(hs().referenceBroken);
+    }
+}
+
+TEST_F(Shell, NextDropRendersAtTheChosenSize) {
+    start();
+    headless::chooseMenuItem(1);
+    headless::dropFiles({answerFile()});
+    ASSERT_EQ(hs().shown, Shown::Picture);
+    shell::ViewOptions medium;
+    medium.screenSize = 2;
+    const screen::ScreenImage want = expectedPicture(shelltest::minimalAnswer(), medium);
+    EXPECT_EQ(hs().picture->width, 768);
+    EXPECT_TRUE(samePixels(*hs().picture, want));
+    EXPECT_EQ(hs().imageAreaWidth, 768);
+}
+
+TEST_F(Shell, TitleToggleActsAtTheNextDropOnly) {
+    shell::ViewOptions noTitle;
+    noTitle.titleOverlay = 0;
+    const screen::ScreenImage withTitle = expectedPicture(shelltest::minimalAnswer(), {});
+    const screen::ScreenImage without = expectedPicture(shelltest::minimalAnswer(), noTitle);
+    ASSERT_FALSE(samePixels(withTitle, without)) << "the title must show in the fixture";
+
+    start();
+    dropGoodFile();
+    headless::chooseMenuItem(3);
+    EXPECT_EQ(hs().shown, Shown::Picture);
+    EXPECT_EQ(hs().pictureShows, 1);
+    EXPECT_EQ(hs().previewShows, 1);
+    EXPECT_TRUE(samePixels(*hs().picture, withTitle));
+
+    headless::dropFiles({answerFile()});
+    EXPECT_TRUE(samePixels(*hs().picture, without));
+}
+
+TEST_F(Shell, BlackWhiteToggleShowsTheEmptyGraticuleOfItsModeAndRendersInIt) {
+    start();
+    headless::chooseMenuItem(2);
+    headless::chooseMenuItem(4);
+    ASSERT_EQ(hs().shown, Shown::Preview);
+    EXPECT_EQ(hs().preview.width, 512);
+    EXPECT_EQ(hs().clientWidth, 512);
+    EXPECT_EQ(offGraticule(hs().preview, 3, screen::kWhite), 0);
+
+    headless::dropFiles({answerFile()});
+    shell::ViewOptions bw;
+    bw.screenSize = 3;
+    bw.blackWhite = 1;
+    EXPECT_TRUE(samePixels(*hs().picture, expectedPicture(shelltest::minimalAnswer(), bw)));
+
+    headless::chooseMenuItem(4);
+    ASSERT_EQ(hs().shown, Shown::Preview);
+    EXPECT_EQ(offGraticule(hs().preview, 3, screen::kBlack), 0);
+}
+
+TEST_F(Shell, RightClickOpensTheMenuWithCheckMarksFromTheOptions) {
+    start();
+    headless::rightClickImageArea(300, 200);
+    EXPECT_EQ(hs().menuOpenings, 1);
+    EXPECT_EQ(hs().checksAtOpening, (std::vector<bool>{true, false, false, true, false, true}));
+    EXPECT_EQ(hs().menuX, 5 + 300 - 1);
+    EXPECT_EQ(hs().menuY, 5 + 200 - 1);
+
+    for (const std::int32_t item : {1, 3, 4, 5}) headless::chooseMenuItem(item);
+    headless::rightClickImageArea();
+    EXPECT_EQ(hs().menuOpenings, 2);
+    EXPECT_EQ(hs().checksAtOpening, (std::vector<bool>{false, true, false, false, true, false}));
+}
+
+TEST_F(Shell, LeftClickAndUnknownItemsChangeNothing) {
+    start();
+    headless::leftClickImageArea();
+    EXPECT_EQ(hs().menuOpenings, 0);
+    for (const std::int32_t item : {-1, 6, 99}) headless::chooseMenuItem(item);
+    EXPECT_EQ(hs().previewShows, 1);
+    EXPECT_EQ(hs().clientWidth, 1024);
+    headless::rightClickImageArea();
+    EXPECT_EQ(hs().checksAtOpening, (std::vector<bool>{true, false, false, true, false, true}));
+}
+
+TEST_F(Shell, EventLoopRunsUntilTheCloseRequest) {
+    start();
+    const fs::path file = answerFile();
+    headless::post([file] { headless::dropFiles({file}); });
+    headless::post([] { headless::requestClose(); });
+    headless::post([] { headless::chooseMenuItem(2); });
+    shell::runEventLoop();
+    EXPECT_EQ(hs().shown, Shown::Picture);
+    EXPECT_EQ(hs().clientWidth, 1024);  // the choice after the close request never ran
+    EXPECT_EQ(shell::shutDown(), 0);
+    EXPECT_TRUE(hs().stopped);
+    EXPECT_FALSE(hs().windowOpen);
+    EXPECT_FALSE(hs().referenceBroken);
+}
+
+TEST_F(Shell, EveryRunStartsFromTheInitialOptions) {
+    start();
+    headless::chooseMenuItem(2);
+    headless::chooseMenuItem(3);
+    shell::shutDown();
+    headless::reset();
+    start();
+    headless::rightClickImageArea();
+    EXPECT_EQ(hs().checksAtOpening, (std::vector<bool>{true, false, false, true, false, true}));
+    EXPECT_EQ(hs().clientWidth, 1024);
+}
+
+}  // namespace
