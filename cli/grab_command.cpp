@@ -159,6 +159,9 @@ std::optional<std::string> grabUsageProblem(const GrabSettings& settings) {
         return "--baud " + std::to_string(settings.baud) +
                " is no rate a serial port can be set to";
     }
+    // The answer file is kept for later renders; a pipe would lose it.
+    if (settings.output == "-")
+        return "the answer file must be a file; standard output cannot take it";
     if (!settings.noRender && !settings.output.empty()) {
         const PictureFormat format = settings.picture.format.value_or(PictureFormat::Png);
         if (picturePathFor(settings.output, format) == settings.output) {

@@ -343,6 +343,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Misuse{"windowsPort", "COM3", {}, cli::kDefaultBaud, "Windows serial port"},
                     Misuse{"badPort", "127.0.0.1:99999", {}, cli::kDefaultBaud, "no TCP port"},
                     Misuse{"oddBaud", "/dev/ttyACM0", {}, 12345, "--baud 12345"},
+                    Misuse{"standardOutput", "127.0.0.1", "-", cli::kDefaultBaud,
+                           "standard output cannot take it"},
                     Misuse{"pictureOverAnswer", "127.0.0.1", "scope.png", cli::kDefaultBaud,
                            "the picture would replace the answer file scope.png"}),
     [](const auto& info) { return info.param.name; });
