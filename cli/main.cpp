@@ -1,1 +1,19 @@
-int main() { return 0; }
+// velumar: the command line. Composition only; each subcommand lives in its own file.
+#include <vector>
+
+#include "cli/command.h"
+#include "cli/render_command.h"
+
+int main(int argc, char** argv) {
+    CLI::App program{"Pictures of a Hameg oscilloscope's screen from its display dumps", "velumar"};
+    cli::setUpProgram(program, VELUMAR_VERSION);
+    const std::vector<cli::Command> commands{
+        cli::addRenderCommand(program),
+    };
+    try {
+        program.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return cli::parseErrorExit(program, error);
+    }
+    return cli::runParsedCommand(commands);
+}

@@ -1,1 +1,272 @@
-// placeholder
+#include "cli/render_command.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <unordered_map>
+
+#include "cli/batch.h"
+#include "cli/bmp_output.h"
+#include "cli/failure_text.h"
+#include "cli/input_file.h"
+#include "cli/output_file.h"
+#include "cli/png_output.h"
+#include "screen/screen_size.h"
+#include "shell/answer_file.h"
+
+namespace cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kStandardOutput = "-";
+constexpr std::string_view kPngExtension = ".png";
+constexpr std::string_view kBmpExtension = ".bmp";
+// A guard against a typo starting thousands of threads.
+constexpr unsigned kMaxJobs = 1024;
+
+constexpr std::array kGeometries{screen::kLargeGeometry, screen::kMediumGeometry,
+                                 screen::kSmallGeometry};
+
+struct RenderSettings {
+    PictureOptions picture;
+    std::vector<fs::path> inputs;
+    fs::path output;  // empty: each picture beside its input, or in outDir
+    fs::path outDir;
+    unsigned jobs = defaultJobCount();
+};
+
+// One input and where its picture goes.
+struct Target {
+    fs::path input;
+    fs::path output;  // "-": standard output
+    PictureFormat format = PictureFormat::Png;
+    std::optional<std::size_t> sameOutputAs;  // an earlier input whose picture goes there too
+};
+
+std::vector<int> pictureSides() {
+    std::vector<int> sides;
+    for (const auto& geometry : kGeometries) sides.push_back(geometry.canvasExtent);
+    return sides;
+}
+
+std::int32_t storedSizeFor(int side) {
+    for (const auto& geometry : kGeometries) {
+        if (geometry.canvasExtent == side) return static_cast<std::int32_t>(geometry.size);
+    }
+    return static_cast<std::int32_t>(screen::ScreenSize::Large);
+}
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool isStandardOutput(const fs::path& output) { return output == kStandardOutput; }
+
+// The parser has already checked the name against the two formats.
+PictureFormat formatNamed(const std::string& name) {
+    return name == "bmp" ? PictureFormat::Bmp : PictureFormat::Png;
+}
+
+// A name that is no name at all is a slip rather than a wish for the default.
+CLI::Validator nonEmpty(const char* what) {
+    return CLI::Validator(
+        [what](const std::string& text) {
+            return text.empty() ? std::string("an empty ") + what + " name" : std::string();
+        },
+        "");
+}
+
+void addRenderOptions(CLI::App& command, RenderSettings& settings) {
+    command.add_option("INPUT", settings.inputs, "answer files saved from the oscilloscope")
+        ->required()
+        ->type_name("FILE")
+        ->check(nonEmpty("input"));
+    auto* output = command
+                       .add_option("-o,--output", settings.output,
+                                   "the picture of a single input; - writes to standard output")
+                       ->type_name("FILE")
+                       ->check(nonEmpty("output"));
+    command
+        .add_option("--out-dir", settings.outDir,
+                    "write the pictures into this folder instead of beside their inputs")
+        ->type_name("DIR")
+        ->check(nonEmpty("folder"))
+        ->excludes(output);
+    command.add_option("-j,--jobs", settings.jobs, "files rendered at once (default: the cores)")
+        ->type_name("N")
+        ->check(CLI::Range(1u, kMaxJobs));
+}
+
+std::optional<std::string> usageProblem(const RenderSettings& settings) {
+    if (settings.output.empty()) return std::nullopt;
+    if (settings.inputs.size() > 1) {
+        return "--output takes a single input; give --out-dir for several";
+    }
+    if (!formatFor(settings.picture, settings.output)) {
+        return "cannot tell the format of " + settings.output.string() +
+               " from its extension; name it .png or .bmp, or give --format";
+    }
+    return std::nullopt;
+}
+
+fs::path outputFor(const RenderSettings& settings, const fs::path& input, PictureFormat format) {
+    if (!settings.output.empty()) return settings.output;
+    fs::path picture = settings.outDir.empty() ? input : settings.outDir / input.filename();
+    return picture.replace_extension(extensionOf(format));
+}
+
+std::vector<Target> plan(const RenderSettings& settings) {
+    const PictureFormat format = settings.output.empty()
+                                     ? settings.picture.format.value_or(PictureFormat::Png)
+                                     : *formatFor(settings.picture, settings.output);
+    std::vector<Target> targets;
+    targets.reserve(settings.inputs.size());
+    std::unordered_map<std::string, std::size_t> firstFor;
+    for (const fs::path& input : settings.inputs) {
+        Target target{input, outputFor(settings, input, format), format, std::nullopt};
+        const auto [first, isNew] =
+            firstFor.emplace(target.output.lexically_normal().string(), targets.size());
+        if (!isNew) target.sameOutputAs = first->second;
+        targets.push_back(std::move(target));
+    }
+    return targets;
+}
+
+std::string line(const fs::path& input, std::string_view text) {
+    return input.string() + ": " + std::string(text) + "\n";
+}
+
+ItemOutcome failure(const fs::path& input, std::string_view text, std::string earlier = "") {
+    return ItemOutcome{false, earlier + line(input, text)};
+}
+
+bool wouldReplaceInput(const Target& target) {
+    std::error_code ignored;
+    return !isStandardOutput(target.output) && fs::equivalent(target.input, target.output, ignored);
+}
+
+// Why the picture must not go where it would; "" when it may.
+std::string placeProblem(const Target& target, const std::vector<Target>& targets) {
+    if (target.sameOutputAs) {
+        return "its picture " + target.output.string() + " would replace that of " +
+               targets[*target.sameOutputAs].input.string();
+    }
+    if (wouldReplaceInput(target)) {
+        return "its picture " + target.output.string() + " would replace the input itself";
+    }
+    return "";
+}
+
+ItemOutcome renderOne(const Target& target, const std::vector<Target>& targets,
+                      const shell::ViewOptions& view) {
+    InputFile file = readInputFile(target.input);
+    if (file.status != ReadStatus::Read) return failure(target.input, failureText(file));
+    if (const std::string problem = placeProblem(target, targets); !problem.empty()) {
+        return failure(target.input, problem);
+    }
+
+    const shell::AnswerResult result = shell::renderAnswerFile(
+        file.bytes.data(), static_cast<std::int64_t>(file.bytes.size()), view);
+    file.bytes = {};  // only the picture is needed from here on
+    if (!result) return failure(target.input, failureText(result));
+
+    std::string warning;
+    if (result.status == shell::AnswerStatus::WrongOpening) {
+        warning = line(target.input, "warning: " + failureText(result));
+    }
+    const std::string error = writePicture(*result.image, target.output, target.format);
+    if (!error.empty()) return failure(target.input, error, warning);
+    return ItemOutcome{true, warning};
+}
+
+// Memory is the one thing the standard library throws about here; one file goes without.
+ItemOutcome renderGuarded(const Target& target, const std::vector<Target>& targets,
+                          const shell::ViewOptions& view) {
+    try {
+        return renderOne(target, targets, view);
+    } catch (const std::bad_alloc&) {
+        return failure(target.input, "not enough memory");
+    }
+}
+
+int runRender(const CLI::App& command, const RenderSettings& settings) {
+    if (const auto problem = usageProblem(settings)) return usageError(command, *problem);
+    std::error_code error;
+    if (!settings.outDir.empty() && !fs::is_directory(settings.outDir, error)) {
+        std::cerr << settings.outDir.string() << ": no such folder\n";
+        return kExitFailure;
+    }
+    const std::vector<Target> targets = plan(settings);
+    const shell::ViewOptions view = viewOptionsFor(settings.picture);
+    const std::size_t failures = runBatch(
+        targets.size(), settings.jobs,
+        [&](std::size_t index) { return renderGuarded(targets[index], targets, view); }, std::cerr);
+    return failures == 0 ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace
+
+void addPictureOptions(CLI::App& command, PictureOptions& options) {
+    command.add_option("-s,--size", options.side, "picture side in pixels")
+        ->check(CLI::IsMember(pictureSides()))
+        ->capture_default_str();
+    command.add_flag("--no-title", options.noTitle, "leave out the dot-matrix title");
+    command.add_flag("--bw", options.blackWhite, "black on white");
+    command
+        .add_option_function<std::string>(
+            "-f,--format", [&options](const std::string& name) { options.format = formatNamed(name); },
+            "png or bmp (default: from the output's extension, else png)")
+        ->transform(CLI::IsMember({"png", "bmp"}, CLI::ignore_case));
+}
+
+shell::ViewOptions viewOptionsFor(const PictureOptions& options) {
+    shell::ViewOptions view;
+    view.screenSize = storedSizeFor(options.side);
+    view.titleOverlay = options.noTitle ? 0 : 1;
+    view.blackWhite = options.blackWhite ? 1 : 0;
+    view.copyToClipboard = 0;
+    return view;
+}
+
+std::optional<PictureFormat> formatFor(const PictureOptions& options, const fs::path& output) {
+    if (options.format) return options.format;
+    if (isStandardOutput(output)) return PictureFormat::Png;
+    const std::string extension = lowerCase(output.extension().string());
+    if (extension.empty() || extension == kPngExtension) return PictureFormat::Png;
+    if (extension == kBmpExtension) return PictureFormat::Bmp;
+    return std::nullopt;
+}
+
+std::string_view extensionOf(PictureFormat format) {
+    return format == PictureFormat::Bmp ? kBmpExtension : kPngExtension;
+}
+
+std::vector<std::uint8_t> encodePicture(const screen::ScreenImage& image, PictureFormat format) {
+    return format == PictureFormat::Bmp ? encodeBmp(image) : encodePng(image);
+}
+
+std::string writePicture(const screen::ScreenImage& image, const fs::path& output,
+                         PictureFormat format) {
+    const std::vector<std::uint8_t> bytes = encodePicture(image, format);
+    if (bytes.empty()) return "not enough memory to encode the picture";
+    if (isStandardOutput(output)) return writeStandardOutput(bytes);
+    return writeFileAtomically(bytes, output);
+}
+
+Command addRenderCommand(CLI::App& program) {
+    auto settings = std::make_shared<RenderSettings>();
+    CLI::App* command = program.add_subcommand(
+        "render", "turn answer files into pictures of the instrument's screen");
+    addRenderOptions(*command, *settings);
+    addPictureOptions(*command, settings->picture);
+    return Command{command, [command, settings] { return runRender(*command, *settings); }};
+}
+
+}  // namespace cli

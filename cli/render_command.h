@@ -1,0 +1,54 @@
+// `velumar render [options] INPUT...`: answer files to pictures of the instrument's screen,
+// and the pieces of it that other commands that produce pictures share.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command.h"
+#include "screen/image.h"
+#include "shell/view_options.h"
+
+namespace cli {
+
+enum class PictureFormat { Png, Bmp };
+
+// How a picture is drawn and stored: -s/--size, --no-title, --bw, -f/--format.
+struct PictureOptions {
+    int side = 1024;  // pixels: 1024, 768 or 512
+    bool noTitle = false;
+    bool blackWhite = false;
+    std::optional<PictureFormat> format;  // none: from the output's extension, else PNG
+};
+
+// Adds the picture options to `command`; the parser fills `options`, which must outlive it.
+void addPictureOptions(CLI::App& command, PictureOptions& options);
+
+// The view options that draw a picture as `options` ask; the clipboard is never touched.
+shell::ViewOptions viewOptionsFor(const PictureOptions& options);
+
+// --format when given, else the output's extension (.png, .bmp, in any case), else PNG when
+// there is no extension or the output is "-"; nothing for an extension that names neither.
+std::optional<PictureFormat> formatFor(const PictureOptions& options,
+                                       const std::filesystem::path& output);
+
+// ".png" or ".bmp".
+std::string_view extensionOf(PictureFormat format);
+
+// The file's bytes; empty when the picture has no pixels or the memory cannot be had.
+std::vector<std::uint8_t> encodePicture(const screen::ScreenImage& image, PictureFormat format);
+
+// Writes the picture to `output`, "-" meaning standard output; a file only ever appears
+// complete under its name. "" on success, otherwise why, in plain words.
+std::string writePicture(const screen::ScreenImage& image, const std::filesystem::path& output,
+                         PictureFormat format);
+
+Command addRenderCommand(CLI::App& program);
+
+}  // namespace cli

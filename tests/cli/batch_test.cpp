@@ -1,0 +1,79 @@
+// The batch runner: every item once, each message whole and in input order, whatever the
+// number of threads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/batch.h"
+
+namespace cli {
+namespace {
+
+constexpr std::size_t kItems = 500;
+
+// Item i fails when i is a multiple of 7; a third of the items have nothing to say.
+ItemOutcome outcomeOf(std::size_t i) {
+    const bool succeeded = i % 7 != 0;
+    if (i % 3 == 0) return ItemOutcome{succeeded, ""};
+    return ItemOutcome{succeeded, "item " + std::to_string(i) + " of " +
+                                      std::to_string(kItems) + "\nsecond line " +
+                                      std::to_string(i) + "\n"};
+}
+
+std::string expectedMessages(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += outcomeOf(i).message;
+    return text;
+}
+
+std::size_t expectedFailures(std::size_t count) {
+    std::size_t failures = 0;
+    for (std::size_t i = 0; i < count; ++i) failures += outcomeOf(i).succeeded ? 0 : 1;
+    return failures;
+}
+
+TEST(Batch, RunsEveryItemOnceAndKeepsMessagesInInputOrder) {
+    for (const unsigned jobs : {1u, 2u, 8u, 64u}) {
+        SCOPED_TRACE(testing::Message() << jobs << " jobs");
+        std::vector<std::atomic<int>> runs(kItems);
+        std::ostringstream messages;
+        const std::size_t failures = runBatch(
+            kItems, jobs,
+            [&runs](std::size_t i) {
+                ++runs[i];
+                return outcomeOf(i);
+            },
+            messages);
+        EXPECT_EQ(messages.str(), expectedMessages(kItems));
+        EXPECT_EQ(failures, expectedFailures(kItems));
+        for (std::size_t i = 0; i < kItems; ++i) ASSERT_EQ(runs[i], 1) << "item " << i;
+    }
+}
+
+TEST(Batch, HandlesFewerItemsThanJobsAndNone) {
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+        SCOPED_TRACE(testing::Message() << count << " items");
+        std::ostringstream messages;
+        EXPECT_EQ(runBatch(count, 16, outcomeOf, messages), expectedFailures(count));
+        EXPECT_EQ(messages.str(), expectedMessages(count));
+    }
+}
+
+TEST(Batch, CountsAnItemThatThrowsAsFailedAndGoesOn) {
+    std::ostringstream messages;
+    const std::size_t failures = runBatch(
+        3, 2,
+        [](std::size_t i) -> ItemOutcome {
+            if (i == 1) throw std::bad_alloc();
+            return ItemOutcome{true, "ok " + std::to_string(i) + "\n"};
+        },
+        messages);
+    EXPECT_EQ(failures, 1u);
+    EXPECT_EQ(messages.str(), "ok 0\ninternal error: std::bad_alloc\nok 2\n");
+}
+
+}  // namespace
+}  // namespace cli

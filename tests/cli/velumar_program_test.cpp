@@ -1,0 +1,315 @@
+// The velumar program as a user runs it: exit statuses, messages on standard error, where the
+// pictures go and what they hold. Each test works in a fresh folder of its own.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "screen/packed_dib.h"
+#include "shell/answer_file.h"
+#include "tests/cli/fixtures.h"
+#include "tests/cli/png_reading.h"
+#include "tests/cli/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::TempFolder;
+
+constexpr int kSuccess = 0;
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+struct ProgramRun {
+    int status = -1;
+    std::vector<std::uint8_t> out;
+    std::string err;
+};
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// Runs velumar with the arguments in `folder`, so that relative names are relative to it.
+ProgramRun velumar(const TempFolder& folder, const std::string& arguments) {
+    const TempFolder capture;
+    const std::string command = "cd " + quoted(folder.path) + " && " + quoted(VELUMAR_PROGRAM) +
+                                " " + arguments + " >" + quoted(capture / "out") + " 2>" +
+                                quoted(capture / "err");
+    const int raw = std::system(command.c_str());
+    ProgramRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = clitest::readBytes(capture / "out");
+    const std::vector<std::uint8_t> err = clitest::readBytes(capture / "err");
+    run.err.assign(err.begin(), err.end());
+    return run;
+}
+
+screen::ScreenImage rendered(const std::vector<std::uint8_t>& answer, shell::ViewOptions view = {}) {
+    shell::AnswerResult result =
+        shell::renderAnswerFile(answer.data(), static_cast<std::int64_t>(answer.size()), view);
+    return result ? std::move(*result.image) : screen::ScreenImage{};
+}
+
+testing::AssertionResult holdsPicture(const std::vector<std::uint8_t>& file,
+                                      const screen::ScreenImage& want) {
+    if (!clitest::isPng(file)) return testing::AssertionFailure() << "no PNG file";
+    const screen::ScreenImage got = clitest::decodePng(file);
+    if (got.width != want.width || got.height != want.height)
+        return testing::AssertionFailure() << got.width << "x" << got.height << " pixels";
+    if (got.rgb != want.rgb) return testing::AssertionFailure() << "other pixels";
+    return testing::AssertionSuccess();
+}
+
+using Names = std::vector<std::string>;
+
+TEST(VelumarProgram, WritesThePictureBesideItsInput) {
+    const TempFolder folder;
+    clitest::writeBytes(folder / "capture.dump", clitest::traceAnswer());
+    const ProgramRun run = velumar(folder, "render capture.dump");
+    EXPECT_EQ(run.status, kSuccess);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(clitest::namesIn(folder.path), (Names{"capture.dump", "capture.png"}));
+    EXPECT_TRUE(holdsPicture(clitest::readBytes(folder / "capture.png"),
+                             rendered(clitest::traceAnswer())));
+}
+
+TEST(VelumarProgram, DrawsThePictureTheOptionsAskFor) {
+    struct Case {
+        const char* options;
+        shell::ViewOptions view;
+    };
+    const Case cases[] = {
+        {"", {1, 1, 0, 0}},
+        {"--size 768", {2, 1, 0, 0}},
+        {"-s 512 --bw", {3, 1, 1, 0}},
+        {"--no-title", {1, 0, 0, 0}},
+        {"--size 512 --no-title --bw", {3, 0, 1, 0}},
+    };
+    const TempFolder folder;
+    clitest::writeBytes(folder / "capture.dump", clitest::traceAnswer());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const ProgramRun run = velumar(folder, std::string("render ") + c.options + " -o out.png capture.dump");
+        EXPECT_EQ(run.status, kSuccess);
+        EXPECT_TRUE(holdsPicture(clitest::readBytes(folder / "out.png"),
+                                 rendered(clitest::traceAnswer(), c.view)));
+    }
+}
+
+TEST(VelumarProgram, WritesBmpFilesWhenNamedOrAsked) {
+    const TempFolder folder;
+    clitest::writeBytes(folder / "capture.dump", clitest::traceAnswer());
+    const std::vector<std::uint8_t> dib = screen::packedDib(rendered(clitest::traceAnswer()));
+    struct Case {
+        const char* arguments;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"render -o screen.bmp capture.dump", "screen.bmp"},
+        {"render -o screen.BMP capture.dump", "screen.BMP"},
+        {"render --format bmp capture.dump", "capture.bmp"},
+        {"render -f bmp -o screen.png capture.dump", "screen.png"},
+        {"render -f BMP capture.dump", "capture.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(velumar(folder, c.arguments).status, kSuccess);
+        const std::vector<std::uint8_t> file = clitest::readBytes(folder / c.output);
+        ASSERT_EQ(file.size(), 14 + dib.size());
+        const std::vector<std::uint8_t> header(file.begin(), file.begin() + 14);
+        const std::uint32_t size = static_cast<std::uint32_t>(file.size());
+        EXPECT_EQ(header, (std::vector<std::uint8_t>{'B', 'M', static_cast<std::uint8_t>(size),
+                                                     static_cast<std::uint8_t>(size >> 8),
+                                                     static_cast<std::uint8_t>(size >> 16),
+                                                     static_cast<std::uint8_t>(size >> 24), 0, 0,
+                                                     0, 0, 54, 0, 0, 0}));
+        EXPECT_TRUE(std::equal(dib.begin(), dib.end(), file.begin() + 14));
+        fs::remove(folder / c.output);
+    }
+}
+
+TEST(VelumarProgram, WritesToStandardOutputForADash) {
+    const TempFolder folder;
+    clitest::writeBytes(folder / "capture.dump", clitest::traceAnswer());
+    const ProgramRun run = velumar(folder, "render -o - capture.dump");
+    EXPECT_EQ(run.status, kSuccess);
+    EXPECT_TRUE(holdsPicture(run.out, rendered(clitest::traceAnswer())));
+    EXPECT_EQ(clitest::namesIn(folder.path), Names{"capture.dump"});
+}
+
+TEST(VelumarProgram, PutsThePicturesIntoTheOutputFolder) {
+    const TempFolder folder;
+    fs::create_directories(folder / "in");
+    fs::create_directories(folder / "out");
+    clitest::writeBytes(folder / "in/a.dump", clitest::traceAnswer());
+    clitest::writeBytes(folder / "in/b.answer", clitest::minimalAnswer());
+    const ProgramRun run = velumar(folder, "render --out-dir out in/a.dump in/b.answer");
+    EXPECT_EQ(run.status, kSuccess);
+    EXPECT_EQ(clitest::namesIn(folder / "in"), (Names{"a.dump", "b.answer"}));
+    EXPECT_EQ(clitest::namesIn(folder / "out"), (Names{"a.png", "b.png"}));
+    EXPECT_TRUE(holdsPicture(clitest::readBytes(folder / "out/b.png"),
+                             rendered(clitest::minimalAnswer())));
+}
+
+TEST(VelumarProgram, WritesNothingWhenTheOutputFolderIsMissing) {
+    const TempFolder folder;
+    clitest::writeBytes(folder / "a.dump", clitest::minimalAnswer());
+    const ProgramRun run = velumar(folder, "render --out-dir missing a.dump");
+    EXPECT_EQ(run.status, kFailure);
+    EXPECT_EQ(run.err, "missing: no such folder\n");
+    EXPECT_EQ(clitest::namesIn(folder.path), Names{"a.dump"});
+}
+
+TEST(VelumarProgram, LeavesNoFileWhenTheOutputCannotBeWritten) {
+    const TempFolder folder;
+    clitest::writeBytes(folder / "a.dump", clitest::minimalAnswer());
+    fs::create_directory(folder / "taken.png");
+    struct Case {
+        const char* arguments;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"render -o missing/a.png a.dump",
+         "a.dump: cannot write missing/a.png: No such file or directory\n"},
+        {"render -o taken.png a.dump", "a.dump: cannot write taken.png: Is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = velumar(folder, c.arguments);
+        EXPECT_EQ(run.status, kFailure);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(clitest::namesIn(folder.path), (Names{"a.dump", "taken.png"}));
+        EXPECT_TRUE(clitest::namesIn(folder / "taken.png").empty());
+    }
+}
+
+TEST(VelumarProgram, NamesEveryBadInputInOrderAndRendersTheRest) {
+    const TempFolder folder;
+    std::vector<std::uint8_t> tooLong = clitest::bytesOf("\r\n#45000");
+    tooLong.resize(4108, 0x00);
+    clitest::writeBytes(folder / "good1.dump", clitest::minimalAnswer());
+    clitest::writeBytes(folder / "empty.dump", {});
+    clitest::writeBytes(folder / "text.dump", clitest::bytesOf("hello, oscilloscope\r\n"));
+    clitest::writeBytes(folder / "zero.dump", clitest::bytesOf("\r\n#0\r\nCH1\r\n"));
+    clitest::writeBytes(folder / "long.dump", tooLong);
+    clitest::writeBytes(folder / "good2.dump", clitest::traceAnswer());
+    fs::create_directory(folder / "folder.dump");
+    const ProgramRun run = velumar(folder,
+                            "render -j 4 good1.dump missing.dump empty.dump text.dump zero.dump "
+                            "long.dump folder.dump good2.dump");
+    EXPECT_EQ(run.status, kFailure);
+    EXPECT_EQ(run.err,
+              "missing.dump: cannot be opened: No such file or directory\n"
+              "empty.dump: empty file\n"
+              "text.dump: no block header at offset 2\n"
+              "zero.dump: block length 0\n"
+              "long.dump: block longer than the file: 5000 bytes announced, 4100 present\n"
+              "folder.dump: cannot be opened: Is a directory\n");
+    EXPECT_TRUE(holdsPicture(clitest::readBytes(folder / "good1.png"),
+                             rendered(clitest::minimalAnswer())));
+    EXPECT_TRUE(holdsPicture(clitest::readBytes(folder / "good2.png"),
+                             rendered(clitest::traceAnswer())));
+    for (const char* bad : {"missing.png", "empty.png", "text.png", "zero.png", "long.png"})
+        EXPECT_FALSE(fs::exists(folder / bad)) << bad;
+}
+
+TEST(VelumarProgram, WarnsAboutAWrongOpeningAndStillWritesTheGraticule) {
+    const TempFolder folder;
+    clitest::writeBytes(folder / "odd.dump", clitest::wrongOpeningAnswer());
+    const ProgramRun run = velumar(folder, "render odd.dump");
+    EXPECT_EQ(run.status, kSuccess);
+    EXPECT_EQ(run.err,
+              "odd.dump: warning: the display list does not open with the instrument's opening "
+              "commands; the picture shows the graticule only\n");
+    EXPECT_TRUE(holdsPicture(clitest::readBytes(folder / "odd.png"),
+                             rendered(clitest::wrongOpeningAnswer())));
+}
+
+TEST(VelumarProgram, KeepsMessagesInInputOrderAcrossManyFiles) {
+    const TempFolder folder;
+    constexpr int kFiles = 40;
+    std::string inputs;
+    std::string expectedErr;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".dump";
+        const bool bad = i % 4 == 1;
+        clitest::writeBytes(folder / name, bad ? std::vector<std::uint8_t>{} : clitest::minimalAnswer());
+        if (bad) expectedErr += name + ": empty file\n";
+        inputs += " " + name;
+    }
+    const ProgramRun run = velumar(folder, "render -j 8" + inputs);
+    EXPECT_EQ(run.status, kFailure);
+    EXPECT_EQ(run.err, expectedErr);
+    for (int i = 0; i < kFiles; ++i) {
+        const fs::path picture = folder / ("f" + std::to_string(i) + ".png");
+        EXPECT_EQ(fs::exists(picture), i % 4 != 1) << picture;
+    }
+}
+
+TEST(VelumarProgram, RefusesTwoGibibyteFiles) {
+    const TempFolder folder;
+    const fs::path huge = folder / "huge.dump";
+    const int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t{1} << 31), 0);
+    ::close(fd);
+    const ProgramRun run = velumar(folder, "render huge.dump");
+    EXPECT_EQ(run.status, kFailure);
+    EXPECT_EQ(run.err, "huge.dump: longer than 2 GiB\n");
+    EXPECT_FALSE(fs::exists(folder / "huge.png"));
+}
+
+TEST(VelumarProgram, NeverLetsOnePictureReplaceAnotherOrItsInput) {
+    const TempFolder folder;
+    fs::create_directories(folder / "x");
+    fs::create_directories(folder / "y");
+    fs::create_directories(folder / "out");
+    clitest::writeBytes(folder / "x/a.dump", clitest::minimalAnswer());
+    clitest::writeBytes(folder / "y/a.dump", clitest::traceAnswer());
+    clitest::writeBytes(folder / "shot.png", clitest::minimalAnswer());
+
+    const ProgramRun twice = velumar(folder, "render --out-dir out x/a.dump y/a.dump");
+    EXPECT_EQ(twice.status, kFailure);
+    EXPECT_EQ(twice.err, "y/a.dump: its picture out/a.png would replace that of x/a.dump\n");
+    EXPECT_TRUE(holdsPicture(clitest::readBytes(folder / "out/a.png"),
+                             rendered(clitest::minimalAnswer())));
+
+    const ProgramRun itself = velumar(folder, "render shot.png");
+    EXPECT_EQ(itself.status, kFailure);
+    EXPECT_EQ(itself.err, "shot.png: its picture shot.png would replace the input itself\n");
+    EXPECT_EQ(clitest::readBytes(folder / "shot.png"), clitest::minimalAnswer());
+}
+
+TEST(VelumarProgram, ExitsWithUsageForAWrongCommandLine) {
+    const char* cases[] = {
+        "",
+        "frobnicate a.dump",
+        "render",
+        "render --bogus a.dump",
+        "render -o x.png a.dump b.dump",
+        "render -o x.png --out-dir . a.dump",
+        "render -o x.jpg a.dump",
+        "render --size 100 a.dump",
+        "render --size big a.dump",
+        "render -f gif a.dump",
+        "render -j 0 a.dump",
+        "render -o '' a.dump",
+    };
+    const TempFolder folder;
+    clitest::writeBytes(folder / "a.dump", clitest::minimalAnswer());
+    clitest::writeBytes(folder / "b.dump", clitest::minimalAnswer());
+    for (const char* arguments : cases) {
+        SCOPED_TRACE(arguments);
+        const ProgramRun run = velumar(folder, arguments);
+        EXPECT_EQ(run.status, kUsage);
+        EXPECT_NE(run.err.find("Usage: velumar"), std::string::npos) << run.err;
+        EXPECT_EQ(clitest::namesIn(folder.path), (Names{"a.dump", "b.dump"}));
+    }
+}
+
+}  // namespace
