@@ -110,13 +110,19 @@ void appendGlyph(std::vector<std::uint8_t>& list, const Glyph& glyph) {
     }
 }
 
+// Byte by byte: GCC 12 misjudges the bounds of a range insert into a growing vector here.
+void appendBytes(std::vector<std::uint8_t>& list, response::Bytes bytes) {
+    for (std::uint8_t byte : bytes) list.push_back(byte);
+}
+
 std::vector<std::uint8_t> buildTitle(std::string_view model) {
-    std::vector<std::uint8_t> list(std::begin(kTitleRecord), std::end(kTitleRecord));
-    list.insert(list.end(), std::begin(kMakerName), std::end(kMakerName));
-    list.insert(list.end(), std::begin(kGap), std::end(kGap));
+    std::vector<std::uint8_t> list;
+    appendBytes(list, kTitleRecord);
+    appendBytes(list, kMakerName);
+    appendBytes(list, kGap);
     for (char character : model)
         if (const Glyph* glyph = glyphOf(character)) appendGlyph(list, *glyph);
-    list.insert(list.end(), std::begin(kEnd), std::end(kEnd));
+    appendBytes(list, kEnd);
     return list;
 }
 
