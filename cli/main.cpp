@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/grab_command.h"
 #include "cli/render_command.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     cli::setUpProgram(program, VELUMAR_VERSION);
     const std::vector<cli::Command> commands{
         cli::addRenderCommand(program),
+        cli::addGrabCommand(program),
     };
     try {
         program.parse(argc, argv);
