@@ -16,6 +16,11 @@ struct Accepted {
     std::uint16_t port;  // Tcp only
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Accepted& value, std::ostream* os) {
+    *os << value.text;
+}
+
 class AcceptedAddress : public testing::TestWithParam<Accepted> {};
 
 TEST_P(AcceptedAddress, ParsesToTheLink) {
@@ -56,6 +61,11 @@ struct Refused {
     std::string text;
     std::string messagePart;  // the message must say this
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Refused& value, std::ostream* os) {
+    *os << value.text;
+}
 
 class RefusedAddress : public testing::TestWithParam<Refused> {};
 

@@ -54,6 +54,11 @@ struct WireForm {
     std::string expectedCatalog;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const WireForm& value, std::ostream* os) {
+    *os << value.name;
+}
+
 const std::vector<WireForm> kWireForms{
     {"semicolon", "", ";", "CH1,CH2,POD1", "\n", "CH1,CH2,POD1"},
     {"lineFeed", "", "\n", "CH1,CH2", "\n", "CH1,CH2"},
@@ -137,6 +142,11 @@ struct Broken {
     std::string messagePart;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Broken& value, std::ostream* os) {
+    *os << value.name;
+}
+
 class MalformedAnswer : public testing::TestWithParam<Broken> {};
 
 TEST_P(MalformedAnswer, EndsWithAClearMessage) {
@@ -179,6 +189,11 @@ struct CutShort {
     std::string stream;
     std::string where;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CutShort& value, std::ostream* os) {
+    *os << value.name;
+}
 
 class IncompleteAnswer : public testing::TestWithParam<std::tuple<CutShort, ChunkOutcome>> {};
 

@@ -80,6 +80,11 @@ struct GoodAnswer {
     std::size_t chunkSize;  // 0: one write
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const GoodAnswer& value, std::ostream* os) {
+    *os << value.name;
+}
+
 class GoodGrab : public testing::TestWithParam<GoodAnswer> {};
 
 TEST_P(GoodGrab, SavesTheDropLayoutAndRendersItAsRenderWould) {
@@ -240,6 +245,11 @@ struct FailedAnswer {
     std::string messagePart;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FailedAnswer& value, std::ostream* os) {
+    *os << value.name;
+}
+
 // A display list of 300 bytes and its wire forms, whole or in part.
 const std::vector<std::uint8_t> kShortList = [] {
     testsupport::DumpWriter writer;
@@ -324,6 +334,11 @@ struct Misuse {
     unsigned baud;
     std::string messagePart;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Misuse& value, std::ostream* os) {
+    *os << value.name;
+}
 
 class GrabMisuse : public testing::TestWithParam<Misuse> {};
 
