@@ -45,9 +45,11 @@ TraceSourceCatalog splitCatalog(std::string_view text) {
 
 std::string catalogText(Bytes bytes, std::int64_t start, std::int64_t length) {
     std::string text;
-    if (length <= 0 || start < 0) return text;
     const std::int64_t size = static_cast<std::int64_t>(bytes.size());
-    for (std::int64_t at = start; at < start + length && at < size; ++at) {
+    if (length <= 0 || start < 0 || start >= size) return text;
+    // Compared as a remainder so that no length, however large, overflows the sum.
+    const std::int64_t end = length < size - start ? start + length : size;
+    for (std::int64_t at = start; at < end; ++at) {
         const std::uint8_t byte = bytes[static_cast<std::size_t>(at)];
         if (byte == 0) break;
         text.push_back(static_cast<char>(byte));
