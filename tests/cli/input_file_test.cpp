@@ -8,15 +8,15 @@
 #include <filesystem>
 
 #include "cli/input_file.h"
-#include "tests/cli/temp_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace cli {
 namespace {
 
 TEST(InputFile, ReadsEveryByteOfTheFile) {
-    const clitest::TempFolder folder;
+    const testsupport::ScratchFolder folder;
     const std::vector<std::uint8_t> bytes = {0x00, 0x23, 0xFF, 0x0A, 0x0D, 0x00, 0x80};
-    clitest::writeBytes(folder / "a.dump", bytes);
+    folder.write("a.dump", bytes);
     const InputFile file = readInputFile(folder / "a.dump");
     EXPECT_EQ(file.status, ReadStatus::Read);
     EXPECT_EQ(file.length, 7);
@@ -24,15 +24,15 @@ TEST(InputFile, ReadsEveryByteOfTheFile) {
 }
 
 TEST(InputFile, ReadsAnEmptyFileAsNoBytes) {
-    const clitest::TempFolder folder;
-    clitest::writeBytes(folder / "empty.dump", {});
+    const testsupport::ScratchFolder folder;
+    folder.write("empty.dump", {});
     const InputFile file = readInputFile(folder / "empty.dump");
     EXPECT_EQ(file.status, ReadStatus::Read);
     EXPECT_TRUE(file.bytes.empty());
 }
 
 TEST(InputFile, SaysWhyItCannotOpen) {
-    const clitest::TempFolder folder;
+    const testsupport::ScratchFolder folder;
     struct Case {
         const char* name;
         std::filesystem::path path;
@@ -60,7 +60,7 @@ TEST(InputFile, SaysWhyItCannotOpen) {
 
 // A sparse file takes no disk space, and the reader must not take 2 GiB of memory for it.
 TEST(InputFile, RefusesTwoGibibytesWithoutReadingThem) {
-    const clitest::TempFolder folder;
+    const testsupport::ScratchFolder folder;
     constexpr off_t kTwoGiB = off_t{1} << 31;
     const auto path = folder / "huge.dump";
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/output_file.h"
-#include "tests/cli/temp_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace cli {
 namespace {
@@ -15,22 +15,22 @@ namespace {
 const std::vector<std::uint8_t> kBytes = {'p', 'i', 'c', 0x00, 0xFF};
 
 TEST(OutputFile, WritesTheBytesUnderTheName) {
-    const clitest::TempFolder folder;
+    const testsupport::ScratchFolder folder;
     EXPECT_EQ(writeFileAtomically(kBytes, folder / "a.png"), "");
-    EXPECT_EQ(clitest::readBytes(folder / "a.png"), kBytes);
-    EXPECT_EQ(clitest::namesIn(folder.path), std::vector<std::string>{"a.png"});
+    EXPECT_EQ(testsupport::readBytes(folder / "a.png"), kBytes);
+    EXPECT_EQ(testsupport::namesIn(folder.path), std::vector<std::string>{"a.png"});
 }
 
 TEST(OutputFile, ReplacesAnOlderFile) {
-    const clitest::TempFolder folder;
-    clitest::writeBytes(folder / "a.png", std::vector<std::uint8_t>(100, 7));
+    const testsupport::ScratchFolder folder;
+    folder.write("a.png", std::vector<std::uint8_t>(100, 7));
     EXPECT_EQ(writeFileAtomically(kBytes, folder / "a.png"), "");
-    EXPECT_EQ(clitest::readBytes(folder / "a.png"), kBytes);
-    EXPECT_EQ(clitest::namesIn(folder.path), std::vector<std::string>{"a.png"});
+    EXPECT_EQ(testsupport::readBytes(folder / "a.png"), kBytes);
+    EXPECT_EQ(testsupport::namesIn(folder.path), std::vector<std::string>{"a.png"});
 }
 
 TEST(OutputFile, FailsWithoutLeavingAnythingBehind) {
-    const clitest::TempFolder folder;
+    const testsupport::ScratchFolder folder;
     std::filesystem::create_directory(folder / "taken.png");
     struct Case {
         const char* name;
@@ -47,8 +47,8 @@ TEST(OutputFile, FailsWithoutLeavingAnythingBehind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(writeFileAtomically(kBytes, c.path), c.error);
-        EXPECT_EQ(clitest::namesIn(folder.path), std::vector<std::string>{"taken.png"});
-        EXPECT_TRUE(clitest::namesIn(folder / "taken.png").empty());
+        EXPECT_EQ(testsupport::namesIn(folder.path), std::vector<std::string>{"taken.png"});
+        EXPECT_TRUE(testsupport::namesIn(folder / "taken.png").empty());
     }
 }
 

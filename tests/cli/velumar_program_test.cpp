@@ -15,12 +15,12 @@
 #include "shell/answer_file.h"
 #include "tests/cli/fixtures.h"
 #include "tests/cli/png_reading.h"
-#include "tests/cli/temp_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using clitest::TempFolder;
+using testsupport::ScratchFolder;
 
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
@@ -35,17 +35,16 @@ struct ProgramRun {
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // Runs velumar with the arguments in `folder`, so that relative names are relative to it.
-ProgramRun velumar(const TempFolder& folder, const std::string& arguments) {
-    const TempFolder capture;
+ProgramRun velumar(const ScratchFolder& folder, const std::string& arguments) {
+    const ScratchFolder capture;
     const std::string command = "cd " + quoted(folder.path) + " && " + quoted(VELUMAR_PROGRAM) +
                                 " " + arguments + " >" + quoted(capture / "out") + " 2>" +
                                 quoted(capture / "err");
     const int raw = std::system(command.c_str());
     ProgramRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = clitest::readBytes(capture / "out");
-    const std::vector<std::uint8_t> err = clitest::readBytes(capture / "err");
-    run.err.assign(err.begin(), err.end());
+    run.out = testsupport::readBytes(capture / "out");
+    run.err = testsupport::readAll(capture / "err");
     return run;
 }
 
@@ -68,13 +67,13 @@ testing::AssertionResult holdsPicture(const std::vector<std::uint8_t>& file,
 using Names = std::vector<std::string>;
 
 TEST(VelumarProgram, WritesThePictureBesideItsInput) {
-    const TempFolder folder;
-    clitest::writeBytes(folder / "capture.dump", clitest::traceAnswer());
+    const ScratchFolder folder;
+    folder.write("capture.dump", clitest::traceAnswer());
     const ProgramRun run = velumar(folder, "render capture.dump");
     EXPECT_EQ(run.status, kSuccess);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(clitest::namesIn(folder.path), (Names{"capture.dump", "capture.png"}));
-    EXPECT_TRUE(holdsPicture(clitest::readBytes(folder / "capture.png"),
+    EXPECT_EQ(testsupport::namesIn(folder.path), (Names{"capture.dump", "capture.png"}));
+    EXPECT_TRUE(holdsPicture(testsupport::readBytes(folder / "capture.png"),
                              rendered(clitest::traceAnswer())));
 }
 
@@ -90,20 +89,20 @@ TEST(VelumarProgram, DrawsThePictureTheOptionsAskFor) {
         {"--no-title", {1, 0, 0, 0}},
         {"--size 512 --no-title --bw", {3, 0, 1, 0}},
     };
-    const TempFolder folder;
-    clitest::writeBytes(folder / "capture.dump", clitest::traceAnswer());
+    const ScratchFolder folder;
+    folder.write("capture.dump", clitest::traceAnswer());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
         const ProgramRun run = velumar(folder, std::string("render ") + c.options + " -o out.png capture.dump");
         EXPECT_EQ(run.status, kSuccess);
-        EXPECT_TRUE(holdsPicture(clitest::readBytes(folder / "out.png"),
+        EXPECT_TRUE(holdsPicture(testsupport::readBytes(folder / "out.png"),
                                  rendered(clitest::traceAnswer(), c.view)));
     }
 }
 
 TEST(VelumarProgram, WritesBmpFilesWhenNamedOrAsked) {
-    const TempFolder folder;
-    clitest::writeBytes(folder / "capture.dump", clitest::traceAnswer());
+    const ScratchFolder folder;
+    folder.write("capture.dump", clitest::traceAnswer());
     const std::vector<std::uint8_t> dib = screen::packedDib(rendered(clitest::traceAnswer()));
     struct Case {
         const char* arguments;
@@ -119,7 +118,7 @@ TEST(VelumarProgram, WritesBmpFilesWhenNamedOrAsked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         EXPECT_EQ(velumar(folder, c.arguments).status, kSuccess);
-        const std::vector<std::uint8_t> file = clitest::readBytes(folder / c.output);
+        const std::vector<std::uint8_t> file = testsupport::readBytes(folder / c.output);
         ASSERT_EQ(file.size(), 14 + dib.size());
         const std::vector<std::uint8_t> header(file.begin(), file.begin() + 14);
         const std::uint32_t size = static_cast<std::uint32_t>(file.size());
@@ -134,40 +133,40 @@ TEST(VelumarProgram, WritesBmpFilesWhenNamedOrAsked) {
 }
 
 TEST(VelumarProgram, WritesToStandardOutputForADash) {
-    const TempFolder folder;
-    clitest::writeBytes(folder / "capture.dump", clitest::traceAnswer());
+    const ScratchFolder folder;
+    folder.write("capture.dump", clitest::traceAnswer());
     const ProgramRun run = velumar(folder, "render -o - capture.dump");
     EXPECT_EQ(run.status, kSuccess);
     EXPECT_TRUE(holdsPicture(run.out, rendered(clitest::traceAnswer())));
-    EXPECT_EQ(clitest::namesIn(folder.path), Names{"capture.dump"});
+    EXPECT_EQ(testsupport::namesIn(folder.path), Names{"capture.dump"});
 }
 
 TEST(VelumarProgram, PutsThePicturesIntoTheOutputFolder) {
-    const TempFolder folder;
+    const ScratchFolder folder;
     fs::create_directories(folder / "in");
     fs::create_directories(folder / "out");
-    clitest::writeBytes(folder / "in/a.dump", clitest::traceAnswer());
-    clitest::writeBytes(folder / "in/b.answer", clitest::minimalAnswer());
+    folder.write("in/a.dump", clitest::traceAnswer());
+    folder.write("in/b.answer", clitest::minimalAnswer());
     const ProgramRun run = velumar(folder, "render --out-dir out in/a.dump in/b.answer");
     EXPECT_EQ(run.status, kSuccess);
-    EXPECT_EQ(clitest::namesIn(folder / "in"), (Names{"a.dump", "b.answer"}));
-    EXPECT_EQ(clitest::namesIn(folder / "out"), (Names{"a.png", "b.png"}));
-    EXPECT_TRUE(holdsPicture(clitest::readBytes(folder / "out/b.png"),
+    EXPECT_EQ(testsupport::namesIn(folder / "in"), (Names{"a.dump", "b.answer"}));
+    EXPECT_EQ(testsupport::namesIn(folder / "out"), (Names{"a.png", "b.png"}));
+    EXPECT_TRUE(holdsPicture(testsupport::readBytes(folder / "out/b.png"),
                              rendered(clitest::minimalAnswer())));
 }
 
 TEST(VelumarProgram, WritesNothingWhenTheOutputFolderIsMissing) {
-    const TempFolder folder;
-    clitest::writeBytes(folder / "a.dump", clitest::minimalAnswer());
+    const ScratchFolder folder;
+    folder.write("a.dump", clitest::minimalAnswer());
     const ProgramRun run = velumar(folder, "render --out-dir missing a.dump");
     EXPECT_EQ(run.status, kFailure);
     EXPECT_EQ(run.err, "missing: no such folder\n");
-    EXPECT_EQ(clitest::namesIn(folder.path), Names{"a.dump"});
+    EXPECT_EQ(testsupport::namesIn(folder.path), Names{"a.dump"});
 }
 
 TEST(VelumarProgram, LeavesNoFileWhenTheOutputCannotBeWritten) {
-    const TempFolder folder;
-    clitest::writeBytes(folder / "a.dump", clitest::minimalAnswer());
+    const ScratchFolder folder;
+    folder.write("a.dump", clitest::minimalAnswer());
     fs::create_directory(folder / "taken.png");
     struct Case {
         const char* arguments;
@@ -183,21 +182,21 @@ TEST(VelumarProgram, LeavesNoFileWhenTheOutputCannotBeWritten) {
         const ProgramRun run = velumar(folder, c.arguments);
         EXPECT_EQ(run.status, kFailure);
         EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(clitest::namesIn(folder.path), (Names{"a.dump", "taken.png"}));
-        EXPECT_TRUE(clitest::namesIn(folder / "taken.png").empty());
+        EXPECT_EQ(testsupport::namesIn(folder.path), (Names{"a.dump", "taken.png"}));
+        EXPECT_TRUE(testsupport::namesIn(folder / "taken.png").empty());
     }
 }
 
 TEST(VelumarProgram, NamesEveryBadInputInOrderAndRendersTheRest) {
-    const TempFolder folder;
+    const ScratchFolder folder;
     std::vector<std::uint8_t> tooLong = clitest::bytesOf("\r\n#45000");
     tooLong.resize(4108, 0x00);
-    clitest::writeBytes(folder / "good1.dump", clitest::minimalAnswer());
-    clitest::writeBytes(folder / "empty.dump", {});
-    clitest::writeBytes(folder / "text.dump", clitest::bytesOf("hello, oscilloscope\r\n"));
-    clitest::writeBytes(folder / "zero.dump", clitest::bytesOf("\r\n#0\r\nCH1\r\n"));
-    clitest::writeBytes(folder / "long.dump", tooLong);
-    clitest::writeBytes(folder / "good2.dump", clitest::traceAnswer());
+    folder.write("good1.dump", clitest::minimalAnswer());
+    folder.write("empty.dump", {});
+    folder.write("text.dump", clitest::bytesOf("hello, oscilloscope\r\n"));
+    folder.write("zero.dump", clitest::bytesOf("\r\n#0\r\nCH1\r\n"));
+    folder.write("long.dump", tooLong);
+    folder.write("good2.dump", clitest::traceAnswer());
     fs::create_directory(folder / "folder.dump");
     const ProgramRun run = velumar(folder,
                             "render -j 4 good1.dump missing.dump empty.dump text.dump zero.dump "
@@ -210,35 +209,35 @@ TEST(VelumarProgram, NamesEveryBadInputInOrderAndRendersTheRest) {
               "zero.dump: block length 0\n"
               "long.dump: block longer than the file: 5000 bytes announced, 4100 present\n"
               "folder.dump: cannot be opened: Is a directory\n");
-    EXPECT_TRUE(holdsPicture(clitest::readBytes(folder / "good1.png"),
+    EXPECT_TRUE(holdsPicture(testsupport::readBytes(folder / "good1.png"),
                              rendered(clitest::minimalAnswer())));
-    EXPECT_TRUE(holdsPicture(clitest::readBytes(folder / "good2.png"),
+    EXPECT_TRUE(holdsPicture(testsupport::readBytes(folder / "good2.png"),
                              rendered(clitest::traceAnswer())));
     for (const char* bad : {"missing.png", "empty.png", "text.png", "zero.png", "long.png"})
         EXPECT_FALSE(fs::exists(folder / bad)) << bad;
 }
 
 TEST(VelumarProgram, WarnsAboutAWrongOpeningAndStillWritesTheGraticule) {
-    const TempFolder folder;
-    clitest::writeBytes(folder / "odd.dump", clitest::wrongOpeningAnswer());
+    const ScratchFolder folder;
+    folder.write("odd.dump", clitest::wrongOpeningAnswer());
     const ProgramRun run = velumar(folder, "render odd.dump");
     EXPECT_EQ(run.status, kSuccess);
     EXPECT_EQ(run.err,
               "odd.dump: warning: the display list does not open with the instrument's opening "
               "commands; the picture shows the graticule only\n");
-    EXPECT_TRUE(holdsPicture(clitest::readBytes(folder / "odd.png"),
+    EXPECT_TRUE(holdsPicture(testsupport::readBytes(folder / "odd.png"),
                              rendered(clitest::wrongOpeningAnswer())));
 }
 
 TEST(VelumarProgram, KeepsMessagesInInputOrderAcrossManyFiles) {
-    const TempFolder folder;
+    const ScratchFolder folder;
     constexpr int kFiles = 40;
     std::string inputs;
     std::string expectedErr;
     for (int i = 0; i < kFiles; ++i) {
         const std::string name = "f" + std::to_string(i) + ".dump";
         const bool bad = i % 4 == 1;
-        clitest::writeBytes(folder / name, bad ? std::vector<std::uint8_t>{} : clitest::minimalAnswer());
+        folder.write(name, bad ? std::vector<std::uint8_t>{} : clitest::minimalAnswer());
         if (bad) expectedErr += name + ": empty file\n";
         inputs += " " + name;
     }
@@ -252,7 +251,7 @@ TEST(VelumarProgram, KeepsMessagesInInputOrderAcrossManyFiles) {
 }
 
 TEST(VelumarProgram, RefusesTwoGibibyteFiles) {
-    const TempFolder folder;
+    const ScratchFolder folder;
     const fs::path huge = folder / "huge.dump";
     const int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
@@ -265,24 +264,24 @@ TEST(VelumarProgram, RefusesTwoGibibyteFiles) {
 }
 
 TEST(VelumarProgram, NeverLetsOnePictureReplaceAnotherOrItsInput) {
-    const TempFolder folder;
+    const ScratchFolder folder;
     fs::create_directories(folder / "x");
     fs::create_directories(folder / "y");
     fs::create_directories(folder / "out");
-    clitest::writeBytes(folder / "x/a.dump", clitest::minimalAnswer());
-    clitest::writeBytes(folder / "y/a.dump", clitest::traceAnswer());
-    clitest::writeBytes(folder / "shot.png", clitest::minimalAnswer());
+    folder.write("x/a.dump", clitest::minimalAnswer());
+    folder.write("y/a.dump", clitest::traceAnswer());
+    folder.write("shot.png", clitest::minimalAnswer());
 
     const ProgramRun twice = velumar(folder, "render --out-dir out x/a.dump y/a.dump");
     EXPECT_EQ(twice.status, kFailure);
     EXPECT_EQ(twice.err, "y/a.dump: its picture out/a.png would replace that of x/a.dump\n");
-    EXPECT_TRUE(holdsPicture(clitest::readBytes(folder / "out/a.png"),
+    EXPECT_TRUE(holdsPicture(testsupport::readBytes(folder / "out/a.png"),
                              rendered(clitest::minimalAnswer())));
 
     const ProgramRun itself = velumar(folder, "render shot.png");
     EXPECT_EQ(itself.status, kFailure);
     EXPECT_EQ(itself.err, "shot.png: its picture shot.png would replace the input itself\n");
-    EXPECT_EQ(clitest::readBytes(folder / "shot.png"), clitest::minimalAnswer());
+    EXPECT_EQ(testsupport::readBytes(folder / "shot.png"), clitest::minimalAnswer());
 }
 
 TEST(VelumarProgram, ExitsWithUsageForAWrongCommandLine) {
@@ -300,15 +299,15 @@ TEST(VelumarProgram, ExitsWithUsageForAWrongCommandLine) {
         "render -j 0 a.dump",
         "render -o '' a.dump",
     };
-    const TempFolder folder;
-    clitest::writeBytes(folder / "a.dump", clitest::minimalAnswer());
-    clitest::writeBytes(folder / "b.dump", clitest::minimalAnswer());
+    const ScratchFolder folder;
+    folder.write("a.dump", clitest::minimalAnswer());
+    folder.write("b.dump", clitest::minimalAnswer());
     for (const char* arguments : cases) {
         SCOPED_TRACE(arguments);
         const ProgramRun run = velumar(folder, arguments);
         EXPECT_EQ(run.status, kUsage);
         EXPECT_NE(run.err.find("Usage: velumar"), std::string::npos) << run.err;
-        EXPECT_EQ(clitest::namesIn(folder.path), (Names{"a.dump", "b.dump"}));
+        EXPECT_EQ(testsupport::namesIn(folder.path), (Names{"a.dump", "b.dump"}));
     }
 }
 

@@ -11,7 +11,7 @@
 #include "shell/answer_file.h"
 #include "tests/grab/fake_instrument.h"
 #include "tests/grab/run_program.h"
-#include "tests/grab/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/dump_writer.h"
 
 namespace {
@@ -89,7 +89,7 @@ class GoodGrab : public testing::TestWithParam<GoodAnswer> {};
 
 TEST_P(GoodGrab, SavesTheDropLayoutAndRendersItAsRenderWould) {
     const auto& form = GetParam();
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     const auto list = grabtest::realisticList();
     Behaviour behaviour;
     behaviour.answer = grabtest::wireAnswer(list, kCatalog, form.separator, form.lineEnd);
@@ -101,11 +101,11 @@ TEST_P(GoodGrab, SavesTheDropLayoutAndRendersItAsRenderWould) {
     EXPECT_EQ(grab.report.received, grabtest::kDumpCommandLine);
     EXPECT_TRUE(grab.report.error.empty()) << grab.report.error;
     const auto expectedFile = testsupport::answerFile(list, kCatalog);
-    EXPECT_EQ(grabtest::readAll(folder.path / "scope.dump"), bytesAsText(expectedFile));
-    EXPECT_EQ(grabtest::readAll(folder.path / "scope.png"), renderedPicture(expectedFile, {}));
+    EXPECT_EQ(testsupport::readAll(folder.path / "scope.dump"), bytesAsText(expectedFile));
+    EXPECT_EQ(testsupport::readAll(folder.path / "scope.png"), renderedPicture(expectedFile, {}));
     EXPECT_EQ(grab.out, (folder.path / "scope.dump").string() + "\n" +
                             (folder.path / "scope.png").string() + "\n");
-    EXPECT_EQ(grabtest::namesIn(folder.path),
+    EXPECT_EQ(testsupport::namesIn(folder.path),
               (std::vector<std::string>{"scope.dump", "scope.png"}));
 }
 
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Grab, WaitsForASlowInstrumentThatNeverPausesPastTheTimeout) {
     // Ten pauses of a third of the timeout: the whole answer takes over three timeouts, and
     // the grab still succeeds, because the timeout bounds silence, not the transfer.
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     const auto list = grabtest::realisticList();
     Behaviour behaviour;
     behaviour.answer = grabtest::wireAnswer(list, kCatalog);
@@ -138,13 +138,13 @@ TEST(Grab, WaitsForASlowInstrumentThatNeverPausesPastTheTimeout) {
 
     ASSERT_EQ(grab.exitCode, cli::kExitSuccess) << grab.err;
     EXPECT_GT(std::chrono::steady_clock::now() - started, kShortTimeout);
-    EXPECT_EQ(grabtest::readAll(folder.path / "slow.dump"),
+    EXPECT_EQ(testsupport::readAll(folder.path / "slow.dump"),
               bytesAsText(testsupport::answerFile(list, kCatalog)));
-    EXPECT_EQ(grabtest::namesIn(folder.path), (std::vector<std::string>{"slow.dump"}));
+    EXPECT_EQ(testsupport::namesIn(folder.path), (std::vector<std::string>{"slow.dump"}));
 }
 
 TEST(Grab, ShowsProgressWhenAskedTo) {
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     const auto list = grabtest::realisticList();
     Behaviour behaviour;
     behaviour.answer = grabtest::wireAnswer(list, kCatalog);
@@ -164,7 +164,7 @@ TEST(Grab, ShowsProgressWhenAskedTo) {
 }
 
 TEST(Grab, QuietWithoutProgress) {
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     Behaviour behaviour;
     behaviour.answer = grabtest::wireAnswer(grabtest::realisticList(), kCatalog);
     behaviour.chunkSize = 512;
@@ -174,7 +174,7 @@ TEST(Grab, QuietWithoutProgress) {
 }
 
 TEST(Grab, HonoursThePictureOptionsAndNoRender) {
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     const auto list = grabtest::realisticList();
     Behaviour behaviour;
     behaviour.answer = grabtest::wireAnswer(list, kCatalog);
@@ -186,7 +186,7 @@ TEST(Grab, HonoursThePictureOptionsAndNoRender) {
     settings.picture.format = cli::PictureFormat::Bmp;
     const auto grab = grabFrom(Transport::Tcp, behaviour, settings);
     ASSERT_EQ(grab.exitCode, cli::kExitSuccess) << grab.err;
-    EXPECT_EQ(grabtest::readAll(folder.path / "small.bmp"),
+    EXPECT_EQ(testsupport::readAll(folder.path / "small.bmp"),
               renderedPicture(testsupport::answerFile(list, kCatalog), settings.picture));
 
     auto bare = settingsFor(folder.path / "bare.dump");
@@ -194,24 +194,24 @@ TEST(Grab, HonoursThePictureOptionsAndNoRender) {
     const auto saveOnly = grabFrom(Transport::Tcp, behaviour, bare);
     ASSERT_EQ(saveOnly.exitCode, cli::kExitSuccess) << saveOnly.err;
     EXPECT_EQ(saveOnly.out, (folder.path / "bare.dump").string() + "\n");
-    EXPECT_EQ(grabtest::namesIn(folder.path),
+    EXPECT_EQ(testsupport::namesIn(folder.path),
               (std::vector<std::string>{"bare.dump", "small.bmp", "small.dump"}));
 }
 
 TEST(Grab, SavesAnEmptyCatalogWhenTheInstrumentEndsTheLine) {
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     const auto list = grabtest::realisticList();
     Behaviour behaviour;
     behaviour.answer = grabtest::wireAnswer(list, "", ";", "\n");
     const auto grab = grabFrom(Transport::Tcp, behaviour, settingsFor(folder.path / "bare.dump"));
     ASSERT_EQ(grab.exitCode, cli::kExitSuccess) << grab.err;
     const auto expectedFile = testsupport::answerFile(list, "");
-    EXPECT_EQ(grabtest::readAll(folder.path / "bare.dump"), bytesAsText(expectedFile));
-    EXPECT_EQ(grabtest::readAll(folder.path / "bare.png"), renderedPicture(expectedFile, {}));
+    EXPECT_EQ(testsupport::readAll(folder.path / "bare.dump"), bytesAsText(expectedFile));
+    EXPECT_EQ(testsupport::readAll(folder.path / "bare.png"), renderedPicture(expectedFile, {}));
 }
 
 TEST(Grab, NumbersRepeatedGrabsUnderTheDefaultName) {
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     const fs::path before = fs::current_path();
     fs::current_path(folder.path);
     Behaviour behaviour;
@@ -233,7 +233,7 @@ TEST(Grab, NumbersRepeatedGrabsUnderTheDefaultName) {
         EXPECT_TRUE(fs::exists(folder.path / path)) << name;
         EXPECT_TRUE(fs::exists(folder.path / fs::path(path).replace_extension(".png"))) << name;
     }
-    EXPECT_EQ(grabtest::namesIn(folder.path).size(), 4u);
+    EXPECT_EQ(testsupport::namesIn(folder.path).size(), 4u);
 }
 
 struct FailedAnswer {
@@ -266,7 +266,7 @@ class FailedGrab : public testing::TestWithParam<FailedAnswer> {};
 
 TEST_P(FailedGrab, ExitsWithAMessageAndLeavesNoFile) {
     const auto& failed = GetParam();
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     Behaviour behaviour;
     behaviour.answer.assign(failed.stream.begin(), failed.stream.end());
     behaviour.sendOnly = failed.sendOnly;
@@ -279,7 +279,7 @@ TEST_P(FailedGrab, ExitsWithAMessageAndLeavesNoFile) {
     EXPECT_EQ(grab.report.received, grabtest::kDumpCommandLine);
     EXPECT_NE(grab.err.find(failed.messagePart), std::string::npos) << grab.err;
     EXPECT_EQ(grab.out, "");
-    EXPECT_TRUE(grabtest::namesIn(folder.path).empty()) << "a file was left behind";
+    EXPECT_TRUE(testsupport::namesIn(folder.path).empty()) << "a file was left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(Grab, ChecksTheOutputFolderBeforeTouchingTheInstrument) {
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     auto settings = settingsFor(folder.path / "missing" / "scope.dump");
     settings.address = "127.0.0.1:9";  // never contacted
     std::ostringstream out, err;
@@ -378,7 +378,7 @@ TEST(ParseTimeout, TakesSecondsAndMilliseconds) {
 // The real program against the fake: the saved file is the fake's answer file byte for byte,
 // and its picture is what `velumar render` makes of that answer file.
 TEST(GrabProgram, SavesAndRendersWhatTheInstrumentSent) {
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     const auto list = grabtest::realisticList();
     Behaviour behaviour;
     behaviour.answer = grabtest::wireAnswer(list, kCatalog, "\r\n", "\r\n");
@@ -404,14 +404,14 @@ TEST(GrabProgram, SavesAndRendersWhatTheInstrumentSent) {
         kProgramBound);
     ASSERT_EQ(render.exitCode, 0) << render.errors;
 
-    EXPECT_EQ(grabtest::readAll(folder.path / "grabbed.dump"), grabtest::readAll(sent));
-    const std::string picture = grabtest::readAll(folder.path / "grabbed.png");
+    EXPECT_EQ(testsupport::readAll(folder.path / "grabbed.dump"), testsupport::readAll(sent));
+    const std::string picture = testsupport::readAll(folder.path / "grabbed.png");
     EXPECT_FALSE(picture.empty());
-    EXPECT_EQ(picture, grabtest::readAll(folder.path / "rendered.png"));
+    EXPECT_EQ(picture, testsupport::readAll(folder.path / "rendered.png"));
 }
 
 TEST(GrabProgram, FailsCleanlyOnSilence) {
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     auto fake = grabtest::startFake(Transport::Tcp, Behaviour{});
     ASSERT_TRUE(fake);
     const auto grab =
@@ -425,7 +425,7 @@ TEST(GrabProgram, FailsCleanlyOnSilence) {
     EXPECT_NE(grab.errors.find("sent nothing for 300 ms before the answer began"),
               std::string::npos)
         << grab.errors;
-    EXPECT_TRUE(grabtest::namesIn(folder.path).empty());
+    EXPECT_TRUE(testsupport::namesIn(folder.path).empty());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "response/block_header.h"
 #include "tests/grab/fake_instrument.h"
-#include "tests/grab/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/dump_writer.h"
 
 namespace {
@@ -55,7 +55,7 @@ TEST(DefaultDumpName, IsStampedWithTheLocalTime) {
 }
 
 TEST(SaveUnderFreeName, NeverReplacesAnEarlierGrab) {
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     std::vector<fs::path> saved;
     for (char mark : {'a', 'b', 'c'}) {
         const std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(mark)};
@@ -66,14 +66,14 @@ TEST(SaveUnderFreeName, NeverReplacesAnEarlierGrab) {
     EXPECT_EQ(saved, (std::vector<fs::path>{folder.path / "velumar-x.dump",
                                             folder.path / "velumar-x-1.dump",
                                             folder.path / "velumar-x-2.dump"}));
-    EXPECT_EQ(grabtest::readAll(saved[0]), "a");
-    EXPECT_EQ(grabtest::readAll(saved[2]), "c");
-    EXPECT_EQ(grabtest::namesIn(folder.path).size(), 3u) << "no temporary file stays behind";
+    EXPECT_EQ(testsupport::readAll(saved[0]), "a");
+    EXPECT_EQ(testsupport::readAll(saved[2]), "c");
+    EXPECT_EQ(testsupport::namesIn(folder.path).size(), 3u) << "no temporary file stays behind";
 }
 
 TEST(SaveUnderFreeName, GivesEachOfManySimultaneousGrabsItsOwnName) {
     constexpr int kGrabs = 8;
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     std::vector<cli::SaveResult> results(kGrabs);
     std::vector<std::thread> grabs;
     for (int i = 0; i < kGrabs; ++i) {
@@ -88,26 +88,26 @@ TEST(SaveUnderFreeName, GivesEachOfManySimultaneousGrabsItsOwnName) {
     for (int i = 0; i < kGrabs; ++i) {
         ASSERT_TRUE(results[i].saved) << results[i].error;
         names.insert(results[i].path);
-        EXPECT_EQ(grabtest::readAll(results[i].path),
+        EXPECT_EQ(testsupport::readAll(results[i].path),
                   std::string(1000, static_cast<char>('A' + i)));
     }
     EXPECT_EQ(names.size(), static_cast<std::size_t>(kGrabs));
-    EXPECT_EQ(grabtest::namesIn(folder.path).size(), static_cast<std::size_t>(kGrabs));
+    EXPECT_EQ(testsupport::namesIn(folder.path).size(), static_cast<std::size_t>(kGrabs));
 }
 
 TEST(SaveReplacing, ReplacesTheNamedFileWhole) {
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     const fs::path target = folder.path / "scope.dump";
     std::ofstream(target) << "an older and much longer file";
     const std::vector<std::uint8_t> bytes{'n', 'e', 'w'};
     const auto result = cli::saveReplacing(bytes, target);
     ASSERT_TRUE(result.saved) << result.error;
-    EXPECT_EQ(grabtest::readAll(target), "new");
-    EXPECT_EQ(grabtest::namesIn(folder.path), (std::vector<std::string>{"scope.dump"}));
+    EXPECT_EQ(testsupport::readAll(target), "new");
+    EXPECT_EQ(testsupport::namesIn(folder.path), (std::vector<std::string>{"scope.dump"}));
 }
 
 TEST(Save, IntoAMissingFolderFailsAndLeavesNothing) {
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     const fs::path missing = folder.path / "missing";
     const std::vector<std::uint8_t> bytes{'x'};
 
@@ -118,7 +118,7 @@ TEST(Save, IntoAMissingFolderFailsAndLeavesNothing) {
     const auto fresh = cli::saveUnderFreeName(bytes, missing, "velumar-x", ".dump");
     EXPECT_FALSE(fresh.saved);
     EXPECT_FALSE(fresh.error.empty());
-    EXPECT_TRUE(grabtest::namesIn(folder.path).empty());
+    EXPECT_TRUE(testsupport::namesIn(folder.path).empty());
 }
 
 }  // namespace

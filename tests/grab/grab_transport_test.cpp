@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/grab/fake_instrument.h"
-#include "tests/grab/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST(OpenLink, NamesTheAddressWhenTheConnectionIsRefused) {
 }
 
 TEST(OpenLink, ExplainsAMissingSerialDevice) {
-    const grabtest::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     const auto device = (folder.path / "ttyACM9").string();
     const auto opened = cli::openLink(addressFor(device), cli::kDefaultBaud, 300ms);
     EXPECT_LT(opened.link.fd, 0);

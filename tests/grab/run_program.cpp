@@ -8,7 +8,7 @@
 
 #include <future>
 
-#include "tests/grab/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 extern char** environ;
 
@@ -30,7 +30,7 @@ int waitForChild(pid_t child) {
 ProgramRun runProgram(const std::filesystem::path& program,
                       const std::vector<std::string>& arguments, std::chrono::milliseconds bound) {
     ProgramRun run;
-    const ScratchFolder capture;
+    const testsupport::ScratchFolder capture;
     const auto outPath = capture.path / "stdout";
     const auto errPath = capture.path / "stderr";
 
@@ -63,8 +63,8 @@ ProgramRun runProgram(const std::filesystem::path& program,
         ::kill(child, SIGKILL);
     }
     run.exitCode = exited.get();
-    run.output = readAll(outPath);
-    run.errors = readAll(errPath);
+    run.output = testsupport::readAll(outPath);
+    run.errors = testsupport::readAll(errPath);
     return run;
 }
 

@@ -26,8 +26,9 @@
 #include "screen/graticule.h"
 #include "shell/answer_file.h"
 #include "shell/app.h"
-#include "tests/shell/scratch_files.h"
+#include "tests/shell/fixtures.h"
 #include "tests/support/dump_writer.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ protected:
         drop(data);
     }
 
-    shelltest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
 };
 
 TEST_F(QtShell, ScaleFactorOfTheEnvironmentIsInForce) {

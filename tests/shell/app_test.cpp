@@ -13,8 +13,9 @@
 #include "screen/packed_dib.h"
 #include "shell/answer_file.h"
 #include "shell/platform/headless/headless.h"
-#include "tests/shell/scratch_files.h"
+#include "tests/shell/fixtures.h"
 #include "tests/support/dump_writer.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ protected:
         ASSERT_EQ(hs().shown, Shown::Picture);
     }
 
-    shelltest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
 };
 
 TEST_F(Shell, StartUpOpensTheWindowMenuAndDropTarget) {

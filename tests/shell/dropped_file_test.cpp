@@ -4,7 +4,8 @@
 
 #include <fstream>
 
-#include "tests/shell/scratch_files.h"
+#include "tests/shell/fixtures.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(DroppedFile, OnlyATextNamingOneFile) {
 
 class ReadAnswerFile : public testing::Test {
 protected:
-    shelltest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
 };
 
 TEST_F(ReadAnswerFile, WholeFileExactlyAsLong) {
