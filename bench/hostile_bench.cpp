@@ -1,5 +1,5 @@
 // Hostile lists of 8 to 64 MiB: each pass walks every byte, and the time per byte must stay
-// flat as the list grows (the total work is linear in the length). Compare the ns_per_byte
+// flat as the list grows (the total work is linear in the length). Compare the time_per_byte
 // counter across the sizes of one kind.
 #include <benchmark/benchmark.h>
 
@@ -27,8 +27,9 @@ void BM_HostileList(benchmark::State& state) {
     }
     const auto bytes = static_cast<double>(file.size());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
-    state.counters["ns_per_byte"] = benchmark::Counter(
-        bytes * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Inverted, the rate reads as the time one byte of the list costs.
+    state.counters["time_per_byte"] = benchmark::Counter(
+        bytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetLabel(std::string(testsupport::hostileKindName(kind)));
 }
 
