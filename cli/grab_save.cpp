@@ -1,5 +1,7 @@
 #include "cli/grab_save.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,17 +101,14 @@ Claim claimName(const fs::path& temporary, const fs::path& finalPath, std::strin
 
 std::vector<std::uint8_t> answerFileBytes(std::span<const std::uint8_t> block,
                                           std::string_view catalog) {
-    std::vector<std::uint8_t> file;
-    file.reserve(kLead.size() + block.size() + kSeparator.size() + catalog.size() +
-                 kClosing.size());
-    auto append = [&file](std::string_view text) {
-        file.insert(file.end(), text.begin(), text.end());
-    };
-    append(kLead);
-    file.insert(file.end(), block.begin(), block.end());
-    append(kSeparator);
-    append(catalog);
-    append(kClosing);
+    // Sized once and copied into: GCC 12 misjudges range inserts into a reserved vector.
+    std::vector<std::uint8_t> file(kLead.size() + block.size() + kSeparator.size() +
+                                   catalog.size() + kClosing.size());
+    auto out = std::copy(kLead.begin(), kLead.end(), file.begin());
+    out = std::copy(block.begin(), block.end(), out);
+    out = std::copy(kSeparator.begin(), kSeparator.end(), out);
+    out = std::copy(catalog.begin(), catalog.end(), out);
+    std::copy(kClosing.begin(), kClosing.end(), out);
     return file;
 }
 
