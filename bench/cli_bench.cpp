@@ -1,6 +1,6 @@
 // The whole of `velumar render INPUT -o OUTPUT` for one file, in process: the command line
 // parsed, the file read, the picture rendered, encoded as PNG and written. Spawning the
-// program adds the process start; bench/RESULTS.md times that with hyperfine.
+// program adds the process start; the README's performance section times that with hyperfine.
 #include <benchmark/benchmark.h>
 
 #include <CLI/CLI.hpp>

@@ -33,9 +33,10 @@ struct PngSettings {
 };
 
 // What velumar writes, chosen by measuring captures at 1024 pixels. The Up filter turns the
-// many rows that repeat the one above (graticule, flat traces) into zeros, and run-length
-// matching is all zlib needs for them; the level changes nothing under Z_RLE.
-inline constexpr PngSettings kLeanPng{1, PngStrategy::Rle, PngFilter::Up, true, true};
+// many rows that repeat the one above (graticule, flat traces) into zeros. Run-length matching
+// (Z_RLE) alone does as well on a sparse screen but falls behind on one covered in curves and
+// text, where zlib's level 3 keeps the file below the default encode at about the same speed.
+inline constexpr PngSettings kLeanPng{3, PngStrategy::Default, PngFilter::Up, true, true};
 
 // libpng's defaults over the RGB rows: the yardstick kLeanPng is measured against.
 inline constexpr PngSettings kDefaultTruecolourPng{};
