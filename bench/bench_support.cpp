@@ -7,9 +7,12 @@ namespace velumarbench {
 
 const char* sizeName(std::int64_t storedSize) {
     switch (storedSize) {
-        case 2: return "Medium";
-        case 3: return "Small";
-        default: return "Large";
+        case 2:
+            return "Medium";
+        case 3:
+            return "Small";
+        default:
+            return "Large";
     }
 }
 

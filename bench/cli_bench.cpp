@@ -33,7 +33,8 @@ fs::path syntheticInput(const fs::path& folder) {
     const fs::path input = folder / "synthetic.dump";
     const std::vector<std::uint8_t> file = velumarbench::busyCaptureFile();
     std::ofstream(input, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
     return input;
 }
 
@@ -61,6 +62,10 @@ void BM_VelumarRenderOneFile(benchmark::State& state) {
     state.SetLabel(state.range(0) == 1 ? input.filename().string() : "synthetic");
     fs::remove_all(folder);
 }
-BENCHMARK(BM_VelumarRenderOneFile)->Arg(1)->Arg(0)->ArgName("sample")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VelumarRenderOneFile)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("sample")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

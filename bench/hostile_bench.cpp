@@ -22,7 +22,8 @@ void BM_HostileList(benchmark::State& state) {
         testsupport::hostileAnswerFile(kind, static_cast<std::size_t>(state.range(1) * kMiB));
     const shell::ViewOptions options;  // Large, colour, title
     for (auto _ : state) {
-        auto result = shell::renderAnswerFile(file.data(), static_cast<std::int64_t>(file.size()), options);
+        auto result =
+            shell::renderAnswerFile(file.data(), static_cast<std::int64_t>(file.size()), options);
         benchmark::DoNotOptimize(result.image->rgb.data());
     }
     const auto bytes = static_cast<double>(file.size());
@@ -35,11 +36,16 @@ void BM_HostileList(benchmark::State& state) {
 
 void hostileArguments(benchmark::internal::Benchmark* bench) {
     for (HostileKind kind : testsupport::kHostileKinds)
-        for (std::int64_t mib : {8, 16, 32, 64}) bench->Args({static_cast<std::int64_t>(kind), mib});
+        for (std::int64_t mib : {8, 16, 32, 64})
+            bench->Args({static_cast<std::int64_t>(kind), mib});
     bench->ArgNames({"kind", "MiB"});
 }
 
 // One render of 64 MiB takes long enough to time on its own.
-BENCHMARK(BM_HostileList)->Apply(hostileArguments)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HostileList)
+    ->Apply(hostileArguments)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

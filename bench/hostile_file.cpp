@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
         const std::size_t bytes = std::strtoull(argv[2], nullptr, 10) << 20;
         const std::vector<std::uint8_t> file = testsupport::hostileAnswerFile(kind, bytes);
         std::ofstream out(argv[3], std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        out.write(reinterpret_cast<const char*>(file.data()),
+                  static_cast<std::streamsize>(file.size()));
         return out ? 0 : 1;
     }
     std::fprintf(stderr, "unknown kind %s\n", argv[1]);

@@ -16,7 +16,8 @@ namespace {
 
 using velumarbench::sizeName;
 
-std::optional<screen::ScreenImage> picture(const std::vector<std::uint8_t>& file, std::int32_t size) {
+std::optional<screen::ScreenImage> picture(const std::vector<std::uint8_t>& file,
+                                           std::int32_t size) {
     shell::ViewOptions options;
     options.screenSize = size;
     shell::AnswerResult result =
@@ -54,7 +55,9 @@ void BM_EncodePngLean(benchmark::State& state) {
 }
 
 void BM_EncodePngTruecolourDefault(benchmark::State& state) {
-    encodeBench(state, [](const screen::ScreenImage& image) { return cli::encodePngTruecolourDefault(image); });
+    encodeBench(state, [](const screen::ScreenImage& image) {
+        return cli::encodePngTruecolourDefault(image);
+    });
 }
 
 void encodeArguments(benchmark::internal::Benchmark* bench) {

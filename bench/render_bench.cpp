@@ -38,7 +38,8 @@ void renderFile(benchmark::State& state, const std::vector<std::uint8_t>& file) 
     const response::AnswerLayout layout = response::answerLayout(file, length);
     const std::uint8_t* block = file.data() + layout.blockStart;
     for (auto _ : state) {
-        auto result = screen::renderDump(layout.header.blockLength, block, layout.available, true, 0, size, false);
+        auto result = screen::renderDump(layout.header.blockLength, block, layout.available, true,
+                                         0, size, false);
         benchmark::DoNotOptimize(result.image->rgb.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * length);

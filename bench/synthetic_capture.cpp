@@ -29,7 +29,8 @@ std::vector<std::uint8_t> curveSamples(int curve) {
 std::vector<std::uint8_t> logicSamples() {
     std::vector<std::uint8_t> values;
     values.reserve(kSamplesPerCurve);
-    for (int i = 0; i < kSamplesPerCurve; ++i) values.push_back(static_cast<std::uint8_t>((i / 37) % 2));
+    for (int i = 0; i < kSamplesPerCurve; ++i)
+        values.push_back(static_cast<std::uint8_t>((i / 37) % 2));
     return values;
 }
 
@@ -58,7 +59,8 @@ std::vector<std::uint8_t> busyCaptureList() {
     w.logicTrace(kOriginX, kOriginY + 300, 1).samples(0xA0, logicSamples()).endStream();
     std::vector<testsupport::Pair> points;
     for (int i = 0; i < 256; ++i)
-        points.emplace_back(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - (i * i) % 256));
+        points.emplace_back(static_cast<std::uint8_t>(i),
+                            static_cast<std::uint8_t>(255 - (i * i) % 256));
     w.xyTrace(kOriginX, kOriginY).xyPoints(points).endStream();
     for (int line = 0; line < kTextLines; ++line) textLine(w, line);
     w.endOfPass();

@@ -21,9 +21,7 @@ constexpr std::string_view kWindowsPortAdvice =
     " is a Windows serial port name; on this system give the device path of the instrument's "
     "USB port instead, for example /dev/ttyACM0 or /dev/ttyUSB0";
 
-AddressParse failure(std::string message) {
-    return AddressParse{std::nullopt, std::move(message)};
-}
+AddressParse failure(std::string message) { return AddressParse{std::nullopt, std::move(message)}; }
 
 AddressParse tcp(std::string host, std::uint16_t port) {
     GrabAddress address;

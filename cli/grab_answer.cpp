@@ -19,9 +19,7 @@ constexpr std::size_t kUnexpectedShown = 32;
 constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::uint64_t kKiB = 1024;
 
-bool isDigit(std::uint8_t byte) {
-    return byte >= '0' && byte <= '9';
-}
+bool isDigit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
 
 bool isBlankOrLineEnd(std::uint8_t byte) {
     return byte == ' ' || byte == '\t' || byte == kCarriageReturn || byte == kLineFeed;
@@ -49,9 +47,7 @@ void fail(AnswerReader& reader, AnswerFault fault, std::span<const std::uint8_t>
 }
 
 // The header's bytes end where the list begins: "#", the count digit, n length digits.
-std::size_t headerLength(const AnswerReader& reader) {
-    return 2 + reader.digitCount;
-}
+std::size_t headerLength(const AnswerReader& reader) { return 2 + reader.digitCount; }
 
 void headerComplete(AnswerReader& reader, std::span<const std::uint8_t> rest) {
     if (reader.announced == 0) {

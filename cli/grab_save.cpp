@@ -25,9 +25,7 @@ constexpr std::string_view kClosing = "\r\n";
 constexpr unsigned kMaxNameNumber = 9999;
 constexpr mode_t kFileMode = 0666;  // narrowed by the umask, as for any new file
 
-std::string systemError(int code) {
-    return std::strerror(code);
-}
+std::string systemError(int code) { return std::strerror(code); }
 
 fs::path folderOf(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : fs::path(".");

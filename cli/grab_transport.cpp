@@ -33,9 +33,7 @@ constexpr std::array kBaudRates{
     BaudRate{460800, B460800}, BaudRate{921600, B921600},
 };
 
-std::string systemError(int code) {
-    return std::strerror(code);
-}
+std::string systemError(int code) { return std::strerror(code); }
 
 int remainingMs(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();

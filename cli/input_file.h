@@ -9,13 +9,13 @@
 namespace cli {
 
 enum class ReadStatus {
-    Read,         // bytes holds the whole file
-    CannotOpen,   // error says why
-    NotAFile,     // a folder, a device or a pipe: no length to size the buffer from
-    TooLarge,     // 2 GiB or more: not read at all
-    NoMemory,     // the buffer could not be had
-    CannotRead,   // error says why
-    ShortRead,    // the file ended before its length: it shrank while being read
+    Read,        // bytes holds the whole file
+    CannotOpen,  // error says why
+    NotAFile,    // a folder, a device or a pipe: no length to size the buffer from
+    TooLarge,    // 2 GiB or more: not read at all
+    NoMemory,    // the buffer could not be had
+    CannotRead,  // error says why
+    ShortRead,   // the file ended before its length: it shrank while being read
 };
 
 struct InputFile {

@@ -27,8 +27,8 @@ std::string cannotWrite(const fs::path& path, int code) {
 
 fs::path temporaryBeside(const fs::path& path) {
     static std::atomic<unsigned long> counter{0};
-    const std::string name = "." + path.filename().string() + ".tmp-" +
-                             std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const std::string name = "." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                             "-" + std::to_string(counter++);
     return path.parent_path() / name;
 }
 
@@ -56,8 +56,8 @@ Temporary createTemporary(const fs::path& path) {
     Temporary temporary;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         temporary.path = temporaryBeside(path);
-        temporary.fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                              kNewFileMode);
+        temporary.fd =
+            ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
         if (temporary.fd >= 0 || errno != EEXIST) break;
     }
     if (temporary.fd < 0) temporary.error = errno;

@@ -20,7 +20,7 @@ constexpr std::size_t kMaxPaletteSize = 256;
 constexpr unsigned kSlotBits = 10;
 constexpr std::size_t kSlotCount = std::size_t{1} << kSlotBits;
 constexpr std::uint32_t kHashMultiplier = 2654435761u;  // Knuth's multiplicative hash
-constexpr std::uint32_t kNoColour = 0xFFFFFFFF;  // above every 24-bit colour: an empty slot
+constexpr std::uint32_t kNoColour = 0xFFFFFFFF;         // above every 24-bit colour: an empty slot
 // A first guess of the file's size so that the output rarely grows more than once or twice.
 constexpr std::size_t kOutputReserveDivisor = 16;
 
@@ -145,26 +145,32 @@ void ignoreWarning(png_structp, png_const_charp) {}
 
 int zlibStrategy(PngStrategy strategy) {
     switch (strategy) {
-        case PngStrategy::Rle: return Z_RLE;
-        case PngStrategy::Filtered: return Z_FILTERED;
+        case PngStrategy::Rle:
+            return Z_RLE;
+        case PngStrategy::Filtered:
+            return Z_FILTERED;
         case PngStrategy::Default:
-        case PngStrategy::LibraryChoice: break;
+        case PngStrategy::LibraryChoice:
+            break;
     }
     return Z_DEFAULT_STRATEGY;
 }
 
 int libpngFilters(PngFilter filter) {
     switch (filter) {
-        case PngFilter::None: return PNG_FILTER_NONE;
-        case PngFilter::Up: return PNG_FILTER_UP;
-        case PngFilter::Adaptive: break;
+        case PngFilter::None:
+            return PNG_FILTER_NONE;
+        case PngFilter::Up:
+            return PNG_FILTER_UP;
+        case PngFilter::Adaptive:
+            break;
     }
     return PNG_ALL_FILTERS;
 }
 
 void configure(png_structp png, png_infop info, const PngJob& job) {
-    png_set_IHDR(png, info, job.width, job.height, job.bitDepth, job.colourType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, job.width, job.height, job.bitDepth, job.colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (job.palette != nullptr) png_set_PLTE(png, info, job.palette, job.paletteSize);
     png_set_compression_level(png, job.settings.compressionLevel);
     if (job.settings.strategy != PngStrategy::LibraryChoice) {

@@ -28,8 +28,8 @@ struct PngSettings {
     int compressionLevel = 6;  // zlib's 0 (store) to 9
     PngStrategy strategy = PngStrategy::LibraryChoice;
     PngFilter filter = PngFilter::Adaptive;
-    bool indexedWhenFew = false;     // a palette when the picture holds 256 colours or fewer
-    bool smallestBitDepth = false;   // 1, 2 or 4 bits a pixel for palettes of 2, 4 or 16 colours
+    bool indexedWhenFew = false;    // a palette when the picture holds 256 colours or fewer
+    bool smallestBitDepth = false;  // 1, 2 or 4 bits a pixel for palettes of 2, 4 or 16 colours
 };
 
 // What velumar writes, chosen by measuring captures at 1024 pixels. The Up filter turns the

@@ -221,7 +221,8 @@ void addPictureOptions(CLI::App& command, PictureOptions& options) {
     command.add_flag("--bw", options.blackWhite, "black on white");
     command
         .add_option_function<std::string>(
-            "-f,--format", [&options](const std::string& name) { options.format = formatNamed(name); },
+            "-f,--format",
+            [&options](const std::string& name) { options.format = formatNamed(name); },
             "png or bmp (default: from the output's extension, else png)")
         ->transform(CLI::IsMember({"png", "bmp"}, CLI::ignore_case));
 }

@@ -42,7 +42,8 @@ inline AnswerInput splitAnswerInput(const std::uint8_t* data, std::size_t size) 
 
 // The option byte that selects the given stored size (1 to 3), colour mode and title.
 constexpr std::uint8_t optionByte(std::int32_t storedSize, bool blackWhite, bool title) {
-    const auto sizeBits = static_cast<std::uint8_t>(storedSize >= 1 && storedSize <= 3 ? storedSize - 1 : 6);
+    const auto sizeBits =
+        static_cast<std::uint8_t>(storedSize >= 1 && storedSize <= 3 ? storedSize - 1 : 6);
     return static_cast<std::uint8_t>(sizeBits | (blackWhite ? kBlackWhiteBit : 0) |
                                      (title ? 0 : kTitleOffBit));
 }

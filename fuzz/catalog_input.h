@@ -37,10 +37,22 @@ inline bool splitCatalogInput(const std::uint8_t* data, std::size_t size, Catalo
     const std::int64_t start = readInt64(data + 1);
     const std::int64_t length = readInt64(data + 9);
     switch (data[0] & 0x03) {
-        case 0: input.start = static_cast<std::int8_t>(start); input.length = static_cast<std::int16_t>(length); break;
-        case 1: input.start = static_cast<std::int8_t>(start); input.length = kLargest - (length & 0xFF); break;
-        case 2: input.start = kLargest - (start & 0xFF); input.length = static_cast<std::int16_t>(length); break;
-        default: input.start = start; input.length = length; break;
+        case 0:
+            input.start = static_cast<std::int8_t>(start);
+            input.length = static_cast<std::int16_t>(length);
+            break;
+        case 1:
+            input.start = static_cast<std::int8_t>(start);
+            input.length = kLargest - (length & 0xFF);
+            break;
+        case 2:
+            input.start = kLargest - (start & 0xFF);
+            input.length = static_cast<std::int16_t>(length);
+            break;
+        default:
+            input.start = start;
+            input.length = length;
+            break;
     }
     input.bytes = {data + kCatalogWindowBytes, size - kCatalogWindowBytes};
     return true;

@@ -24,11 +24,14 @@ void checkText(const velumarfuzz::CatalogInput& window, const std::string& text)
         VELUMAR_FUZZ_REQUIRE(text.empty());
         return;
     }
-    VELUMAR_FUZZ_REQUIRE(static_cast<std::uint64_t>(text.size()) <= static_cast<std::uint64_t>(window.length));
+    VELUMAR_FUZZ_REQUIRE(static_cast<std::uint64_t>(text.size()) <=
+                         static_cast<std::uint64_t>(window.length));
     if (text.empty()) return;
     // The text is the bytes from the start on, so the window's start lies inside the bytes.
-    VELUMAR_FUZZ_REQUIRE(static_cast<std::uint64_t>(window.start) + text.size() <= window.bytes.size());
-    VELUMAR_FUZZ_REQUIRE(std::memcmp(text.data(), window.bytes.data() + window.start, text.size()) == 0);
+    VELUMAR_FUZZ_REQUIRE(static_cast<std::uint64_t>(window.start) + text.size() <=
+                         window.bytes.size());
+    VELUMAR_FUZZ_REQUIRE(
+        std::memcmp(text.data(), window.bytes.data() + window.start, text.size()) == 0);
 }
 
 void checkTrim(std::string_view text) {
@@ -42,8 +45,10 @@ void checkTrim(std::string_view text) {
 void checkCatalog(std::string_view text) {
     const response::TraceSourceCatalog catalog = response::splitCatalog(text);
     const bool hasProbe = !catalog.podName.empty();
-    VELUMAR_FUZZ_REQUIRE(catalog.entries.size() + (hasProbe ? 1 : 0) <= response::kMaxCatalogFields);
-    VELUMAR_FUZZ_REQUIRE(catalog.podName.empty() || catalog.podName == "POD1" || catalog.podName == "ZPOD1");
+    VELUMAR_FUZZ_REQUIRE(catalog.entries.size() + (hasProbe ? 1 : 0) <=
+                         response::kMaxCatalogFields);
+    VELUMAR_FUZZ_REQUIRE(catalog.podName.empty() || catalog.podName == "POD1" ||
+                         catalog.podName == "ZPOD1");
     for (const std::string& entry : catalog.entries) {
         VELUMAR_FUZZ_REQUIRE(!entry.empty());
         VELUMAR_FUZZ_REQUIRE(entry.find(',') == std::string::npos);

@@ -15,4 +15,5 @@ namespace velumarfuzz {
 }  // namespace velumarfuzz
 
 #define VELUMAR_FUZZ_REQUIRE(condition) \
-    ((condition) ? static_cast<void>(0) : ::velumarfuzz::invariantBroken(#condition, __FILE__, __LINE__))
+    ((condition) ? static_cast<void>(0) \
+                 : ::velumarfuzz::invariantBroken(#condition, __FILE__, __LINE__))

@@ -54,7 +54,8 @@ void checkResult(const HeaderInput& input, std::int32_t result, std::int32_t blo
     VELUMAR_FUZZ_REQUIRE(blockLength == header.blockLength);
     VELUMAR_FUZZ_REQUIRE(blockLength >= 0 && blockLength < kOneThousandMillion);
     // A found header lies wholly inside the valid bytes, and its digit count says its length.
-    VELUMAR_FUZZ_REQUIRE(input.size >= 0 && static_cast<std::size_t>(input.size) <= input.buffer.size());
+    VELUMAR_FUZZ_REQUIRE(input.size >= 0 &&
+                         static_cast<std::size_t>(input.size) <= input.buffer.size());
     VELUMAR_FUZZ_REQUIRE(input.offset >= 0 && input.offset + result <= input.size);
     const std::uint8_t digitCount = input.buffer[static_cast<std::size_t>(input.offset) + 1];
     VELUMAR_FUZZ_REQUIRE(result == 2 + (digitCount - '0'));
@@ -78,9 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t blockLength = kUntouched;
     const std::int32_t result =
         response::parseBlockHeader(input.buffer, input.offset, input.size, &blockLength);
-    const response::BlockHeader header = response::readBlockHeader(input.buffer, input.offset, input.size);
+    const response::BlockHeader header =
+        response::readBlockHeader(input.buffer, input.offset, input.size);
     // The length slot may be absent.
-    VELUMAR_FUZZ_REQUIRE(response::parseBlockHeader(input.buffer, input.offset, input.size, nullptr) == result);
+    VELUMAR_FUZZ_REQUIRE(
+        response::parseBlockHeader(input.buffer, input.offset, input.size, nullptr) == result);
     checkResult(input, result, blockLength, header);
     checkLayout(input);
 

@@ -30,7 +30,8 @@ struct Fixture {
 
 void writeFile(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes readFile(const fs::path& path) {
@@ -40,7 +41,8 @@ Bytes readFile(const fs::path& path) {
 
 std::vector<std::uint8_t> ramp(std::size_t count, unsigned from, unsigned step) {
     std::vector<std::uint8_t> values;
-    for (std::size_t i = 0; i < count; ++i) values.push_back(static_cast<std::uint8_t>(from + i * step));
+    for (std::size_t i = 0; i < count; ++i)
+        values.push_back(static_cast<std::uint8_t>(from + i * step));
     return values;
 }
 
@@ -48,9 +50,16 @@ std::vector<std::uint8_t> ramp(std::size_t count, unsigned from, unsigned step) 
 Fixture analogCurves() {
     DumpWriter w;
     w.opening().origin(0x8800, 0x0800);
-    w.lineTrace(0x8800, 0x0800, 1).samples(0xA0, ramp(40, 60, 3)).pair(0x05, 0xA6).samples(0xA0, ramp(8, 120, 1));
+    w.lineTrace(0x8800, 0x0800, 1)
+        .samples(0xA0, ramp(40, 60, 3))
+        .pair(0x05, 0xA6)
+        .samples(0xA0, ramp(8, 120, 1));
     w.pair(0x05, 0xA4).pair(0x18, 0x80).pair(0x98, 0x20).endStream();
-    w.lineTrace(0x8810, 0x0900, 2).samples(0xA0, ramp(30, 200, 251)).pair(0x05, 0x20).pair(0xA0, 0x10).endStream();
+    w.lineTrace(0x8810, 0x0900, 2)
+        .samples(0xA0, ramp(30, 200, 251))
+        .pair(0x05, 0x20)
+        .pair(0xA0, 0x10)
+        .endStream();
     w.endOfPass();
     return {"analog", w.bytes, "CH1,CH2\r\n"};
 }
@@ -60,7 +69,8 @@ Fixture mathAndReference() {
     w.opening().origin(0x8800, 0x0800);
     for (int curve = 0; curve < 4; ++curve)
         w.lineTrace(0x8800, static_cast<std::uint16_t>(0x0800 + curve * 0x40), 1)
-            .samples(0xA0, ramp(12, 20 + curve * 40, 5)).endStream();
+            .samples(0xA0, ramp(12, 20 + curve * 40, 5))
+            .endStream();
     w.endOfPass();
     return {"math-ref", w.bytes, "ZCH1,ADD1,MA1,RE1"};
 }
@@ -76,9 +86,14 @@ Fixture logicTrace() {
 Fixture dotModeTrace() {
     DumpWriter w;
     w.opening().origin(0x8800, 0x0800);
-    w.traceHeader(0x27, 0x8800, 0x0800, 1, 0x30).samples(0xA0, ramp(10, 100, 7)).pair(0x98, 0x50)
-        .samples(0xA0, ramp(10, 40, 9)).endStream();
-    w.traceHeader(0x47, 0x8800, 0x0800, 3, 0x30, 0x1234).samples(0xA0, ramp(6, 10, 30)).pair(0x10, 0x22);
+    w.traceHeader(0x27, 0x8800, 0x0800, 1, 0x30)
+        .samples(0xA0, ramp(10, 100, 7))
+        .pair(0x98, 0x50)
+        .samples(0xA0, ramp(10, 40, 9))
+        .endStream();
+    w.traceHeader(0x47, 0x8800, 0x0800, 3, 0x30, 0x1234)
+        .samples(0xA0, ramp(6, 10, 30))
+        .pair(0x10, 0x22);
     w.endOfPass();
     return {"dot-mode", w.bytes, "ZPOD1,CH2"};
 }
@@ -86,7 +101,10 @@ Fixture dotModeTrace() {
 Fixture xyTrace() {
     DumpWriter w;
     w.opening().origin(0x8800, 0x0800);
-    w.xyTrace(0x8800, 0x0800).xyPoints({{0, 255}, {64, 192}, {255, 0}, {128, 128}}).pair(0x10, 0x40).pair(0xA0, 0x10);
+    w.xyTrace(0x8800, 0x0800)
+        .xyPoints({{0, 255}, {64, 192}, {255, 0}, {128, 128}})
+        .pair(0x10, 0x40)
+        .pair(0xA0, 0x10);
     w.xyTrace(0x8C00, 0x0800).pair(0xA0, 0x00).endStream();
     w.endOfPass();
     return {"xy", w.bytes, "CH1"};
@@ -97,15 +115,47 @@ Fixture dotText() {
     DumpWriter w;
     w.opening().origin(0x8800, 0x0800);
     w.dotRecord(0x22, 0x8814, 0x09C9)
-        .pairs({{0xBA, 0x0C}, {0x9A, 0x10}, {0x9A, 0x14}, {0xA2, 0x18}, {0xAA, 0x0C}, {0xAA, 0x10},
-                {0xA3, 0x01}, {0xA4, 0xFF}, {0xA5, 0x10}, {0xA2, 0x18}, {0x9B, 0x01}, {0x9C, 0x02},
-                {0x9D, 0x03}, {0x22, 0x00}, {0x2A, 0x00}, {0x00, 0x07}, {0x00, 0x33}, {0x1C, 0x20}});
-    w.pairs({{0x31, 0x09}, {0x34, 0x49}, {0xA5, 0x20}, {0x36, 0x40}, {0x36, 0x41}, {0x88, 0x10},
-             {0x8A, 0x00}, {0x8E, 0x00}, {0x8F, 0xFF}, {0x8F, 0x00}, {0xBA, 0x20}});
+        .pairs({{0xBA, 0x0C},
+                {0x9A, 0x10},
+                {0x9A, 0x14},
+                {0xA2, 0x18},
+                {0xAA, 0x0C},
+                {0xAA, 0x10},
+                {0xA3, 0x01},
+                {0xA4, 0xFF},
+                {0xA5, 0x10},
+                {0xA2, 0x18},
+                {0x9B, 0x01},
+                {0x9C, 0x02},
+                {0x9D, 0x03},
+                {0x22, 0x00},
+                {0x2A, 0x00},
+                {0x00, 0x07},
+                {0x00, 0x33},
+                {0x1C, 0x20}});
+    w.pairs({{0x31, 0x09},
+             {0x34, 0x49},
+             {0xA5, 0x20},
+             {0x36, 0x40},
+             {0x36, 0x41},
+             {0x88, 0x10},
+             {0x8A, 0x00},
+             {0x8E, 0x00},
+             {0x8F, 0xFF},
+             {0x8F, 0x00},
+             {0xBA, 0x20}});
     w.pairs({{0x00, 0x00}, {0xC0, 0x00}, {0x11, 0x11}, {0x22, 0x22}});
-    w.dotRecord(0x61, 0x8900, 0x0A00).pairs({{0xA2, 0x40}, {0x30, 0x10}, {0xBA, 0x0C}, {0x9A, 0x10}, {0xA2, 0x18}});
-    w.pair(0x05, 0x23).word(0x8820).word(0x0A00).pairs({{0x30, 0x08}, {0xBA, 0x00}, {0x30, 0x00}, {0x30, 0x44}});
-    w.dotRecord(0xA3, 0x8830, 0x0B00).pairs({{0x1A, 0x00}, {0xBA, 0x01}}).pair(0x05, 0x63).word(0x8840).word(0x0B00);
+    w.dotRecord(0x61, 0x8900, 0x0A00)
+        .pairs({{0xA2, 0x40}, {0x30, 0x10}, {0xBA, 0x0C}, {0x9A, 0x10}, {0xA2, 0x18}});
+    w.pair(0x05, 0x23)
+        .word(0x8820)
+        .word(0x0A00)
+        .pairs({{0x30, 0x08}, {0xBA, 0x00}, {0x30, 0x00}, {0x30, 0x44}});
+    w.dotRecord(0xA3, 0x8830, 0x0B00)
+        .pairs({{0x1A, 0x00}, {0xBA, 0x01}})
+        .pair(0x05, 0x63)
+        .word(0x8840)
+        .word(0x0B00);
     w.pair(0xAA, 0x01).endStream();
     w.dotRecord(0xFF, 0x0010, 0x0020).pair(0xBA, 0x0C).endStream();
     w.endOfPass();
@@ -117,8 +167,20 @@ Fixture otherRecords() {
     DumpWriter w;
     w.opening().pairs({{0x04, 0x00}, {0x7F, 0x7F}, {0x03, 0x02}, {0x06, 0x00}, {0x00, 0x00}});
     w.pair(0x05, 0x40).word(0x01F4).word(0x0064).pair(0x9A, 0xBC);
-    w.pair(0x05, 0x27).word(0x8800).word(0x0800).pair(0x31, 0x00).pair(0x04, 0x80).pair(0x10, 0x40).pair(0x98, 0xC0);
-    w.pair(0x05, 0x27).word(0x8800).word(0x0800).pair(0x00, 0x00).pair(0x00, 0x00).pair(0xBA, 0x0C).endStream();
+    w.pair(0x05, 0x27)
+        .word(0x8800)
+        .word(0x0800)
+        .pair(0x31, 0x00)
+        .pair(0x04, 0x80)
+        .pair(0x10, 0x40)
+        .pair(0x98, 0xC0);
+    w.pair(0x05, 0x27)
+        .word(0x8800)
+        .word(0x0800)
+        .pair(0x00, 0x00)
+        .pair(0x00, 0x00)
+        .pair(0xBA, 0x0C)
+        .endStream();
     w.pair(0x03, 0x03).lineTrace(0x8800, 0x0800, 1).samples(0xA0, {1, 2, 3});
     return {"records", w.bytes, ""};
 }
@@ -137,14 +199,14 @@ Fixture wrongOpening() {
 }
 
 std::vector<Fixture> fixtures() {
-    return {analogCurves(), mathAndReference(), logicTrace(), dotModeTrace(), xyTrace(),
-            dotText(), otherRecords(), unterminated(), wrongOpening()};
+    return {analogCurves(), mathAndReference(), logicTrace(),   dotModeTrace(), xyTrace(),
+            dotText(),      otherRecords(),     unterminated(), wrongOpening()};
 }
 
 // Large in colour with the title, Medium in black and white, Small without the title.
-constexpr std::uint8_t kOptionBytes[] = {
-    velumarfuzz::optionByte(1, false, true), velumarfuzz::optionByte(2, true, true),
-    velumarfuzz::optionByte(3, false, false)};
+constexpr std::uint8_t kOptionBytes[] = {velumarfuzz::optionByte(1, false, true),
+                                         velumarfuzz::optionByte(2, true, true),
+                                         velumarfuzz::optionByte(3, false, false)};
 
 void writeAnswerSeed(const fs::path& folder, const std::string& name, const Bytes& file) {
     int variant = 0;
@@ -158,9 +220,10 @@ void writeAnswerSeed(const fs::path& folder, const std::string& name, const Byte
 void writeHeaderSeeds(const fs::path& folder) {
     // The header fuzzer's two leading bytes: offset 2 (0x00) and size equal to the buffer (0x08).
     const std::vector<std::pair<std::string, std::string>> headers{
-        {"four-digits", "\r\n#41000"}, {"indefinite", "\r\n#0"}, {"leading-zeros", "\r\n#3007"},
-        {"nine-digits", "\r\n#9999999999"}, {"bad-digit", "\r\n#4 1x0"}, {"truncated", "\r\n#51"},
-        {"no-mark", "#4100000"}, {"short", "ab#"}};
+        {"four-digits", "\r\n#41000"},  {"indefinite", "\r\n#0"},
+        {"leading-zeros", "\r\n#3007"}, {"nine-digits", "\r\n#9999999999"},
+        {"bad-digit", "\r\n#4 1x0"},    {"truncated", "\r\n#51"},
+        {"no-mark", "#4100000"},        {"short", "ab#"}};
     for (const auto& [name, text] : headers) {
         Bytes seed{0x00, 0x08};
         seed.insert(seed.end(), text.begin(), text.end());
@@ -179,9 +242,15 @@ void writeCatalogSeed(const fs::path& folder, const std::string& name, const std
 
 void writeCatalogSeeds(const fs::path& folder) {
     const std::vector<std::pair<std::string, std::string>> texts{
-        {"two", "CH1,CH2\r\n"}, {"blank", "CH1, CH2"}, {"double-comma", "CH1,,CH2"},
-        {"probe", "POD1,CH1"}, {"zoomed-probe", "POD1,ZPOD1"}, {"twelve", "A,B,C,D,E,F,G,H,I,J,K,L"},
-        {"zero-byte", std::string("CH1\0CH2", 7)}, {"blanks", " \t\r\n"}, {"tab", "CH1\tCH2"}};
+        {"two", "CH1,CH2\r\n"},
+        {"blank", "CH1, CH2"},
+        {"double-comma", "CH1,,CH2"},
+        {"probe", "POD1,CH1"},
+        {"zoomed-probe", "POD1,ZPOD1"},
+        {"twelve", "A,B,C,D,E,F,G,H,I,J,K,L"},
+        {"zero-byte", std::string("CH1\0CH2", 7)},
+        {"blanks", " \t\r\n"},
+        {"tab", "CH1\tCH2"}};
     for (const auto& [name, text] : texts) writeCatalogSeed(folder, name, text);
 }
 
@@ -196,7 +265,8 @@ int main(int argc, char** argv) {
     for (const char* folder : {"answer", "header", "catalog"}) fs::create_directories(out / folder);
 
     for (const Fixture& fixture : fixtures())
-        writeAnswerSeed(out / "answer", fixture.name, testsupport::answerFile(fixture.list, fixture.catalog));
+        writeAnswerSeed(out / "answer", fixture.name,
+                        testsupport::answerFile(fixture.list, fixture.catalog));
     for (int i = 2; i < argc; ++i) {
         const fs::path sample = argv[i];
         const Bytes file = readFile(sample);

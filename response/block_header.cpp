@@ -19,7 +19,8 @@ BlockHeader readBlockHeader(Bytes buffer, std::int32_t offset, std::int32_t size
     const std::int64_t at = offset;
     if (at < 0 || at >= size || byteAt(valid, at) != kHeaderMark)
         return failed(HeaderStatus::NoHeaderMark);
-    if (at + 1 >= size || !isDigit(byteAt(valid, at + 1))) return failed(HeaderStatus::NoDigitCount);
+    if (at + 1 >= size || !isDigit(byteAt(valid, at + 1)))
+        return failed(HeaderStatus::NoDigitCount);
     const std::int32_t digitCount = byteAt(valid, at + 1) - kDigitZero;
     if (at + 2 + digitCount > size) return failed(HeaderStatus::TruncatedLength);
     // Nine digits at most keep the value below one thousand million.

@@ -93,9 +93,7 @@ std::uint16_t groundAt(double divisions) {
 }
 
 // Canvas row of a ground that many divisions above the centre, on the large screen.
-int rowOf(double divisions) {
-    return 512 - static_cast<int>(std::lround(divisions * 100));
-}
+int rowOf(double divisions) { return 512 - static_cast<int>(std::lround(divisions * 100)); }
 
 // ---------------------------------------------------------------------------------------
 // Dot-matrix text and markers
@@ -284,9 +282,7 @@ void groundMarker(DumpWriter& list, std::uint8_t record, double divisions) {
 // ---------------------------------------------------------------------------------------
 // The screens
 
-DumpWriter screenStart() {
-    return DumpWriter{}.opening().origin(kOriginX, kOriginY);
-}
+DumpWriter screenStart() { return DumpWriter{}.opening().origin(kOriginX, kOriginY); }
 
 // CH1 a 1 kHz sine, CH2 a 2 kHz square wave, 200 us a division.
 DumpWriter twoChannelCapture() {

@@ -174,7 +174,9 @@ PairOutcome carryOut(DecoderState& state, std::uint8_t code, std::uint8_t b) {
             noDot(state);
             break;
         case kHidden1:
-        case kHidden2: noDot(state); break;
+        case kHidden2:
+            noDot(state);
+            break;
         case kHiddenBack:
             if (b == kHiddenBackStep) state.stepCounter -= kColumn;
             noDot(state);

@@ -15,14 +15,16 @@ constexpr std::int32_t kScreenBytesPerPixel = 3;   // R G B
 constexpr std::int32_t kPreviewBytesPerPixel = 4;  // R G B A; A is never written
 
 // Whether the buffer holds every pixel the image's size claims.
-bool holdsAllPixels(std::int32_t width, std::int32_t height, std::int32_t bytesPerPixel, std::size_t bufferSize) {
+bool holdsAllPixels(std::int32_t width, std::int32_t height, std::int32_t bytesPerPixel,
+                    std::size_t bufferSize) {
     if (width <= 0 || height <= 0) return false;
     const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                                static_cast<std::size_t>(bytesPerPixel);
     return bufferSize >= needed;
 }
 
-Canvas canvasOver(std::uint8_t* pixels, std::int32_t width, std::int32_t height, std::int32_t bytesPerPixel) {
+Canvas canvasOver(std::uint8_t* pixels, std::int32_t width, std::int32_t height,
+                  std::int32_t bytesPerPixel) {
     Canvas canvas;
     canvas.pixels = pixels;
     canvas.width = width;
@@ -33,9 +35,10 @@ Canvas canvasOver(std::uint8_t* pixels, std::int32_t width, std::int32_t height,
 
 // (x, y) must lie on the image.
 inline void writePixel(const Canvas& canvas, std::int64_t x, std::int64_t y, Colour colour) {
-    std::uint8_t* p = canvas.pixels + (static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width) +
-                                       static_cast<std::size_t>(x)) *
-                                          static_cast<std::size_t>(canvas.bytesPerPixel);
+    std::uint8_t* p =
+        canvas.pixels + (static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width) +
+                         static_cast<std::size_t>(x)) *
+                            static_cast<std::size_t>(canvas.bytesPerPixel);
     p[0] = colour.r;
     p[1] = colour.g;
     p[2] = colour.b;
@@ -46,7 +49,8 @@ inline bool onImage(const Canvas& canvas, std::int64_t x, std::int64_t y) {
 }
 
 // Columns x0 to x1 of rows y0 to y1, all inclusive, clipped to the image.
-void fillClipped(const Canvas& canvas, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+void fillClipped(const Canvas& canvas, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                 std::int64_t y1) {
     if (canvas.pixels == nullptr) return;
     x0 = std::max<std::int64_t>(x0, 0);
     y0 = std::max<std::int64_t>(y0, 0);
@@ -58,8 +62,8 @@ void fillClipped(const Canvas& canvas, std::int64_t x0, std::int64_t y0, std::in
     const auto count = static_cast<std::size_t>(x1 - x0 + 1);
     const Colour colour = canvas.colour;
     for (std::int64_t y = y0; y <= y1; ++y) {
-        std::uint8_t* p =
-            canvas.pixels + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x0) * bytesPerPixel;
+        std::uint8_t* p = canvas.pixels + static_cast<std::size_t>(y) * rowBytes +
+                          static_cast<std::size_t>(x0) * bytesPerPixel;
         for (std::size_t i = 0; i < count; ++i, p += bytesPerPixel) {
             p[0] = colour.r;
             p[1] = colour.g;
@@ -100,7 +104,8 @@ WalkPosition walkPositionAt(std::uint64_t i, std::uint64_t dm, std::uint64_t dM)
 
 // Both end points included; the walk always runs from the end with the smaller major coordinate,
 // so the pixels do not depend on the order of the end points.
-void bresenham(const Canvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+void bresenham(const Canvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+               std::int64_t y2) {
     const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
     std::int64_t startMajor = xMajor ? x1 : y1;
     std::int64_t startMinor = xMajor ? y1 : x1;
@@ -118,8 +123,9 @@ void bresenham(const Canvas& canvas, std::int64_t x1, std::int64_t y1, std::int6
     const std::int64_t dM = endMajor - startMajor;
     const std::int64_t dm = std::llabs(endMinor - startMinor);
     const std::int64_t minorStep = endMinor > startMinor ? 1 : -1;
-    const WalkPosition at = walkPositionAt(static_cast<std::uint64_t>(first - startMajor),
-                                           static_cast<std::uint64_t>(dm), static_cast<std::uint64_t>(dM));
+    const WalkPosition at =
+        walkPositionAt(static_cast<std::uint64_t>(first - startMajor),
+                       static_cast<std::uint64_t>(dm), static_cast<std::uint64_t>(dM));
     std::int64_t minor = startMinor + minorStep * at.minorOffset;
     std::int64_t error = at.error;
     for (std::int64_t major = first;; ++major) {
@@ -137,7 +143,8 @@ void bresenham(const Canvas& canvas, std::int64_t x1, std::int64_t y1, std::int6
 }
 
 // Wide coordinates, so that spans whose far end lies beyond the 32-bit range still clip right.
-void drawLineWide(const Canvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+void drawLineWide(const Canvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                  std::int64_t y2) {
     if (canvas.pixels == nullptr) return;
     if (y1 == y2) {
         fillRow(canvas, std::min(x1, x2), std::max(x1, x2), y1);
@@ -156,12 +163,14 @@ std::int64_t spanEnd(std::int64_t start, std::int64_t extent) {
 }  // namespace
 
 Canvas beginDrawing(ScreenImage& image) {
-    if (!holdsAllPixels(image.width, image.height, kScreenBytesPerPixel, image.rgb.size())) return Canvas{};
+    if (!holdsAllPixels(image.width, image.height, kScreenBytesPerPixel, image.rgb.size()))
+        return Canvas{};
     return canvasOver(image.rgb.data(), image.width, image.height, kScreenBytesPerPixel);
 }
 
 Canvas beginDrawing(PreviewImage& image) {
-    if (!holdsAllPixels(image.width, image.height, kPreviewBytesPerPixel, image.rgba.size())) return Canvas{};
+    if (!holdsAllPixels(image.width, image.height, kPreviewBytesPerPixel, image.rgba.size()))
+        return Canvas{};
     return canvasOver(image.rgba.data(), image.width, image.height, kPreviewBytesPerPixel);
 }
 

@@ -19,10 +19,11 @@ struct GraticuleMarks {
     std::int32_t shortTickOnLine3;  // first row of the ticks on grid line 3
     std::int32_t shortTickOnLine7;  // first row of the ticks on grid line 7
     std::int32_t longTickLength;
-    std::int32_t longTickStart;     // first pixel of a tick across a centre axis
-    std::int32_t upperDottedRow;    // 2.5 divisions down; Medium falls between pixels and takes the lower
-    std::int32_t lowerDottedRow;    // 7.5 divisions down
-    bool dashed;                    // a 3-pixel dash per mark; Small has single pixels
+    std::int32_t longTickStart;  // first pixel of a tick across a centre axis
+    std::int32_t
+        upperDottedRow;  // 2.5 divisions down; Medium falls between pixels and takes the lower
+    std::int32_t lowerDottedRow;  // 7.5 divisions down
+    bool dashed;                  // a 3-pixel dash per mark; Small has single pixels
 };
 
 constexpr GraticuleMarks kLargeMarks{11, 294, 694, 21, 489, 249, 749, true};
@@ -31,9 +32,12 @@ constexpr GraticuleMarks kSmallMarks{7, 146, 346, 11, 244, 124, 374, false};
 
 constexpr const GraticuleMarks& marksOf(ScreenSize size) {
     switch (size) {
-        case ScreenSize::Medium: return kMediumMarks;
-        case ScreenSize::Small: return kSmallMarks;
-        default: return kLargeMarks;
+        case ScreenSize::Medium:
+            return kMediumMarks;
+        case ScreenSize::Small:
+            return kSmallMarks;
+        default:
+            return kLargeMarks;
     }
 }
 
@@ -57,7 +61,8 @@ void drawGridLines(Canvas& canvas, const SizeGeometry& g) {
     }
 }
 
-void drawDottedMark(Canvas& canvas, const GraticuleMarks& marks, std::int32_t column, std::int32_t row) {
+void drawDottedMark(Canvas& canvas, const GraticuleMarks& marks, std::int32_t column,
+                    std::int32_t row) {
     if (marks.dashed) {
         drawSpan(canvas, column - 1, row, 3, 1);
     } else {

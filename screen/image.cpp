@@ -17,12 +17,13 @@ constexpr std::uint8_t kOpaque = 255;
 
 // The byte offset of (x, y), or nothing when the pixel is off the image or the buffer is
 // shorter than the image claims.
-std::optional<std::size_t> offsetOf(std::int32_t width, std::int32_t height, std::size_t bytesPerPixel,
-                                    std::size_t bufferSize, std::int32_t x, std::int32_t y) {
+std::optional<std::size_t> offsetOf(std::int32_t width, std::int32_t height,
+                                    std::size_t bytesPerPixel, std::size_t bufferSize,
+                                    std::int32_t x, std::int32_t y) {
     if (x < 0 || y < 0 || x >= width || y >= height) return std::nullopt;
-    const std::size_t offset =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
-        bytesPerPixel;
+    const std::size_t offset = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                static_cast<std::size_t>(x)) *
+                               bytesPerPixel;
     if (offset + bytesPerPixel > bufferSize) return std::nullopt;
     return offset;
 }
@@ -56,8 +57,9 @@ std::optional<ScreenImage> createScreenImage(std::int32_t sizeChoice, bool black
         ScreenImage image;
         image.width = side;
         image.height = side;
-        image.rgb.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * kScreenBytesPerPixel,
-                         background);
+        image.rgb.assign(
+            static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * kScreenBytesPerPixel,
+            background);
         return image;
     } catch (const std::bad_alloc&) {
         return std::nullopt;
@@ -72,9 +74,11 @@ std::optional<PreviewImage> createPreviewImage(std::int32_t side) {
         PreviewImage image;
         image.width = side;
         image.height = side;
-        const std::size_t pixelCount = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
+        const std::size_t pixelCount =
+            static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
         image.rgba.assign(pixelCount * kPreviewBytesPerPixel, 0x00);
-        for (std::size_t i = 0; i < pixelCount; ++i) image.rgba[i * kPreviewBytesPerPixel + 3] = kOpaque;
+        for (std::size_t i = 0; i < pixelCount; ++i)
+            image.rgba[i * kPreviewBytesPerPixel + 3] = kOpaque;
         return image;
     } catch (const std::bad_alloc&) {
         return std::nullopt;

@@ -45,9 +45,9 @@ std::int32_t baseY(const DecoderState& state, std::uint16_t anchorY) {
 }
 
 PixelPoint mapDotPoint(DecoderState& state, std::int64_t step, std::int32_t y, bool shiftRight) {
-    const double rawX = static_cast<double>(static_cast<std::int32_t>(state.dotAnchorX) -
-                                            state.originX) +
-                        2.0 * static_cast<double>(step);
+    const double rawX =
+        static_cast<double>(static_cast<std::int32_t>(state.dotAnchorX) - state.originX) +
+        2.0 * static_cast<double>(step);
     double x = roundNearest(scaled(state, rawX * 0.5));
     if (shiftRight) x += state.geometry->dotShiftX;
     const double pixelY =
@@ -65,8 +65,8 @@ PixelPoint mapLinePoint(DecoderState& state, std::int64_t step, std::int32_t y) 
     // Medium rounds up here, not to nearest.
     const double roundedX =
         state.geometry->size == ScreenSize::Medium ? roundUp(along) : roundNearest(along);
-    const double rawY = static_cast<double>(baseY(state, state.traceAnchorY) - kTraceYScale * y +
-                                            kTraceYOffset);
+    const double rawY =
+        static_cast<double>(baseY(state, state.traceAnchorY) - kTraceYScale * y + kTraceYOffset);
     const double pixelY = roundNearest(scaled(state, rawY)) + state.geometry->margin;
     return remember(state, roundedX + state.geometry->margin, pixelY);
 }
@@ -81,7 +81,8 @@ PixelPoint mapLogicPoint(DecoderState& state, std::int64_t step, std::int32_t y)
 
 PixelPoint mapXYPoint(DecoderState& state, std::uint8_t sampleX, std::uint8_t sampleY) {
     const double span =
-        kXYSpan - static_cast<double>(static_cast<std::int32_t>(state.traceAnchorX) - state.originX);
+        kXYSpan -
+        static_cast<double>(static_cast<std::int32_t>(state.traceAnchorX) - state.originX);
     const double x = roundNearest(scaled(state, span / kXYFullScale * sampleX));
     const double y = roundNearest(scaled(state, (kXYFullScale - sampleY) * kXYYScale));
     return remember(state, x + state.geometry->margin, y + state.geometry->margin);

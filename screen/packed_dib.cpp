@@ -41,7 +41,8 @@ void putU32(std::uint8_t* at, std::uint32_t value) {
     at[3] = static_cast<std::uint8_t>(value >> 24);
 }
 
-void writeHeader(std::uint8_t* at, std::int32_t width, std::int32_t height, std::uint32_t pixelDataSize) {
+void writeHeader(std::uint8_t* at, std::int32_t width, std::int32_t height,
+                 std::uint32_t pixelDataSize) {
     putU32(at + 0, kDibHeaderSize);
     putU32(at + 4, static_cast<std::uint32_t>(width));
     putU32(at + 8, static_cast<std::uint32_t>(height));

@@ -39,14 +39,25 @@ constexpr int kTraceHeaderAdvance = 10;
 constexpr int kXYHeaderAdvance = 8;
 constexpr int kSkipPairAdvance = 2;
 
-enum class RecordKind { Origin, Dots, YellowDots, TraceHeader, XYHeader, RedDots, SkipPair, EndOfPass, Other };
+enum class RecordKind {
+    Origin,
+    Dots,
+    YellowDots,
+    TraceHeader,
+    XYHeader,
+    RedDots,
+    SkipPair,
+    EndOfPass,
+    Other
+};
 
 std::uint8_t byteAfterPair(const DecoderState& state, int offset) {
     return response::byteAt(state.currentList, state.cursor + offset);
 }
 
 std::uint16_t wordAfterPair(const DecoderState& state, int offset) {
-    return static_cast<std::uint16_t>(response::readWordBE(state.currentList, state.cursor + offset));
+    return static_cast<std::uint16_t>(
+        response::readWordBE(state.currentList, state.cursor + offset));
 }
 
 // First matching row wins. For 05 27 the bytes at offsets 4, 6 and 7 decide.
@@ -56,23 +67,28 @@ RecordKind classify(const DecoderState& state) {
     if (first == kRecordClass) {
         switch (second) {
             case kOriginCode:
-            case kOriginAltCode: return RecordKind::Origin;
+            case kOriginAltCode:
+                return RecordKind::Origin;
             case 0x22:
             case 0x23:
             case 0x43:
-            case 0xA3: return RecordKind::Dots;
+            case 0xA3:
+                return RecordKind::Dots;
             case 0x61:
-            case 0x63: return RecordKind::YellowDots;
+            case 0x63:
+                return RecordKind::YellowDots;
             case 0xA7:
             case 0xA5:
-            case 0x47: return RecordKind::TraceHeader;
+            case 0x47:
+                return RecordKind::TraceHeader;
             case 0x27:
                 if (state.styleByte == kDotModeStyle) return RecordKind::TraceHeader;
                 if (byteAfterPair(state, kXYMarkerOffset) == 0x04 &&
                     byteAfterPair(state, kXYMarkerOffset + 1) == 0x80)
                     return RecordKind::XYHeader;
                 return RecordKind::RedDots;
-            default: return RecordKind::RedDots;
+            default:
+                return RecordKind::RedDots;
         }
     }
     if (first == kSkipPairClass && second == 0x00) return RecordKind::SkipPair;
@@ -107,8 +123,8 @@ void readTraceHeader(DecoderState& state) {
     const std::uint16_t followUp = static_cast<std::uint16_t>(
         (byteAfterPair(state, kFollowUpOffset) << 8) | byteAfterPair(state, kFollowUpOffset + 1));
     state.stepMultiplier = byteAfterPair(state, kMultiplierOffset);
-    state.dotMode = (state.cmdCode == 0x27 || state.cmdCode == 0x47) &&
-                    state.styleByte == kDotModeStyle;
+    state.dotMode =
+        (state.cmdCode == 0x27 || state.cmdCode == 0x47) && state.styleByte == kDotModeStyle;
     if (followUp == kAnalogCurve) {
         state.traceKind = TraceKind::Line;
         setColour(state, kYellow);
@@ -137,9 +153,12 @@ void readXYHeader(DecoderState& state) {
 
 StepResult streamResult(StreamKind kind) {
     switch (kind) {
-        case StreamKind::Dots: return StepResult::DotStream;
-        case StreamKind::Trace: return StepResult::VectorStream;
-        case StreamKind::None: break;
+        case StreamKind::Dots:
+            return StepResult::DotStream;
+        case StreamKind::Trace:
+            return StepResult::VectorStream;
+        case StreamKind::None:
+            break;
     }
     return StepResult::NoStream;
 }
@@ -178,7 +197,9 @@ StepResult recordStep(DecoderState& state) {
             state.originY = wordAfterPair(state, 2);
             state.cursor += kOriginAdvance;
             break;
-        case RecordKind::Dots: readDotAnchor(state); break;
+        case RecordKind::Dots:
+            readDotAnchor(state);
+            break;
         case RecordKind::YellowDots:
             setColour(state, kYellow);
             readDotAnchor(state);
@@ -187,21 +208,35 @@ StepResult recordStep(DecoderState& state) {
             setColour(state, kRed);
             readDotAnchor(state);
             break;
-        case RecordKind::TraceHeader: readTraceHeader(state); break;
-        case RecordKind::XYHeader: readXYHeader(state); break;
-        case RecordKind::SkipPair: state.cursor += kSkipPairAdvance; break;
-        case RecordKind::EndOfPass: return StepResult::EndOfPass;
-        case RecordKind::Other: break;
+        case RecordKind::TraceHeader:
+            readTraceHeader(state);
+            break;
+        case RecordKind::XYHeader:
+            readXYHeader(state);
+            break;
+        case RecordKind::SkipPair:
+            state.cursor += kSkipPairAdvance;
+            break;
+        case RecordKind::EndOfPass:
+            return StepResult::EndOfPass;
+        case RecordKind::Other:
+            break;
     }
     return streamResult(state.streamToRun);
 }
 
 bool runRecord(DecoderState& state) {
     switch (recordStep(state)) {
-        case StepResult::EndOfPass: return false;
-        case StepResult::DotStream: drawDotStream(state); break;
-        case StepResult::VectorStream: drawVectorStream(state); break;
-        case StepResult::NoStream: break;
+        case StepResult::EndOfPass:
+            return false;
+        case StepResult::DotStream:
+            drawDotStream(state);
+            break;
+        case StepResult::VectorStream:
+            drawVectorStream(state);
+            break;
+        case StepResult::NoStream:
+            break;
     }
     return true;
 }

@@ -9,13 +9,13 @@
 namespace screen {
 
 enum class RenderStatus {
-    Rendered,           // the list was interpreted
-    WrongOpening,       // the list does not open with 01 ?? 04 00: the picture holds the graticule only
-    NoBlock,            // no bytes were handed over
-    EmptyBlock,         // the block length is 0 (no usable header, or "#0")
-    NothingAvailable,   // no byte follows the header
+    Rendered,      // the list was interpreted
+    WrongOpening,  // the list does not open with 01 ?? 04 00: the picture holds the graticule only
+    NoBlock,       // no bytes were handed over
+    EmptyBlock,    // the block length is 0 (no usable header, or "#0")
+    NothingAvailable,     // no byte follows the header
     BlockLongerThanData,  // the header announces more bytes than the file holds
-    NoCanvas,           // the picture's memory could not be had
+    NoCanvas,             // the picture's memory could not be had
 };
 
 struct RenderResult {

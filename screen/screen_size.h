@@ -32,9 +32,12 @@ constexpr ScreenSize screenSizeFrom(std::int32_t stored) {
 
 constexpr const SizeGeometry& geometryOf(ScreenSize size) {
     switch (size) {
-        case ScreenSize::Medium: return kMediumGeometry;
-        case ScreenSize::Small: return kSmallGeometry;
-        default: return kLargeGeometry;
+        case ScreenSize::Medium:
+            return kMediumGeometry;
+        case ScreenSize::Small:
+            return kSmallGeometry;
+        default:
+            return kLargeGeometry;
     }
 }
 

@@ -129,8 +129,8 @@ std::vector<std::uint8_t> buildTitle(std::string_view model) {
 }  // namespace
 
 response::Bytes titleList(std::int32_t titleVariant) {
-    static const std::vector<std::uint8_t> kTitles[] = {buildTitle(kModels[0]), buildTitle(kModels[1]),
-                                                       buildTitle(kModels[2])};
+    static const std::vector<std::uint8_t> kTitles[] = {
+        buildTitle(kModels[0]), buildTitle(kModels[1]), buildTitle(kModels[2])};
     if (titleVariant < 0 || titleVariant > 2) return kEnd;
     return kTitles[titleVariant];
 }

@@ -22,16 +22,19 @@ constexpr std::int32_t kUnchanged = -2;
 // entries; kHidden for a curve not to be drawn, kUnchanged to keep the previous choice.
 std::int32_t chooseEntry(std::int32_t c, std::int32_t k, std::int32_t n) {
     switch (c) {
-        case 1: return 0;
+        case 1:
+            return 0;
         case 2:
             if (n == 1) return k == 1 ? 0 : kHidden;
             return k <= 2 ? k - 1 : kHidden;
-        case 3: return k <= 3 ? k - 1 : kHidden;
+        case 3:
+            return k <= 3 ? k - 1 : kHidden;
         case 4:
             if (n >= 3) return k <= 4 ? k - 1 : kHidden;
             if (n == 2) return k == 1 ? 0 : k == 3 ? 1 : kHidden;
             return k == 1 ? 0 : kHidden;
-        default: return kUnchanged;
+        default:
+            return kUnchanged;
     }
 }
 
@@ -47,9 +50,9 @@ void colourBySource(DecoderState& state, std::string_view name) {
         std::int32_t colourClass;
     };
     static constexpr Source kSources[] = {
-        {"CH1", kYellow, kYellowClass},     {"ZCH1", kLightYellow, kYellowClass},
-        {"CH2", kCyan, kCyanClass},         {"ZCH2", kLightCyan, kCyanClass},
-        {"ADD1", kYellow, kYellowClass},    {"ZADD1", kLightYellow, kYellowClass},
+        {"CH1", kYellow, kYellowClass},  {"ZCH1", kLightYellow, kYellowClass},
+        {"CH2", kCyan, kCyanClass},      {"ZCH2", kLightCyan, kCyanClass},
+        {"ADD1", kYellow, kYellowClass}, {"ZADD1", kLightYellow, kYellowClass},
     };
     for (const Source& source : kSources) {
         if (name == source.name) {

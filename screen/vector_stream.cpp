@@ -57,11 +57,15 @@ PairOutcome takeXYSample(DecoderState& state) {
 
 PairOutcome carryOut(DecoderState& state) {
     switch (state.streamCode) {
-        case kRestart: state.traceStep = 0; break;
+        case kRestart:
+            state.traceStep = 0;
+            break;
         case kHold:
             if (state.dotMode) state.traceStep = 0;
             break;
-        case kAdvance: state.traceStep += 1; break;
+        case kAdvance:
+            state.traceStep += 1;
+            break;
         case kXYSample:
             if (state.traceKind == TraceKind::XY) return takeXYSample(state);
             // The pair belongs to the record loop.
@@ -130,18 +134,30 @@ bool pointIsDrawn(const DecoderState& state) {
 void drawPoint(DecoderState& state) {
     PixelPoint point;
     switch (state.traceKind) {
-        case TraceKind::Logic: point = mapLogicPoint(state, state.traceStep, state.streamValue); break;
-        case TraceKind::XY: point = mapXYPoint(state, state.xySampleX, state.xySampleY); break;
+        case TraceKind::Logic:
+            point = mapLogicPoint(state, state.traceStep, state.streamValue);
+            break;
+        case TraceKind::XY:
+            point = mapXYPoint(state, state.xySampleX, state.xySampleY);
+            break;
         case TraceKind::Line:
-        case TraceKind::None: point = mapLinePoint(state, state.traceStep, state.streamValue); break;
+        case TraceKind::None:
+            point = mapLinePoint(state, state.traceStep, state.streamValue);
+            break;
     }
     // Off the canvas: neither drawn nor remembered.
     if (!onCanvas(state, point)) return;
     switch (state.traceKind) {
-        case TraceKind::Logic: drawLogicPoint(state, pixelOf(point), state.streamValue); break;
-        case TraceKind::XY: drawMark(state, point); break;
+        case TraceKind::Logic:
+            drawLogicPoint(state, pixelOf(point), state.streamValue);
+            break;
+        case TraceKind::XY:
+            drawMark(state, point);
+            break;
         case TraceKind::Line:
-        case TraceKind::None: drawLinePoint(state, pixelOf(point)); break;
+        case TraceKind::None:
+            drawLinePoint(state, pixelOf(point));
+            break;
     }
 }
 

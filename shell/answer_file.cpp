@@ -8,13 +8,18 @@ namespace {
 
 AnswerStatus answerStatus(screen::RenderStatus status) {
     switch (status) {
-        case screen::RenderStatus::Rendered: return AnswerStatus::Rendered;
-        case screen::RenderStatus::WrongOpening: return AnswerStatus::WrongOpening;
-        case screen::RenderStatus::NoCanvas: return AnswerStatus::NoCanvas;
+        case screen::RenderStatus::Rendered:
+            return AnswerStatus::Rendered;
+        case screen::RenderStatus::WrongOpening:
+            return AnswerStatus::WrongOpening;
+        case screen::RenderStatus::NoCanvas:
+            return AnswerStatus::NoCanvas;
         case screen::RenderStatus::BlockLongerThanData:
-        case screen::RenderStatus::NothingAvailable: return AnswerStatus::BlockTooLong;
+        case screen::RenderStatus::NothingAvailable:
+            return AnswerStatus::BlockTooLong;
         case screen::RenderStatus::EmptyBlock:
-        case screen::RenderStatus::NoBlock: break;
+        case screen::RenderStatus::NoBlock:
+            break;
     }
     return AnswerStatus::BlockLengthZero;
 }

@@ -14,14 +14,14 @@ namespace shell {
 inline constexpr std::int64_t kMaxAnswerFileLength = 0x7FFFFFFF;
 
 enum class AnswerStatus {
-    Rendered,          // a picture of the screen
-    WrongOpening,      // a picture with the graticule only: the list opens with other commands
-    Empty,             // the file holds no bytes
-    TooLarge,          // 2 GiB or more
-    NoHeader,          // no "#" and digit count at offset 2, or a broken length
-    BlockLengthZero,   // the header announces no bytes ("#0" among them)
-    BlockTooLong,      // the header announces more bytes than follow it
-    NoCanvas,          // no memory for the picture
+    Rendered,         // a picture of the screen
+    WrongOpening,     // a picture with the graticule only: the list opens with other commands
+    Empty,            // the file holds no bytes
+    TooLarge,         // 2 GiB or more
+    NoHeader,         // no "#" and digit count at offset 2, or a broken length
+    BlockLengthZero,  // the header announces no bytes ("#0" among them)
+    BlockTooLong,     // the header announces more bytes than follow it
+    NoCanvas,         // no memory for the picture
 };
 
 struct AnswerResult {

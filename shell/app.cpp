@@ -82,15 +82,16 @@ int onFilesDropped() {
     if (!path) return 0;
     std::optional<std::vector<std::uint8_t>> buffer = readAnswerFile(*path);
     if (!buffer) return 0;
-    AnswerResult result = renderAnswerFile(buffer->data(),
-                                           static_cast<std::int64_t>(buffer->size()), state.options);
+    AnswerResult result =
+        renderAnswerFile(buffer->data(), static_cast<std::int64_t>(buffer->size()), state.options);
     buffer.reset();
     if (!result) return 0;
 
     auto picture = std::make_unique<screen::ScreenImage>(std::move(*result.image));
     platform::showPicture(*picture);
     // A busy clipboard only skips the copy; the picture is shown all the same.
-    if (state.options.copyToClipboard != 0) platform::placeClipboardDib(screen::packedDib(*picture));
+    if (state.options.copyToClipboard != 0)
+        platform::placeClipboardDib(screen::packedDib(*picture));
     state.lastPicture = std::move(picture);  // the one shown before goes only now
     return 0;
 }

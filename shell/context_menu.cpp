@@ -32,14 +32,19 @@ MenuOutcome menuOutcome(const ViewOptions& options, std::int32_t item) {
             o.screenSize = static_cast<std::int32_t>(screen::ScreenSize::Small);
             outcome.applySize = true;
             break;
-        case ItemTitle: o.titleOverlay = toggled(o.titleOverlay); break;
+        case ItemTitle:
+            o.titleOverlay = toggled(o.titleOverlay);
+            break;
         case ItemBlackWhite:
             // The picture shown was drawn in the other mode: show the empty graticule instead.
             o.blackWhite = toggled(o.blackWhite);
             outcome.applySize = true;
             break;
-        case ItemClipboard: o.copyToClipboard = toggled(o.copyToClipboard); break;
-        default: break;
+        case ItemClipboard:
+            o.copyToClipboard = toggled(o.copyToClipboard);
+            break;
+        default:
+            break;
     }
     return outcome;
 }

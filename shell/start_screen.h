@@ -24,7 +24,8 @@ struct StartLine {
 inline constexpr std::int32_t kStartScreenSide = 1024;
 
 inline constexpr std::array<StartLine, 5> kStartLines{{
-    {50, 200, "   Die Daten mit dem SCPI-Kommando einlesen - es wurde in die Zwischenablage kopiert:   "},
+    {50, 200,
+     "   Die Daten mit dem SCPI-Kommando einlesen - es wurde in die Zwischenablage kopiert:   "},
     {50, 230, "   :SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?   "},
     {50, 280, "   Die Daten von dem 'Display Dump' per Drag & Drop anzeigen.   "},
     {50, 330, "   Das Bild wird jeweils in die Zwischenablage kopiert.   "},

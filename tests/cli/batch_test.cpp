@@ -18,9 +18,8 @@ constexpr std::size_t kItems = 500;
 ItemOutcome outcomeOf(std::size_t i) {
     const bool succeeded = i % 7 != 0;
     if (i % 3 == 0) return ItemOutcome{succeeded, ""};
-    return ItemOutcome{succeeded, "item " + std::to_string(i) + " of " +
-                                      std::to_string(kItems) + "\nsecond line " +
-                                      std::to_string(i) + "\n"};
+    return ItemOutcome{succeeded, "item " + std::to_string(i) + " of " + std::to_string(kItems) +
+                                      "\nsecond line " + std::to_string(i) + "\n"};
 }
 
 std::string expectedMessages(std::size_t count) {

@@ -25,10 +25,15 @@ inline std::vector<std::uint8_t> wrongOpeningAnswer() {
 // A list with one trace, so that the picture holds more than the graticule.
 inline std::vector<std::uint8_t> traceAnswer() {
     std::vector<std::uint8_t> samples;
-    for (int i = 0; i < 400; ++i) samples.push_back(static_cast<std::uint8_t>(0x60 + (i / 20) % 2 * 0x40));
+    for (int i = 0; i < 400; ++i)
+        samples.push_back(static_cast<std::uint8_t>(0x60 + (i / 20) % 2 * 0x40));
     testsupport::DumpWriter list;
-    list.opening().origin(0x8800, 0x0800).lineTrace(0x8800, 0x0800, 1).samples(0xA0, samples)
-        .endStream().endOfPass();
+    list.opening()
+        .origin(0x8800, 0x0800)
+        .lineTrace(0x8800, 0x0800, 1)
+        .samples(0xA0, samples)
+        .endStream()
+        .endOfPass();
     return testsupport::answerFile(list.bytes, kCatalog);
 }
 

@@ -39,8 +39,7 @@ TEST(OutputFile, FailsWithoutLeavingAnythingBehind) {
     };
     const Case cases[] = {
         {"missing folder", folder / "missing" / "a.png",
-         "cannot write " + (folder / "missing" / "a.png").string() +
-             ": No such file or directory"},
+         "cannot write " + (folder / "missing" / "a.png").string() + ": No such file or directory"},
         {"name held by a folder", folder / "taken.png",
          "cannot write " + (folder / "taken.png").string() + ": Is a directory"},
     };

@@ -48,10 +48,11 @@ TEST(PngOutput, KeepsEveryPixelAtTheSmallestColourTypeThatHoldsThem) {
         std::uint8_t bitDepth;
     };
     const Case cases[] = {
-        {1, kColourTypePalette, 1},  {2, kColourTypePalette, 1},   {3, kColourTypePalette, 2},
-        {4, kColourTypePalette, 2},  {5, kColourTypePalette, 4},   {16, kColourTypePalette, 4},
-        {17, kColourTypePalette, 8}, {256, kColourTypePalette, 8}, {257, kColourTypeRgb, 8},
-        {kWidth * kHeight, kColourTypeRgb, 8},
+        {1, kColourTypePalette, 1},  {2, kColourTypePalette, 1},
+        {3, kColourTypePalette, 2},  {4, kColourTypePalette, 2},
+        {5, kColourTypePalette, 4},  {16, kColourTypePalette, 4},
+        {17, kColourTypePalette, 8}, {256, kColourTypePalette, 8},
+        {257, kColourTypeRgb, 8},    {kWidth * kHeight, kColourTypeRgb, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.colours << " colours");
@@ -81,9 +82,9 @@ TEST(PngOutput, EverySettingKeepsARenderedScreenIntact) {
         for (const PngStrategy strategy : {PngStrategy::LibraryChoice, PngStrategy::Default,
                                            PngStrategy::Rle, PngStrategy::Filtered}) {
             for (const bool indexed : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "filter " << static_cast<int>(filter)
-                                                << " strategy " << static_cast<int>(strategy)
-                                                << " indexed " << indexed);
+                SCOPED_TRACE(testing::Message()
+                             << "filter " << static_cast<int>(filter) << " strategy "
+                             << static_cast<int>(strategy) << " indexed " << indexed);
                 const PngSettings settings{1, strategy, filter, indexed, indexed};
                 expectSamePixels(decodePng(encodePng(*rendered.image, settings)), *rendered.image);
             }

@@ -48,7 +48,8 @@ ProgramRun velumar(const ScratchFolder& folder, const std::string& arguments) {
     return run;
 }
 
-screen::ScreenImage rendered(const std::vector<std::uint8_t>& answer, shell::ViewOptions view = {}) {
+screen::ScreenImage rendered(const std::vector<std::uint8_t>& answer,
+                             shell::ViewOptions view = {}) {
     shell::AnswerResult result =
         shell::renderAnswerFile(answer.data(), static_cast<std::int64_t>(answer.size()), view);
     return result ? std::move(*result.image) : screen::ScreenImage{};
@@ -93,7 +94,8 @@ TEST(VelumarProgram, DrawsThePictureTheOptionsAskFor) {
     folder.write("capture.dump", clitest::traceAnswer());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
-        const ProgramRun run = velumar(folder, std::string("render ") + c.options + " -o out.png capture.dump");
+        const ProgramRun run =
+            velumar(folder, std::string("render ") + c.options + " -o out.png capture.dump");
         EXPECT_EQ(run.status, kSuccess);
         EXPECT_TRUE(holdsPicture(testsupport::readBytes(folder / "out.png"),
                                  rendered(clitest::traceAnswer(), c.view)));
@@ -122,11 +124,11 @@ TEST(VelumarProgram, WritesBmpFilesWhenNamedOrAsked) {
         ASSERT_EQ(file.size(), 14 + dib.size());
         const std::vector<std::uint8_t> header(file.begin(), file.begin() + 14);
         const std::uint32_t size = static_cast<std::uint32_t>(file.size());
-        EXPECT_EQ(header, (std::vector<std::uint8_t>{'B', 'M', static_cast<std::uint8_t>(size),
-                                                     static_cast<std::uint8_t>(size >> 8),
-                                                     static_cast<std::uint8_t>(size >> 16),
-                                                     static_cast<std::uint8_t>(size >> 24), 0, 0,
-                                                     0, 0, 54, 0, 0, 0}));
+        EXPECT_EQ(header,
+                  (std::vector<std::uint8_t>{
+                      'B', 'M', static_cast<std::uint8_t>(size),
+                      static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size >> 16),
+                      static_cast<std::uint8_t>(size >> 24), 0, 0, 0, 0, 54, 0, 0, 0}));
         EXPECT_TRUE(std::equal(dib.begin(), dib.end(), file.begin() + 14));
         fs::remove(folder / c.output);
     }
@@ -198,9 +200,10 @@ TEST(VelumarProgram, NamesEveryBadInputInOrderAndRendersTheRest) {
     folder.write("long.dump", tooLong);
     folder.write("good2.dump", clitest::traceAnswer());
     fs::create_directory(folder / "folder.dump");
-    const ProgramRun run = velumar(folder,
-                            "render -j 4 good1.dump missing.dump empty.dump text.dump zero.dump "
-                            "long.dump folder.dump good2.dump");
+    const ProgramRun run =
+        velumar(folder,
+                "render -j 4 good1.dump missing.dump empty.dump text.dump zero.dump "
+                "long.dump folder.dump good2.dump");
     EXPECT_EQ(run.status, kFailure);
     EXPECT_EQ(run.err,
               "missing.dump: cannot be opened: No such file or directory\n"

@@ -17,9 +17,7 @@ struct Accepted {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const Accepted& value, std::ostream* os) {
-    *os << value.text;
-}
+void PrintTo(const Accepted& value, std::ostream* os) { *os << value.text; }
 
 class AcceptedAddress : public testing::TestWithParam<Accepted> {};
 
@@ -63,9 +61,7 @@ struct Refused {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const Refused& value, std::ostream* os) {
-    *os << value.text;
-}
+void PrintTo(const Refused& value, std::ostream* os) { *os << value.text; }
 
 class RefusedAddress : public testing::TestWithParam<Refused> {};
 

@@ -15,9 +15,7 @@ namespace {
 using cli::ChunkOutcome;
 using cli::ChunkRead;
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) {
-    return {text.begin(), text.end()};
-}
+std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
 std::vector<std::uint8_t> concat(std::vector<std::uint8_t> first,
                                  const std::vector<std::uint8_t>& second) {
@@ -55,9 +53,7 @@ struct WireForm {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const WireForm& value, std::ostream* os) {
-    *os << value.name;
-}
+void PrintTo(const WireForm& value, std::ostream* os) { *os << value.name; }
 
 const std::vector<WireForm> kWireForms{
     {"semicolon", "", ";", "CH1,CH2,POD1", "\n", "CH1,CH2,POD1"},
@@ -143,9 +139,7 @@ struct Broken {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const Broken& value, std::ostream* os) {
-    *os << value.name;
-}
+void PrintTo(const Broken& value, std::ostream* os) { *os << value.name; }
 
 class MalformedAnswer : public testing::TestWithParam<Broken> {};
 
@@ -191,9 +185,7 @@ struct CutShort {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const CutShort& value, std::ostream* os) {
-    *os << value.name;
-}
+void PrintTo(const CutShort& value, std::ostream* os) { *os << value.name; }
 
 class IncompleteAnswer : public testing::TestWithParam<std::tuple<CutShort, ChunkOutcome>> {};
 

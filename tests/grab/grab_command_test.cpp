@@ -81,9 +81,7 @@ struct GoodAnswer {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const GoodAnswer& value, std::ostream* os) {
-    *os << value.name;
-}
+void PrintTo(const GoodAnswer& value, std::ostream* os) { *os << value.name; }
 
 class GoodGrab : public testing::TestWithParam<GoodAnswer> {};
 
@@ -246,9 +244,7 @@ struct FailedAnswer {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const FailedAnswer& value, std::ostream* os) {
-    *os << value.name;
-}
+void PrintTo(const FailedAnswer& value, std::ostream* os) { *os << value.name; }
 
 // A display list of 300 bytes and its wire forms, whole or in part.
 const std::vector<std::uint8_t> kShortList = [] {
@@ -336,9 +332,7 @@ struct Misuse {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const Misuse& value, std::ostream* os) {
-    *os << value.name;
-}
+void PrintTo(const Misuse& value, std::ostream* os) { *os << value.name; }
 
 class GrabMisuse : public testing::TestWithParam<Misuse> {};
 

@@ -20,7 +20,7 @@ QString dragText;
 
 // Subclassed because a widget hears of a mouse press only through this virtual function.
 class DragSource final : public QWidget {
-protected:
+  protected:
     void mousePressEvent(QMouseEvent*) override {
         auto* data = new QMimeData;
         if (!dragFile.isEmpty()) data->setUrls({QUrl::fromLocalFile(dragFile)});

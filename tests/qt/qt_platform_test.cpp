@@ -62,8 +62,8 @@ screen::PreviewImage graticuleAlone(std::int32_t size, std::int32_t side) {
 
 screen::ScreenImage expectedPicture(const std::vector<std::uint8_t>& bytes,
                                     const shell::ViewOptions& options = {}) {
-    shell::AnswerResult result = shell::renderAnswerFile(
-        bytes.data(), static_cast<std::int64_t>(bytes.size()), options);
+    shell::AnswerResult result =
+        shell::renderAnswerFile(bytes.data(), static_cast<std::int64_t>(bytes.size()), options);
     EXPECT_TRUE(result);
     return result ? *result.image : screen::ScreenImage{};
 }
@@ -108,7 +108,7 @@ QAction* actionNamed(QMenu* menu, const QString& text) {
 }
 
 class QtShell : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         QGuiApplication::clipboard()->setText(QStringLiteral("what another program copied"));
         ASSERT_TRUE(shell::startUp());
@@ -120,12 +120,14 @@ protected:
         EXPECT_EQ(mainWindow(), nullptr);
     }
 
-    std::string answerPath() { return folder.write("scope.dump", shelltest::minimalAnswer()).string(); }
+    std::string answerPath() {
+        return folder.write("scope.dump", shelltest::minimalAnswer()).string();
+    }
 
     // As a window system delivers it: the drop goes to the widget that accepted the drag.
     void drop(QMimeData& data) {
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data,
+                              Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(imageArea(), &enter);
         QDropEvent event(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
                          Qt::NoModifier);
@@ -179,15 +181,19 @@ TEST_F(QtShell, StartScreenBandsHideTheGreyGraticule) {
     QImage device(1, 1, QImage::Format_RGB32);
     const QFontMetrics metrics(QApplication::font(), &device);
     const std::vector<std::pair<QPoint, QString>> lines = {
-        {{50, 200}, QStringLiteral("   Die Daten mit dem SCPI-Kommando einlesen - es wurde in die Zwischenablage kopiert:   ")},
+        {{50, 200},
+         QStringLiteral("   Die Daten mit dem SCPI-Kommando einlesen - es wurde in die "
+                        "Zwischenablage kopiert:   ")},
         {{50, 230}, QStringLiteral("   :SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?   ")},
-        {{50, 280}, QStringLiteral("   Die Daten von dem 'Display Dump' per Drag & Drop anzeigen.   ")},
+        {{50, 280},
+         QStringLiteral("   Die Daten von dem 'Display Dump' per Drag & Drop anzeigen.   ")},
         {{50, 330}, QStringLiteral("   Das Bild wird jeweils in die Zwischenablage kopiert.   ")},
         {{50, 380}, QString::fromUtf8("   Rechtsklick für Optionen im Kontextmenü.   ")},
     };
     const int spaces = metrics.horizontalAdvance(QStringLiteral("   "));
     std::vector<QRect> cells;
-    for (const auto& [at, text] : lines) cells.emplace_back(at, QSize(metrics.horizontalAdvance(text), metrics.height()));
+    for (const auto& [at, text] : lines)
+        cells.emplace_back(at, QSize(metrics.horizontalAdvance(text), metrics.height()));
 
     std::int64_t outsideChanged = 0;
     for (int y = 0; y < 1024; ++y)
@@ -228,21 +234,30 @@ struct DragCase {
 TEST_F(QtShell, DragEnterAcceptsLocalFilesOnlyAsCopy) {
     const QString file = QString::fromStdString(answerPath());
     const DragCase cases[] = {
-        {"one local file", [](QMimeData& d, const QString& f) { d.setUrls({QUrl::fromLocalFile(f)}); }, true},
+        {"one local file",
+         [](QMimeData& d, const QString& f) { d.setUrls({QUrl::fromLocalFile(f)}); }, true},
         {"two local files",
-         [](QMimeData& d, const QString& f) { d.setUrls({QUrl::fromLocalFile(f), QUrl::fromLocalFile(f)}); }, true},
+         [](QMimeData& d, const QString& f) {
+             d.setUrls({QUrl::fromLocalFile(f), QUrl::fromLocalFile(f)});
+         },
+         true},
         {"text", [](QMimeData& d, const QString& f) { d.setText(f); }, false},
         {"empty address list", [](QMimeData& d, const QString&) { d.setUrls({}); }, false},
-        {"remote address", [](QMimeData& d, const QString&) { d.setUrls({QUrl("https://example.org/a.dump")}); }, false},
+        {"remote address",
+         [](QMimeData& d, const QString&) { d.setUrls({QUrl("https://example.org/a.dump")}); },
+         false},
         {"local and remote",
-         [](QMimeData& d, const QString& f) { d.setUrls({QUrl::fromLocalFile(f), QUrl("https://example.org/a")}); }, false},
+         [](QMimeData& d, const QString& f) {
+             d.setUrls({QUrl::fromLocalFile(f), QUrl("https://example.org/a")});
+         },
+         false},
     };
     for (const DragCase& c : cases) {
         SCOPED_TRACE(c.name);
         QMimeData data;
         c.fill(data, file);
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data,
+                              Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(imageArea(), &enter);
         EXPECT_EQ(enter.isAccepted(), c.accepted);
         if (c.accepted) {
@@ -258,7 +273,8 @@ TEST_F(QtShell, DragEnterAcceptsLocalFilesOnlyAsCopy) {
 TEST_F(QtShell, DragWithoutTheCopyActionIsRefused) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(answerPath()))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
     QApplication::sendEvent(imageArea(), &enter);
     EXPECT_FALSE(enter.isAccepted());
 }
@@ -306,19 +322,23 @@ TEST_F(QtShell, RightClickMenuShowsCheckMarksAndPicksASize) {
     QTest::mouseClick(imageArea(), Qt::RightButton, {}, QPoint(100, 100));
 
     const std::vector<std::pair<QString, bool>> want = {
-        {QStringLiteral("1024 x 1024 Pixel"), true},   {QStringLiteral("768 x 768 Pixel"), false},
-        {QStringLiteral("512 x 512 Pixel"), false},    {QStringLiteral("Hameg-Titel"), true},
-        {QString::fromUtf8("Schwarz/Weiß"), false},    {QStringLiteral("in Zwischenablage kopieren"), true},
+        {QStringLiteral("1024 x 1024 Pixel"), true},
+        {QStringLiteral("768 x 768 Pixel"), false},
+        {QStringLiteral("512 x 512 Pixel"), false},
+        {QStringLiteral("Hameg-Titel"), true},
+        {QString::fromUtf8("Schwarz/Weiß"), false},
+        {QStringLiteral("in Zwischenablage kopieren"), true},
     };
     EXPECT_EQ(seen, want);
     EXPECT_TRUE(separatorAfterThird);
 
     QWidget* window = mainWindow();
-    EXPECT_TRUE(QTest::qWaitFor([window] { return std::abs(devicePixels(window->width()) - 512) <= 1; }, kPollMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [window] { return std::abs(devicePixels(window->width()) - 512) <= 1; }, kPollMs));
     EXPECT_NEAR(devicePixels(window->height()), 512, 1);
     const QImage grab = grabArea();
     ASSERT_GE(grab.width(), 511);
-    EXPECT_EQ(colourAt(grab, 5, 5), screen::kGraticuleGrey);   // the Small frame's corner
+    EXPECT_EQ(colourAt(grab, 5, 5), screen::kGraticuleGrey);  // the Small frame's corner
     EXPECT_EQ(colourAt(grab, 6, 6), screen::kBlack);
 }
 
@@ -336,6 +356,29 @@ TEST_F(QtShell, EscapeDismissesTheMenuAndNothingChanges) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_NEAR(devicePixels(mainWindow()->width()), 1024, 1);
     EXPECT_EQ(grabArea(), before);
+}
+
+TEST_F(QtShell, ReleaseThatEndsARightDoubleClickOpensNoMenu) {
+    // The menu is modal: each one that opens is counted and closed at once, so a second one
+    // could not hang the test.
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || !menu->isVisible()) return;
+        ++opened;
+        menu->close();
+    });
+    closer.start(10);
+    // A right double click as the window system delivers it: press, release, double click
+    // (in place of the second press), release.
+    const QPoint at(100, 100);
+    QTest::mouseClick(imageArea(), Qt::RightButton, {}, at);
+    QTest::mouseDClick(imageArea(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(imageArea(), Qt::RightButton, {}, at);
+    QCoreApplication::processEvents();
+    closer.stop();
+    EXPECT_EQ(opened, 1) << "the first release is a right click, the one ending the double click none";
 }
 
 TEST_F(QtShell, LeftClickOpensNoMenu) {

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     w.opening().origin(0x8800, 0x0800).endOfPass();
     const std::vector<std::uint8_t> bytes = testsupport::answerFile(w.bytes, "CH1,CH2");
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return out ? 0 : 1;
 }

@@ -21,7 +21,8 @@ constexpr std::size_t kFewMegabytes = 4u << 20;
 constexpr std::size_t kLongLineBytes = 256u << 10;
 
 shell::AnswerResult render(const std::vector<std::uint8_t>& file) {
-    return shell::renderAnswerFile(file.data(), static_cast<std::int64_t>(file.size()), shell::ViewOptions{});
+    return shell::renderAnswerFile(file.data(), static_cast<std::int64_t>(file.size()),
+                                   shell::ViewOptions{});
 }
 
 shell::AnswerResult renderHostile(HostileKind kind, std::size_t listBytes) {
@@ -51,7 +52,8 @@ TEST(HostileList, OnCanvasDotsDrawTheirWhiteMarks) {
 TEST(HostileList, LongLinesCrossThePlotInTheFirstChannelsYellow) {
     const shell::AnswerResult result = renderHostile(HostileKind::LongLines, kLongLineBytes);
     ASSERT_EQ(result.status, shell::AnswerStatus::Rendered);
-    for (std::int32_t y : {4, 300, 700, 1020}) EXPECT_EQ(result.image->pixel(12, y), screen::kYellow) << y;
+    for (std::int32_t y : {4, 300, 700, 1020})
+        EXPECT_EQ(result.image->pixel(12, y), screen::kYellow) << y;
     EXPECT_NE(result.image->pixel(12, 1021), screen::kYellow);
 }
 
@@ -62,7 +64,8 @@ TEST(HostileList, XYMarksDrawTheirTwoSamples) {
 }
 
 TEST(HostileList, AlternatingRecordsRender) {
-    const shell::AnswerResult result = renderHostile(HostileKind::AlternatingRecords, kFewMegabytes);
+    const shell::AnswerResult result =
+        renderHostile(HostileKind::AlternatingRecords, kFewMegabytes);
     EXPECT_EQ(result.status, shell::AnswerStatus::Rendered);
 }
 

@@ -27,7 +27,8 @@ DumpWriter opened() {
 void offCanvasDots(DumpWriter& writer, std::size_t listBytes) {
     writer.dotRecord(0x22, kOriginX, kFarAnchorY);
     repeatUntil(writer, listBytes, [](DumpWriter& w) {
-        w.pairs({{0xBA, 0x10}, {0x22, 0x00}, {0xAA, 0x20}, {0x9A, 0x30}, {0x8F, 0xFF}, {0x8F, 0xFF}});
+        w.pairs(
+            {{0xBA, 0x10}, {0x22, 0x00}, {0xAA, 0x20}, {0x9A, 0x30}, {0x8F, 0xFF}, {0x8F, 0xFF}});
     });
 }
 
@@ -36,7 +37,8 @@ void offCanvasDots(DumpWriter& writer, std::size_t listBytes) {
 void onCanvasDots(DumpWriter& writer, std::size_t listBytes) {
     writer.dotRecord(0x22, kOriginX + 400, kOriginY);
     repeatUntil(writer, listBytes, [](DumpWriter& w) {
-        w.pairs({{0xA2, 0x10}, {0x9A, 0x80}, {0x9B, 0x40}, {0xA2, 0xF0}, {0x8F, 0xFF}, {0x8F, 0xFF}});
+        w.pairs(
+            {{0xA2, 0x10}, {0x9A, 0x80}, {0x9B, 0x40}, {0xA2, 0xF0}, {0x8F, 0xFF}, {0x8F, 0xFF}});
     });
 }
 
@@ -62,7 +64,8 @@ void alternatingRecords(DumpWriter& writer, std::size_t listBytes) {
         w.xyTrace(kOriginX, kOriginY).xyPoints({{0x80, 0x80}}).endStream();
         w.pairs({{0x04, 0x00}, {0x12, 0x34}, {0x06, 0x00}});
         w.dotRecord(0x45, kOriginX, kOriginY);
-        w.dotRecord(0x61, kOriginX, kOriginY).pairs({{0x00, 0x00}, {0xC0, 0x00}, {0x03, 0x01}, {0x05, 0xA7}});
+        w.dotRecord(0x61, kOriginX, kOriginY)
+            .pairs({{0x00, 0x00}, {0xC0, 0x00}, {0x03, 0x01}, {0x05, 0xA7}});
     });
 }
 
@@ -70,11 +73,16 @@ void alternatingRecords(DumpWriter& writer, std::size_t listBytes) {
 
 std::string_view hostileKindName(HostileKind kind) {
     switch (kind) {
-        case HostileKind::OffCanvasDots: return "OffCanvasDots";
-        case HostileKind::OnCanvasDots: return "OnCanvasDots";
-        case HostileKind::LongLines: return "LongLines";
-        case HostileKind::XYMarks: return "XYMarks";
-        case HostileKind::AlternatingRecords: return "AlternatingRecords";
+        case HostileKind::OffCanvasDots:
+            return "OffCanvasDots";
+        case HostileKind::OnCanvasDots:
+            return "OnCanvasDots";
+        case HostileKind::LongLines:
+            return "LongLines";
+        case HostileKind::XYMarks:
+            return "XYMarks";
+        case HostileKind::AlternatingRecords:
+            return "AlternatingRecords";
     }
     return "?";
 }
@@ -83,11 +91,21 @@ std::vector<std::uint8_t> hostileList(HostileKind kind, std::size_t listBytes) {
     DumpWriter writer = opened();
     writer.bytes.reserve(listBytes + 64);
     switch (kind) {
-        case HostileKind::OffCanvasDots: offCanvasDots(writer, listBytes); break;
-        case HostileKind::OnCanvasDots: onCanvasDots(writer, listBytes); break;
-        case HostileKind::LongLines: longLines(writer, listBytes); break;
-        case HostileKind::XYMarks: xyMarks(writer, listBytes); break;
-        case HostileKind::AlternatingRecords: alternatingRecords(writer, listBytes); break;
+        case HostileKind::OffCanvasDots:
+            offCanvasDots(writer, listBytes);
+            break;
+        case HostileKind::OnCanvasDots:
+            onCanvasDots(writer, listBytes);
+            break;
+        case HostileKind::LongLines:
+            longLines(writer, listBytes);
+            break;
+        case HostileKind::XYMarks:
+            xyMarks(writer, listBytes);
+            break;
+        case HostileKind::AlternatingRecords:
+            alternatingRecords(writer, listBytes);
+            break;
     }
     return std::move(writer.bytes);
 }

@@ -12,10 +12,10 @@
 namespace testsupport {
 
 enum class HostileKind {
-    OffCanvasDots,     // one dot stream of step and skip pairs whose dots all fall off the canvas
-    OnCanvasDots,      // one dot stream whose every pair draws a dot mark on the canvas
-    LongLines,         // one line trace whose every sample draws a line across the whole plot
-    XYMarks,           // one XY trace whose every sample couple draws a mark
+    OffCanvasDots,       // one dot stream of step and skip pairs whose dots all fall off the canvas
+    OnCanvasDots,        // one dot stream whose every pair draws a dot mark on the canvas
+    LongLines,           // one line trace whose every sample draws a line across the whole plot
+    XYMarks,             // one XY trace whose every sample couple draws a mark
     AlternatingRecords,  // every record kind in turn, each stream ended after a pair or two
 };
 

@@ -43,7 +43,8 @@ TEST(BlockHeader, ReadsHeadersAtOffsetTwo) {
         EXPECT_EQ(header.blockLength, c.blockLength);
 
         std::int32_t slot = -7;
-        EXPECT_EQ(response::parseBlockHeader(file, response::kLeadSkip, size, &slot), c.headerLength);
+        EXPECT_EQ(response::parseBlockHeader(file, response::kLeadSkip, size, &slot),
+                  c.headerLength);
         EXPECT_EQ(slot, header ? c.blockLength : -7) << "the slot is written only when found";
         EXPECT_EQ(response::parseBlockHeader(file, response::kLeadSkip, size, nullptr),
                   c.headerLength);

@@ -13,9 +13,7 @@ using response::trimChars;
 
 using Names = std::vector<std::string>;
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) {
-    return {text.begin(), text.end()};
-}
+std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
 TEST(TrimChars, DropsSetCharactersAtBothEndsOnly) {
     struct Case {

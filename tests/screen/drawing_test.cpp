@@ -43,14 +43,17 @@ Canvas inkCanvas(ScreenImage& image, BoxMode mode) {
 
 // The line exactly as the instrument's algorithm walks it, every pixel, unclipped: an
 // independent statement of the rule to check the clipped, skip-ahead version against.
-std::vector<Point> referenceLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+std::vector<Point> referenceLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                 std::int32_t y2) {
     std::vector<Point> points;
     if (y1 == y2) {
-        for (std::int32_t x = std::min(x1, x2); x <= std::max(x1, x2); ++x) points.push_back({x, y1});
+        for (std::int32_t x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
+            points.push_back({x, y1});
         return points;
     }
     if (x1 == x2) {
-        for (std::int32_t y = std::min(y1, y2); y <= std::max(y1, y2); ++y) points.push_back({x1, y});
+        for (std::int32_t y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
+            points.push_back({x1, y});
         return points;
     }
     const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
@@ -78,9 +81,12 @@ std::vector<Point> referenceLine(std::int32_t x1, std::int32_t y1, std::int32_t 
     return points;
 }
 
-std::vector<Point> sortedOnImage(std::vector<Point> points, std::int32_t width, std::int32_t height) {
-    std::erase_if(points, [&](Point p) { return p.x < 0 || p.y < 0 || p.x >= width || p.y >= height; });
-    std::sort(points.begin(), points.end(), [](Point a, Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+std::vector<Point> sortedOnImage(std::vector<Point> points, std::int32_t width,
+                                 std::int32_t height) {
+    std::erase_if(points,
+                  [&](Point p) { return p.x < 0 || p.y < 0 || p.x >= width || p.y >= height; });
+    std::sort(points.begin(), points.end(),
+              [](Point a, Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     points.erase(std::unique(points.begin(), points.end()), points.end());
     return points;
 }
@@ -113,7 +119,8 @@ TEST(DrawingContext, FirstDrawingIsAWhiteFilledBox) {
     Canvas canvas = screen::beginDrawing(image);
     screen::drawBox(canvas, 1, 1, 3, 3);
     const Palette palette{{'.', kBackground}, {'W', screen::kWhite}};
-    EXPECT_TRUE(testsupport::expectRegion(image, 0, 0, {"......", ".WWW..", ".WWW..", ".WWW..", "......"}, palette));
+    EXPECT_TRUE(testsupport::expectRegion(
+        image, 0, 0, {"......", ".WWW..", ".WWW..", ".WWW..", "......"}, palette));
 }
 
 TEST(DrawingContext, DoesNotStartOnAnImageWithoutPixels) {
@@ -141,7 +148,8 @@ TEST(DrawingContext, DoesNotStartOnAnImageWithoutPixels) {
         screen::drawSpan(canvas, 0, 0, 4, 1);
         screen::drawPixel(canvas, 0, 0);
         screen::paintPixel(canvas, 1, 1, kInk);
-        EXPECT_EQ(std::count(image.rgb.begin(), image.rgb.end(), 0x55), static_cast<std::ptrdiff_t>(c.bytes));
+        EXPECT_EQ(std::count(image.rgb.begin(), image.rgb.end(), 0x55),
+                  static_cast<std::ptrdiff_t>(c.bytes));
     }
 }
 
@@ -161,7 +169,8 @@ TEST(DrawingContext, EndKeepsThePixelsAndLaterCallsDrawNothing) {
     screen::drawBox(canvas, 0, 0, kWidth, kHeight);
     screen::drawPixel(canvas, 0, 0);
     EXPECT_EQ(testsupport::pixelsOfColour(image, kInk), (std::vector<Point>{{2, 3}}));
-    EXPECT_EQ(testsupport::countPixels(image, kBackground), static_cast<std::size_t>(kWidth * kHeight - 1));
+    EXPECT_EQ(testsupport::countPixels(image, kBackground),
+              static_cast<std::size_t>(kWidth * kHeight - 1));
 }
 
 TEST(DrawingContext, ColourChannelsLandInImageOrder) {
@@ -219,14 +228,39 @@ TEST(DrawBox, FilledSetsTheClippedRectangle) {
     const Case cases[] = {
         {"inside", 1, 1, 3, 2, {"......", ".###..", ".###..", "......", "......"}},
         {"one pixel", 4, 3, 1, 1, {"......", "......", "......", "....#.", "......"}},
-        {"negative width flips left", 4, 1, -3, 2, {"......", ".###..", ".###..", "......", "......"}},
-        {"negative height flips up", 1, 3, 3, -2, {"......", ".###..", ".###..", "......", "......"}},
+        {"negative width flips left",
+         4,
+         1,
+         -3,
+         2,
+         {"......", ".###..", ".###..", "......", "......"}},
+        {"negative height flips up",
+         1,
+         3,
+         3,
+         -2,
+         {"......", ".###..", ".###..", "......", "......"}},
         {"both negative", 4, 3, -3, -2, {"......", ".###..", ".###..", "......", "......"}},
         {"zero width", 1, 1, 0, 3, {"......", "......", "......", "......", "......"}},
         {"zero height", 1, 1, 3, 0, {"......", "......", "......", "......", "......"}},
-        {"past the right and bottom edges", 4, 3, 5, 5, {"......", "......", "......", "....##", "....##"}},
-        {"from negative coordinates", -2, -1, 4, 3, {"##....", "##....", "......", "......", "......"}},
-        {"wholly left of the image", -5, 0, 5, 5, {"......", "......", "......", "......", "......"}},
+        {"past the right and bottom edges",
+         4,
+         3,
+         5,
+         5,
+         {"......", "......", "......", "....##", "....##"}},
+        {"from negative coordinates",
+         -2,
+         -1,
+         4,
+         3,
+         {"##....", "##....", "......", "......", "......"}},
+        {"wholly left of the image",
+         -5,
+         0,
+         5,
+         5,
+         {"......", "......", "......", "......", "......"}},
         {"wholly below the image", 0, 5, 6, 2, {"......", "......", "......", "......", "......"}},
         {"covering the image", -1, -1, 8, 7, {"######", "######", "######", "######", "######"}},
     };
@@ -246,7 +280,12 @@ TEST(DrawBox, OutlinedSetsTheBorderClippedEdgeByEdge) {
         std::vector<std::string> art;
     };
     const Case cases[] = {
-        {"3 by 3 leaves the centre", 1, 1, 3, 3, {"......", ".###..", ".#.#..", ".###..", "......"}},
+        {"3 by 3 leaves the centre",
+         1,
+         1,
+         3,
+         3,
+         {"......", ".###..", ".#.#..", ".###..", "......"}},
         {"1 by 1 is one pixel", 2, 2, 1, 1, {"......", "......", "..#...", "......", "......"}},
         {"2 by 2 is all border", 0, 0, 2, 2, {"##....", "##....", "......", "......", "......"}},
         {"one row", 1, 2, 4, 1, {"......", "......", ".####.", "......", "......"}},
@@ -255,12 +294,37 @@ TEST(DrawBox, OutlinedSetsTheBorderClippedEdgeByEdge) {
         {"negative extents flip", 4, 4, -4, -4, {"####..", "#..#..", "#..#..", "####..", "......"}},
         {"zero width", 1, 1, 0, 3, {"......", "......", "......", "......", "......"}},
         {"zero height", 1, 1, 3, 0, {"......", "......", "......", "......", "......"}},
-        {"top and left edges off", -1, -1, 4, 4, {"..#...", "..#...", "###...", "......", "......"}},
-        {"right and bottom edges off", 3, 2, 4, 4, {"......", "......", "...###", "...#..", "...#.."}},
-        {"only the right edge on the image", -4, 1, 5, 3, {"......", "#.....", "#.....", "#.....", "......"}},
+        {"top and left edges off",
+         -1,
+         -1,
+         4,
+         4,
+         {"..#...", "..#...", "###...", "......", "......"}},
+        {"right and bottom edges off",
+         3,
+         2,
+         4,
+         4,
+         {"......", "......", "...###", "...#..", "...#.."}},
+        {"only the right edge on the image",
+         -4,
+         1,
+         5,
+         3,
+         {"......", "#.....", "#.....", "#.....", "......"}},
         {"wholly off the image", 6, 0, 3, 3, {"......", "......", "......", "......", "......"}},
-        {"frame around the image", -1, -1, 8, 7, {"......", "......", "......", "......", "......"}},
-        {"frame on the image's edge", 0, 0, 6, 5, {"######", "#....#", "#....#", "#....#", "######"}},
+        {"frame around the image",
+         -1,
+         -1,
+         8,
+         7,
+         {"......", "......", "......", "......", "......"}},
+        {"frame on the image's edge",
+         0,
+         0,
+         6,
+         5,
+         {"######", "#....#", "#....#", "#....#", "######"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,18 +345,54 @@ TEST(DrawBox, HugeBoxesAreClippedBeforeTheyAreWalked) {
         std::vector<std::string> art;
     };
     const Case cases[] = {
-        {"filled from far off", BoxMode::Filled, -1000000000, -1000000000, 2000000000, 2000000000,
+        {"filled from far off",
+         BoxMode::Filled,
+         -1000000000,
+         -1000000000,
+         2000000000,
+         2000000000,
          {"######", "######", "######", "######", "######"}},
-        {"filled, flipped past the 32-bit range", BoxMode::Filled, kMax, kMax, kMin, kMin,
+        {"filled, flipped past the 32-bit range",
+         BoxMode::Filled,
+         kMax,
+         kMax,
+         kMin,
+         kMin,
          {"######", "######", "######", "######", "######"}},
-        {"filled, ending just left of the image", BoxMode::Filled, kMin, 0, kMax, 5,
+        {"filled, ending just left of the image",
+         BoxMode::Filled,
+         kMin,
+         0,
+         kMax,
+         5,
          {"......", "......", "......", "......", "......"}},
-        {"filled to the far right", BoxMode::Filled, 2, 3, kMax, kMax, {"......", "......", "......", "..####", "..####"}},
-        {"outlined from inside to far off", BoxMode::Outlined, 2, 1, kMax, kMax,
+        {"filled to the far right",
+         BoxMode::Filled,
+         2,
+         3,
+         kMax,
+         kMax,
+         {"......", "......", "......", "..####", "..####"}},
+        {"outlined from inside to far off",
+         BoxMode::Outlined,
+         2,
+         1,
+         kMax,
+         kMax,
          {"......", "..####", "..#...", "..#...", "..#..."}},
-        {"outlined around everything", BoxMode::Outlined, -10, -10, kMax, kMax,
+        {"outlined around everything",
+         BoxMode::Outlined,
+         -10,
+         -10,
+         kMax,
+         kMax,
          {"......", "......", "......", "......", "......"}},
-        {"outlined, flipped far up and left", BoxMode::Outlined, 3, 2, kMin, kMin,
+        {"outlined, flipped far up and left",
+         BoxMode::Outlined,
+         3,
+         2,
+         kMin,
+         kMin,
          {"..#...", "###...", "......", "......", "......"}},
     };
     for (const Case& c : cases) {
@@ -314,20 +414,60 @@ TEST(DrawSpan, DrawsTheLineFromItsStartOverItsExtent) {
         {"zero width", 2, 2, 0, 1, {"......", "......", "......", "......", "......"}},
         {"zero height", 2, 2, 3, 0, {"......", "......", "......", "......", "......"}},
         {"zero both", 2, 2, 0, 0, {"......", "......", "......", "......", "......"}},
-        {"zero width, negative height", 2, 2, 0, -3, {"......", "......", "......", "......", "......"}},
+        {"zero width, negative height",
+         2,
+         2,
+         0,
+         -3,
+         {"......", "......", "......", "......", "......"}},
         {"one by one", 3, 1, 1, 1, {"......", "...#..", "......", "......", "......"}},
         {"a row of four", 1, 2, 4, 1, {"......", "......", ".####.", "......", "......"}},
         {"a column of three", 4, 1, 1, 3, {"......", "....#.", "....#.", "....#.", "......"}},
-        {"negative width runs left", 4, 0, -3, 1, {"..###.", "......", "......", "......", "......"}},
-        {"negative height runs up", 0, 4, 1, -2, {"......", "......", "......", "#.....", "#....."}},
+        {"negative width runs left",
+         4,
+         0,
+         -3,
+         1,
+         {"..###.", "......", "......", "......", "......"}},
+        {"negative height runs up",
+         0,
+         4,
+         1,
+         -2,
+         {"......", "......", "......", "#.....", "#....."}},
         {"width -1 is one pixel", 5, 4, -1, 1, {"......", "......", "......", "......", ".....#"}},
-        {"three by three is a diagonal", 1, 1, 3, 3, {"......", ".#....", "..#...", "...#..", "......"}},
-        {"negative three by three", 3, 3, -3, -3, {"......", ".#....", "..#...", "...#..", "......"}},
-        {"a row clipped left and right", -2, 3, 10, 1, {"......", "......", "......", "######", "......"}},
-        {"a row past the 32-bit range", -5, 2, kMax, 1, {"......", "......", "######", "......", "......"}},
+        {"three by three is a diagonal",
+         1,
+         1,
+         3,
+         3,
+         {"......", ".#....", "..#...", "...#..", "......"}},
+        {"negative three by three",
+         3,
+         3,
+         -3,
+         -3,
+         {"......", ".#....", "..#...", "...#..", "......"}},
+        {"a row clipped left and right",
+         -2,
+         3,
+         10,
+         1,
+         {"......", "......", "......", "######", "......"}},
+        {"a row past the 32-bit range",
+         -5,
+         2,
+         kMax,
+         1,
+         {"......", "......", "######", "......", "......"}},
         {"a row run far left", 3, 1, kMin, 1, {"......", "####..", "......", "......", "......"}},
         {"a column run far up", 2, 3, 1, kMin, {"..#...", "..#...", "..#...", "..#...", "......"}},
-        {"a row wholly off the image", kMax, 0, kMax, 1, {"......", "......", "......", "......", "......"}},
+        {"a row wholly off the image",
+         kMax,
+         0,
+         kMax,
+         1,
+         {"......", "......", "......", "......", "......"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,7 +527,8 @@ TEST(DrawLine, MatchesThePlainWalkClippedPixelByPixel) {
                     ScreenImage image = blankImage();
                     Canvas canvas = inkCanvas(image, BoxMode::Filled);
                     screen::drawLine(canvas, x1, y1, x2, y2);
-                    const auto wanted = sortedOnImage(referenceLine(x1, y1, x2, y2), kWidth, kHeight);
+                    const auto wanted =
+                        sortedOnImage(referenceLine(x1, y1, x2, y2), kWidth, kHeight);
                     ASSERT_EQ(testsupport::pixelsOfColour(image, kInk), wanted)
                         << "drawLine(" << x1 << ", " << y1 << ", " << x2 << ", " << y2 << ")";
                 }
@@ -405,13 +546,42 @@ TEST(DrawLine, HugeLinesAreWalkedOnlyOverTheImage) {
     };
     const Case cases[] = {
         // 2^32 - 1 columns, one row down: the step comes half way, at column 0.
-        {"one row over the whole x range", kMin, 0, kMax, 1, {"......", "######", "......", "......", "......"}},
-        {"one column over the whole y range", 0, kMin, 1, kMax, {".#....", ".#....", ".#....", ".#....", ".#...."}},
-        {"diagonal from far off", -2000000000, -2000000000, 2000000000, 2000000000,
+        {"one row over the whole x range",
+         kMin,
+         0,
+         kMax,
+         1,
+         {"......", "######", "......", "......", "......"}},
+        {"one column over the whole y range",
+         0,
+         kMin,
+         1,
+         kMax,
+         {".#....", ".#....", ".#....", ".#....", ".#...."}},
+        {"diagonal from far off",
+         -2000000000,
+         -2000000000,
+         2000000000,
+         2000000000,
          {"#.....", ".#....", "..#...", "...#..", "....#."}},
-        {"horizontal over the whole range", kMax, 4, kMin, 4, {"......", "......", "......", "......", "######"}},
-        {"vertical over the whole range", 5, kMin, 5, kMax, {".....#", ".....#", ".....#", ".....#", ".....#"}},
-        {"far off the image", kMin, kMin, kMin + 7, kMin + 3, {"......", "......", "......", "......", "......"}},
+        {"horizontal over the whole range",
+         kMax,
+         4,
+         kMin,
+         4,
+         {"......", "......", "......", "......", "######"}},
+        {"vertical over the whole range",
+         5,
+         kMin,
+         5,
+         kMax,
+         {".....#", ".....#", ".....#", ".....#", ".....#"}},
+        {"far off the image",
+         kMin,
+         kMin,
+         kMin + 7,
+         kMin + 3,
+         {"......", "......", "......", "......", "......"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -457,7 +627,8 @@ TEST(PaintPixel, UsesItsOwnColourAndLeavesTheContextsColour) {
     EXPECT_EQ(canvas.colour, kInk);
     screen::drawPixel(canvas, 2, 1);
     const Palette palette{{'.', kBackground}, {'#', kInk}, {'c', screen::kCyan}};
-    EXPECT_TRUE(testsupport::expectRegion(image, 0, 0, {"......", ".c#...", "......", "......", "......"}, palette));
+    EXPECT_TRUE(testsupport::expectRegion(
+        image, 0, 0, {"......", ".c#...", "......", "......", "......"}, palette));
 }
 
 TEST(DrawingContext, ColourAndBoxModeStayUntilSetAgain) {
@@ -472,7 +643,8 @@ TEST(DrawingContext, ColourAndBoxModeStayUntilSetAgain) {
     screen::setBoxMode(canvas, BoxMode::Filled);
     screen::drawBox(canvas, 4, 3, 1, 1);
     const Palette palette{{'.', kBackground}, {'r', screen::kRed}, {'y', screen::kYellow}};
-    EXPECT_TRUE(testsupport::expectRegion(image, 0, 0, {"rrr.r.", "r.r..r", "rrryyy", "...yyy", "...yyy"}, palette));
+    EXPECT_TRUE(testsupport::expectRegion(
+        image, 0, 0, {"rrr.r.", "r.r..r", "rrryyy", "...yyy", "...yyy"}, palette));
 }
 
 }  // namespace

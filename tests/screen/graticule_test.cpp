@@ -78,8 +78,8 @@ bool onGraticule(const Layout& l, std::int32_t x, std::int32_t y) {
     const std::int32_t last = gridLine(l, 10);
     if (isGridLine(l, y) && x >= first && x <= last) return true;
     if (isGridLine(l, x) && y >= first && y <= last) return true;
-    if (isTickPosition(l, x) &&
-        (nearLine(l, y, 5, l.longHalf) || nearLine(l, y, 3, l.shortHalf) || nearLine(l, y, 7, l.shortHalf))) {
+    if (isTickPosition(l, x) && (nearLine(l, y, 5, l.longHalf) || nearLine(l, y, 3, l.shortHalf) ||
+                                 nearLine(l, y, 7, l.shortHalf))) {
         return true;
     }
     if (isTickPosition(l, y) && nearLine(l, x, 5, l.longHalf)) return true;
@@ -112,7 +112,8 @@ testing::AssertionResult matchesLayout(const ScreenImage& image, const Layout& l
         for (std::int32_t x = 0; x < l.side; ++x) {
             const bool wanted = onGraticule(l, x, y);
             if (image.pixel(x, y) == (wanted ? ink : kBackground)) continue;
-            if (++count <= 10) wrong << " (" << x << ", " << y << ")" << (wanted ? " unset" : " set");
+            if (++count <= 10)
+                wrong << " (" << x << ", " << y << ")" << (wanted ? " unset" : " set");
         }
     }
     if (count == 0) return testing::AssertionSuccess();
@@ -194,21 +195,52 @@ TEST(Graticule, MarksAsArt) {
         std::vector<std::string> art;
     };
     const Case cases[] = {
-        {"Large top-left corner", kLarge, 9, 9, {"......", "......", "..####", "..#...", "..#...", "..#..."}},
-        {"Large first dash", kLarge, 28, 259, {".......", ".......", "..###..", ".......", "......."}},
-        {"Large dashes beside grid line 1", kLarge, 89, 260,
-         {dots(22) + "#" + dots(22), ".###" + dots(18) + "#" + dots(18) + "###.", dots(22) + "#" + dots(22)}},
-        {"Medium upper dotted row is 196", kMedium, 20, 194, {".......", ".......", "..###..", ".......", "......."}},
-        {"Medium lower dotted row is 571", kMedium, 20, 569, {".......", ".......", "..###..", ".......", "......."}},
-        {"Medium dashes beside grid line 1", kMedium, 66, 195,
-         {dots(17) + "#" + dots(17), ".###" + dots(13) + "#" + dots(13) + "###.", dots(17) + "#" + dots(17)}},
+        {"Large top-left corner",
+         kLarge,
+         9,
+         9,
+         {"......", "......", "..####", "..#...", "..#...", "..#..."}},
+        {"Large first dash",
+         kLarge,
+         28,
+         259,
+         {".......", ".......", "..###..", ".......", "......."}},
+        {"Large dashes beside grid line 1",
+         kLarge,
+         89,
+         260,
+         {dots(22) + "#" + dots(22), ".###" + dots(18) + "#" + dots(18) + "###.",
+          dots(22) + "#" + dots(22)}},
+        {"Medium upper dotted row is 196",
+         kMedium,
+         20,
+         194,
+         {".......", ".......", "..###..", ".......", "......."}},
+        {"Medium lower dotted row is 571",
+         kMedium,
+         20,
+         569,
+         {".......", ".......", "..###..", ".......", "......."}},
+        {"Medium dashes beside grid line 1",
+         kMedium,
+         66,
+         195,
+         {dots(17) + "#" + dots(17), ".###" + dots(13) + "#" + dots(13) + "###.",
+          dots(17) + "#" + dots(17)}},
         {"Small upper dotted row is single pixels", kSmall, 13, 129, {".....", "..#..", "....."}},
         {"Small lower dotted row", kSmall, 13, 379, {".....", "..#..", "....."}},
-        {"Small dots beside grid line 1", kSmall, 44, 129,
-         {dots(11) + "#" + dots(11), ".#" + dots(9) + "#" + dots(9) + "#.", dots(11) + "#" + dots(11)}},
-        {"Small long tick across the centre axis", kSmall, 13, 248,
-         {".....", ".....", "..#..", "..#..", "..#..", "..#..", "..#..", "#####", "..#..", "..#..", "..#..", "..#..",
-          "..#..", ".....", "....."}},
+        {"Small dots beside grid line 1",
+         kSmall,
+         44,
+         129,
+         {dots(11) + "#" + dots(11), ".#" + dots(9) + "#" + dots(9) + "#.",
+          dots(11) + "#" + dots(11)}},
+        {"Small long tick across the centre axis",
+         kSmall,
+         13,
+         248,
+         {".....", ".....", "..#..", "..#..", "..#..", "..#..", "..#..", "#####", "..#..", "..#..",
+          "..#..", "..#..", "..#..", ".....", "....."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,8 +257,9 @@ TEST(Graticule, MediumCentreAxesAndLongTicks) {
         ASSERT_EQ(image.pixel(383, v), screen::kGraticuleGrey);
     }
     // The tick at column 23 (and row 23) runs from 375 to 391 and no further.
-    EXPECT_TRUE(testsupport::expectRegion(image, 23, 374, {".", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#",
-                                                           "#", "#", "#", "#", "#", "#", "#", "."},
+    EXPECT_TRUE(testsupport::expectRegion(image, 23, 374,
+                                          {".", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#",
+                                           "#", "#", "#", "#", "#", "#", "#", "."},
                                           kPalette));
     EXPECT_TRUE(testsupport::expectRegion(image, 374, 23, {".#################."}, kPalette));
     EXPECT_EQ(image.pixel(22, 195), kBackground);
@@ -281,7 +314,8 @@ TEST(Graticule, LeavesTheBoxModeFilledAndTheColourAtTheGraticuleColour) {
         // A box in open ground, away from every line and mark: its centre is filled.
         screen::drawBox(canvas, 30, 30, 3, 3);
         const Palette palette{{'.', kBackground}, {'#', c.ink}};
-        EXPECT_TRUE(testsupport::expectRegion(image, 29, 29, {".....", ".###.", ".###.", ".###.", "....."}, palette));
+        EXPECT_TRUE(testsupport::expectRegion(
+            image, 29, 29, {".....", ".###.", ".###.", ".###.", "....."}, palette));
     }
 }
 

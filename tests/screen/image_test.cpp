@@ -19,8 +19,12 @@ TEST(ScreenImage, CreatedAtTheSideOfEachStoredSize) {
         std::int32_t side;
     };
     const Case cases[] = {
-        {"Large", 1, 1024}, {"Medium", 2, 768}, {"Small", 3, 512},
-        {"0 counts as Large", 0, 1024}, {"7 counts as Large", 7, 1024}, {"-2 counts as Large", -2, 1024},
+        {"Large", 1, 1024},
+        {"Medium", 2, 768},
+        {"Small", 3, 512},
+        {"0 counts as Large", 0, 1024},
+        {"7 counts as Large", 7, 1024},
+        {"-2 counts as Large", -2, 1024},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +69,11 @@ TEST(ScreenImage, PixelOffTheImageReadsBlackWithoutTouchingMemory) {
     const auto image = testsupport::makeScreenImage(4, 3, kWhite);
     const struct {
         std::int32_t x, y;
-    } outside[] = {{-1, 0}, {0, -1}, {4, 0}, {0, 3}, {std::numeric_limits<std::int32_t>::max(), 0},
+    } outside[] = {{-1, 0},
+                   {0, -1},
+                   {4, 0},
+                   {0, 3},
+                   {std::numeric_limits<std::int32_t>::max(), 0},
                    {0, std::numeric_limits<std::int32_t>::min()}};
     for (const auto& p : outside) {
         SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ")");

@@ -27,7 +27,8 @@ ScreenImage patternImage(std::int32_t width, std::int32_t height) {
 }
 
 std::uint32_t u32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
 TEST(PackedDib, HeaderOfASixByFivePicture) {
@@ -43,8 +44,7 @@ TEST(PackedDib, HeaderOfASixByFivePicture) {
         0x00, 0x00, 0x00, 0x00,  // uncompressed
         0x64, 0x00, 0x00, 0x00,  // 100 bytes of rows: 5 of 18 bytes padded to 20
         0x00, 0x00, 0x00, 0x00,  // no resolution
-        0x00, 0x00, 0x00, 0x00,
-        0x00, 0x00, 0x00, 0x00,  // no colour table
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // no colour table
         0x00, 0x00, 0x00, 0x00,
     };
     EXPECT_EQ(header, wanted);
@@ -56,23 +56,22 @@ TEST(PackedDib, RowsRunBottomUpInBlueGreenRedWithTwoBytesOfPadding) {
     // The first row stored is the picture's bottom row, y = 4.
     const std::vector<std::uint8_t> firstStored(dib.begin() + 40, dib.begin() + 60);
     const std::vector<std::uint8_t> bottomRow{
-        0x04, 0x54, 0xA0,  0x14, 0x54, 0xA1,  0x24, 0x54, 0xA2,
-        0x34, 0x54, 0xA3,  0x44, 0x54, 0xA4,  0x54, 0x54, 0xA5,
-        0x00, 0x00,
+        0x04, 0x54, 0xA0, 0x14, 0x54, 0xA1, 0x24, 0x54, 0xA2, 0x34,
+        0x54, 0xA3, 0x44, 0x54, 0xA4, 0x54, 0x54, 0xA5, 0x00, 0x00,
     };
     EXPECT_EQ(firstStored, bottomRow);
     // The last row stored is the top row, y = 0.
     const std::vector<std::uint8_t> lastStored(dib.begin() + 120, dib.end());
     const std::vector<std::uint8_t> topRow{
-        0x00, 0x50, 0xA0,  0x10, 0x50, 0xA1,  0x20, 0x50, 0xA2,
-        0x30, 0x50, 0xA3,  0x40, 0x50, 0xA4,  0x50, 0x50, 0xA5,
-        0x00, 0x00,
+        0x00, 0x50, 0xA0, 0x10, 0x50, 0xA1, 0x20, 0x50, 0xA2, 0x30,
+        0x50, 0xA3, 0x40, 0x50, 0xA4, 0x50, 0x50, 0xA5, 0x00, 0x00,
     };
     EXPECT_EQ(lastStored, topRow);
     for (std::int32_t y = 0; y < 5; ++y) {
         for (std::int32_t x = 0; x < 6; ++x) {
             SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
-            const std::size_t at = 40 + static_cast<std::size_t>(4 - y) * 20 + static_cast<std::size_t>(x) * 3;
+            const std::size_t at =
+                40 + static_cast<std::size_t>(4 - y) * 20 + static_cast<std::size_t>(x) * 3;
             EXPECT_EQ(dib[at], x * 16 + y);
             EXPECT_EQ(dib[at + 1], 0x50 + y);
             EXPECT_EQ(dib[at + 2], 0xA0 + x);
@@ -100,7 +99,8 @@ TEST(PackedDib, EveryRowIsPaddedToFourBytesWithZeros) {
         const std::size_t used = static_cast<std::size_t>(c.width) * 3;
         for (std::int32_t row = 0; row < c.height; ++row) {
             for (std::size_t i = 0; i < c.stride; ++i) {
-                ASSERT_EQ(dib[40 + row * c.stride + i], i < used ? 0xFF : 0x00) << "row " << row << " byte " << i;
+                ASSERT_EQ(dib[40 + row * c.stride + i], i < used ? 0xFF : 0x00)
+                    << "row " << row << " byte " << i;
             }
         }
     }

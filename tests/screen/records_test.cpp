@@ -31,15 +31,9 @@ Words wordsOf(const DecoderState& s) {
     return {s.originX, s.originY, s.dotAnchorX, s.dotAnchorY, s.traceAnchorX, s.traceAnchorY};
 }
 
-Words withOrigin(std::uint16_t x, std::uint16_t y) {
-    return {x, y, 3, 4, 5, 6};
-}
-Words withDotAnchor(std::uint16_t x, std::uint16_t y) {
-    return {1, 2, x, y, 5, 6};
-}
-Words withTraceAnchor(std::uint16_t x, std::uint16_t y) {
-    return {1, 2, 3, 4, x, y};
-}
+Words withOrigin(std::uint16_t x, std::uint16_t y) { return {x, y, 3, 4, 5, 6}; }
+Words withDotAnchor(std::uint16_t x, std::uint16_t y) { return {1, 2, x, y, 5, 6}; }
+Words withTraceAnchor(std::uint16_t x, std::uint16_t y) { return {1, 2, 3, 4, x, y}; }
 
 // One record at offset 0 of its bytes, in the second pass, on a small canvas. The catalog
 // names one source CH1 and pass 1 counted one curve, so an analog curve stays yellow.

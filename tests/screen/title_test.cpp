@@ -261,9 +261,7 @@ struct Size {
 const Size kSizes[] = {
     {"Large", 1, 1.0, 12, 3}, {"Medium", 2, 0.75, 9, 2}, {"Small", 3, 0.5, 6, 2}};
 
-double roundAway(double v) {
-    return v > 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5);
-}
+double roundAway(double v) { return v > 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5); }
 
 struct Mark {
     std::int32_t x, y;

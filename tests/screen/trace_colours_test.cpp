@@ -32,9 +32,7 @@ std::string hexOf(Colour colour) {
 // at X = 42 + 30 k, and with a step multiplier of 8 every A0 pair moves 4 pixels right. The
 // trace draws three segments: in the colour it starts with, after 05 A6, after 05 A4.
 constexpr std::int32_t kSlotY = 576;
-constexpr std::int32_t slotX(int slot) {
-    return 42 + 30 * slot;
-}
+constexpr std::int32_t slotX(int slot) { return 42 + 30 * slot; }
 
 DumpWriter& slotTrace(DumpWriter& list, int slot, std::uint16_t followUp = 0x0480) {
     const auto anchorX = static_cast<std::uint16_t>(4 * (slotX(slot) - 12));
@@ -45,9 +43,7 @@ DumpWriter& slotTrace(DumpWriter& list, int slot, std::uint16_t followUp = 0x048
 
 // A logic trace of constant level y (1 to 7) at Y = 512 - 24 y: its points start at the left
 // margin, X 12, 4 pixels apart, in the same three segments.
-constexpr std::int32_t levelY(int level) {
-    return 512 - 24 * level;
-}
+constexpr std::int32_t levelY(int level) { return 512 - 24 * level; }
 
 DumpWriter& levelTrace(DumpWriter& list, std::uint8_t level) {
     return list.logicTrace(0, 0, 8)
@@ -96,24 +92,14 @@ struct Look {
     bool drawn;
     Segments colours;
 };
-Look hidden() {
-    return {false, {}};
-}
-Look drawnAs(Colour first, Colour pale, Colour full) {
-    return {true, {first, pale, full}};
-}
+Look hidden() { return {false, {}}; }
+Look drawnAs(Colour first, Colour pale, Colour full) { return {true, {first, pale, full}}; }
 
 // A trace's own colour with the pale and full colours that 05 A6 and 05 A4 give in it: the
 // cyan pair for class 2, the green pair for class 7, the yellow pair for every other class.
-Look yellowPair(Colour first) {
-    return drawnAs(first, screen::kLightYellow, screen::kYellow);
-}
-Look cyanPair(Colour first) {
-    return drawnAs(first, screen::kLightCyan, screen::kCyan);
-}
-Look greenPair(Colour first) {
-    return drawnAs(first, screen::kLightGreen, screen::kGreen);
-}
+Look yellowPair(Colour first) { return drawnAs(first, screen::kLightYellow, screen::kYellow); }
+Look cyanPair(Colour first) { return drawnAs(first, screen::kLightCyan, screen::kCyan); }
+Look greenPair(Colour first) { return drawnAs(first, screen::kLightGreen, screen::kGreen); }
 
 void expectLook(const Segments& got, const Look& want, const Segments& empty, bool blackWhite) {
     if (!want.drawn) {

@@ -100,9 +100,7 @@ DumpWriter logicTrace(std::uint8_t multiplier = 1) {
 DumpWriter dotModeTrace(std::uint8_t multiplier, std::uint16_t followUp = 0x0480) {
     return DumpWriter{}.traceHeader(0x47, kOriginX, kOriginY, multiplier, 0x30, followUp);
 }
-DumpWriter xyTrace() {
-    return DumpWriter{}.xyTrace(kOriginX, kOriginY);
-}
+DumpWriter xyTrace() { return DumpWriter{}.xyTrace(kOriginX, kOriginY); }
 
 constexpr std::int64_t kTraceHeaderBytes = 12;
 constexpr std::int64_t kXYHeaderBytes = 10;

@@ -30,8 +30,8 @@ const headless::HeadlessState& hs() { return headless::state(); }
 // What the core makes of the same bytes with the same options: the picture a drop must show.
 screen::ScreenImage expectedPicture(const std::vector<std::uint8_t>& bytes,
                                     const shell::ViewOptions& options) {
-    shell::AnswerResult result = shell::renderAnswerFile(
-        bytes.data(), static_cast<std::int64_t>(bytes.size()), options);
+    shell::AnswerResult result =
+        shell::renderAnswerFile(bytes.data(), static_cast<std::int64_t>(bytes.size()), options);
     EXPECT_TRUE(result) << "the fixture must render";
     return result ? *result.image : screen::ScreenImage{};
 }
@@ -55,7 +55,8 @@ std::int64_t offGraticule(const screen::PreviewImage& image, std::int32_t size, 
     std::int64_t wrong = 0;
     for (std::int32_t y = 0; y < image.height; ++y)
         for (std::int32_t x = 0; x < image.width; ++x) {
-            const Colour want = grid.pixel(x, y) == screen::kGraticuleGrey ? screen::kGraticuleGrey : background;
+            const Colour want =
+                grid.pixel(x, y) == screen::kGraticuleGrey ? screen::kGraticuleGrey : background;
             if (image.pixel(x, y) != want) ++wrong;
         }
     return wrong;
@@ -69,7 +70,7 @@ std::int32_t codePointCount(const std::string& utf8) {
 }
 
 class Shell : public testing::Test {
-protected:
+  protected:
     void SetUp() override { headless::reset(); }
     void TearDown() override { shell::shutDown(); }
 
@@ -103,8 +104,12 @@ TEST_F(Shell, StartUpOpensTheWindowMenuAndDropTarget) {
     EXPECT_NE(hs().menuChoice, nullptr);
 
     const std::vector<std::pair<std::int32_t, std::string>> menu = {
-        {0, "1024 x 1024 Pixel"}, {1, "768 x 768 Pixel"},          {2, "512 x 512 Pixel"},
-        {-1, ""},                 {3, "Hameg-Titel"},              {4, "Schwarz/Weiß"},
+        {0, "1024 x 1024 Pixel"},
+        {1, "768 x 768 Pixel"},
+        {2, "512 x 512 Pixel"},
+        {-1, ""},
+        {3, "Hameg-Titel"},
+        {4, "Schwarz/Weiß"},
         {5, "in Zwischenablage kopieren"},
     };
     ASSERT_EQ(hs().menu.size(), menu.size());
@@ -153,7 +158,8 @@ struct DpiCase {
 TEST_F(Shell, InnerAreaIs1024ScreenPixelsAtAnyDpi) {
     const DpiCase cases[] = {
         {96, 96, 1024, 1024}, {120, 120, 819, 819}, {144, 144, 683, 683},
-        {168, 168, 585, 585}, {120, 144, 819, 683},  // width from the horizontal DPI, height from the vertical
+        {168, 168, 585, 585}, {120, 144, 819, 683},  // width from the horizontal DPI, height from
+                                                     // the vertical
     };
     for (const DpiCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dpiX << " x " << c.dpiY << " dpi");
@@ -186,7 +192,11 @@ TEST_F(Shell, StartScreenIsFiveWhiteLinesOnBlackBandsOverTheGreyGraticule) {
     EXPECT_EQ(hs().imageAreaWidth, 1024);
 
     const std::vector<headless::TextCall> lines = {
-        {50, 200, "   Die Daten mit dem SCPI-Kommando einlesen - es wurde in die Zwischenablage kopiert:   ", {}, {}},
+        {50,
+         200,
+         "   Die Daten mit dem SCPI-Kommando einlesen - es wurde in die Zwischenablage kopiert:   ",
+         {},
+         {}},
         {50, 230, "   :SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?   ", {}, {}},
         {50, 280, "   Die Daten von dem 'Display Dump' per Drag & Drop anzeigen.   ", {}, {}},
         {50, 330, "   Das Bild wird jeweils in die Zwischenablage kopiert.   ", {}, {}},
@@ -219,8 +229,10 @@ TEST_F(Shell, StartScreenIsFiveWhiteLinesOnBlackBandsOverTheGreyGraticule) {
                     band = i;
             }
             if (band) {
-                if (c == screen::kWhite) ++whitePerLine[*band];
-                else if (c != screen::kBlack) ++strayInBands;
+                if (c == screen::kWhite)
+                    ++whitePerLine[*band];
+                else if (c != screen::kBlack)
+                    ++strayInBands;
             } else if (c != grid.pixel(x, y)) {
                 ++strayOutside;
             }
@@ -246,7 +258,8 @@ TEST_F(Shell, GoodDropShowsThePictureAndCopiesItsDib) {
     headless::dropFiles({file});
 
     ASSERT_EQ(hs().shown, Shown::Picture);
-    const screen::ScreenImage want = expectedPicture(shelltest::minimalAnswer(), shell::ViewOptions{});
+    const screen::ScreenImage want =
+        expectedPicture(shelltest::minimalAnswer(), shell::ViewOptions{});
     ASSERT_EQ(hs().picture->width, 1024);
     ASSERT_EQ(hs().picture->height, 1024);
     EXPECT_TRUE(samePixels(*hs().picture, want));
@@ -305,11 +318,20 @@ TEST_F(Shell, BadDropChangesNeitherPictureNorClipboard) {
 
         std::vector<fs::path> paths;
         switch (c.kind) {
-            case BadDrop::File: paths = {folder.write("bad.dump", c.bytes)}; break;
-            case BadDrop::TwoFiles: paths = {answerFile("one.dump"), answerFile("two.dump")}; break;
-            case BadDrop::Missing: paths = {folder.path / "nowhere.dump"}; break;
-            case BadDrop::Folder: paths = {folder.path}; break;
-            case BadDrop::NoFiles: break;
+            case BadDrop::File:
+                paths = {folder.write("bad.dump", c.bytes)};
+                break;
+            case BadDrop::TwoFiles:
+                paths = {answerFile("one.dump"), answerFile("two.dump")};
+                break;
+            case BadDrop::Missing:
+                paths = {folder.path / "nowhere.dump"};
+                break;
+            case BadDrop::Folder:
+                paths = {folder.path};
+                break;
+            case BadDrop::NoFiles:
+                break;
             case BadDrop::Huge: {
                 const fs::path huge = folder.write("huge.dump", shelltest::minimalAnswer());
                 fs::resize_file(huge, std::uintmax_t{1} << 31);  // sparse

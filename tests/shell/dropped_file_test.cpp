@@ -32,7 +32,7 @@ TEST(DroppedFile, OnlyATextNamingOneFile) {
 }
 
 class ReadAnswerFile : public testing::Test {
-protected:
+  protected:
     testsupport::ScratchFolder folder;
 };
 

@@ -10,8 +10,6 @@ std::vector<std::uint8_t> minimalAnswer() {
     return testsupport::answerFile(w.bytes, "CH1,CH2");
 }
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) {
-    return {text.begin(), text.end()};
-}
+std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
 }  // namespace shelltest

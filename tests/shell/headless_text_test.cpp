@@ -39,7 +39,7 @@ screen::ScreenImage blank(std::int32_t width, std::int32_t height) {
 }
 
 class HeadlessText : public testing::Test {
-protected:
+  protected:
     void SetUp() override { headless::reset(); }
 };
 
@@ -49,18 +49,9 @@ TEST_F(HeadlessText, PaintsTheWholeCellGlyphOneRowDown) {
     platform::drawText(canvas, 1, 1, "T1", kInk, kPaper);
     screen::endDrawing(canvas);
     const std::vector<std::string> want = {
-        "               ",
-        " ............  ",
-        " #####...#...  ",
-        " ..#....##...  ",
-        " ..#.....#...  ",
-        " ..#.....#...  ",
-        " ..#.....#...  ",
-        " ..#.....#...  ",
-        " ..#....###..  ",
-        " ............  ",
-        " ............  ",
-        "               ",
+        "               ", " ............  ", " #####...#...  ", " ..#....##...  ",
+        " ..#.....#...  ", " ..#.....#...  ", " ..#.....#...  ", " ..#.....#...  ",
+        " ..#....###..  ", " ............  ", " ............  ", "               ",
     };
     EXPECT_EQ(art(image), want);
 }

@@ -49,7 +49,8 @@ TEST(EmptyGraticule, GreyGraticuleOfTheSizeOnTheModesBackground) {
         EXPECT_EQ(image->pixel(c.frame + 1, c.frame + 1), c.background);
         EXPECT_EQ(image->pixel(c.side - 1, c.side - 1), c.background);
 
-        const screen::PreviewImage grid = graticuleAlone(c.size == 2 || c.size == 3 ? c.size : 1, c.side);
+        const screen::PreviewImage grid =
+            graticuleAlone(c.size == 2 || c.size == 3 ? c.size : 1, c.side);
         std::int64_t wrong = 0;
         std::int64_t opaque = 0;
         for (std::int32_t y = 0; y < c.side; ++y) {

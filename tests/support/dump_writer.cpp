@@ -37,10 +37,14 @@ DumpWriter& DumpWriter::dotRecord(std::uint8_t code, std::uint16_t anchorX, std:
     return pair(0x05, code).word(anchorX).word(anchorY);
 }
 
-DumpWriter& DumpWriter::traceHeader(std::uint8_t code, std::uint16_t anchorX,
-                                    std::uint16_t anchorY, std::uint8_t multiplier,
-                                    std::uint8_t style, std::uint16_t followUp) {
-    return pair(0x05, code).word(anchorX).word(anchorY).pair(style, multiplier).pair(0x00, 0x00)
+DumpWriter& DumpWriter::traceHeader(std::uint8_t code, std::uint16_t anchorX, std::uint16_t anchorY,
+                                    std::uint8_t multiplier, std::uint8_t style,
+                                    std::uint16_t followUp) {
+    return pair(0x05, code)
+        .word(anchorX)
+        .word(anchorY)
+        .pair(style, multiplier)
+        .pair(0x00, 0x00)
         .word(followUp);
 }
 
@@ -79,7 +83,9 @@ std::string blockHeader(std::size_t length) {
 std::vector<std::uint8_t> answerFile(const std::vector<std::uint8_t>& list,
                                      std::string_view catalog, const AnswerParts& parts) {
     std::vector<std::uint8_t> file;
-    auto append = [&file](std::string_view text) { file.insert(file.end(), text.begin(), text.end()); };
+    auto append = [&file](std::string_view text) {
+        file.insert(file.end(), text.begin(), text.end());
+    };
     append(parts.lead);
     append(blockHeader(list.size()));
     file.insert(file.end(), list.begin(), list.end());
@@ -89,7 +95,8 @@ std::vector<std::uint8_t> answerFile(const std::vector<std::uint8_t>& list,
     return file;
 }
 
-std::vector<std::uint8_t> listWithCatalog(const std::vector<std::uint8_t>& list, std::string_view catalog) {
+std::vector<std::uint8_t> listWithCatalog(const std::vector<std::uint8_t>& list,
+                                          std::string_view catalog) {
     std::vector<std::uint8_t> bytes = list;
     bytes.insert(bytes.end(), {'\r', '\n'});
     bytes.insert(bytes.end(), catalog.begin(), catalog.end());

@@ -68,6 +68,7 @@ std::string blockHeader(std::size_t length);
 
 // What the interpreter is handed from the block's first byte on: the list, two separator
 // bytes, the catalog text and two closing bytes. The list's length is the block length.
-std::vector<std::uint8_t> listWithCatalog(const std::vector<std::uint8_t>& list, std::string_view catalog);
+std::vector<std::uint8_t> listWithCatalog(const std::vector<std::uint8_t>& list,
+                                          std::string_view catalog);
 
 }  // namespace testsupport

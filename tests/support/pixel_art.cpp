@@ -34,8 +34,8 @@ bool contains(const Image& image, std::int64_t x, std::int64_t y) {
 }
 
 template <typename Image>
-std::string drawnRegion(const Image& image, std::int32_t x, std::int32_t y, const std::vector<std::string>& art,
-                        const Palette& palette) {
+std::string drawnRegion(const Image& image, std::int32_t x, std::int32_t y,
+                        const std::vector<std::string>& art, const Palette& palette) {
     std::ostringstream out;
     for (std::size_t row = 0; row < art.size(); ++row) {
         out << "  ";
@@ -43,7 +43,8 @@ std::string drawnRegion(const Image& image, std::int32_t x, std::int32_t y, cons
             const std::int64_t px = std::int64_t{x} + static_cast<std::int64_t>(col);
             const std::int64_t py = std::int64_t{y} + static_cast<std::int64_t>(row);
             out << (contains(image, px, py)
-                        ? symbolOf(palette, image.pixel(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py)))
+                        ? symbolOf(palette, image.pixel(static_cast<std::int32_t>(px),
+                                                        static_cast<std::int32_t>(py)))
                         : ' ');
         }
         out << '\n';
@@ -53,7 +54,8 @@ std::string drawnRegion(const Image& image, std::int32_t x, std::int32_t y, cons
 
 template <typename Image>
 testing::AssertionResult compareRegion(const Image& image, std::int32_t x, std::int32_t y,
-                                       const std::vector<std::string>& art, const Palette& palette) {
+                                       const std::vector<std::string>& art,
+                                       const Palette& palette) {
     std::ostringstream problems;
     std::size_t mismatches = 0;
     for (std::size_t row = 0; row < art.size(); ++row) {
@@ -64,12 +66,13 @@ testing::AssertionResult compareRegion(const Image& image, std::int32_t x, std::
             const std::int64_t py = std::int64_t{y} + static_cast<std::int64_t>(row);
             if (!contains(image, px, py)) {
                 return testing::AssertionFailure()
-                       << "art reaches off the " << image.width << "x" << image.height << " image at (" << px << ", "
-                       << py << ")";
+                       << "art reaches off the " << image.width << "x" << image.height
+                       << " image at (" << px << ", " << py << ")";
             }
             const auto wanted = palette.find(symbol);
             if (wanted == palette.end()) {
-                return testing::AssertionFailure() << "symbol '" << symbol << "' is not in the palette";
+                return testing::AssertionFailure()
+                       << "symbol '" << symbol << "' is not in the palette";
             }
             const screen::Colour actual =
                 image.pixel(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py));
@@ -83,11 +86,11 @@ testing::AssertionResult compareRegion(const Image& image, std::int32_t x, std::
     if (mismatches == 0) return testing::AssertionSuccess();
     std::ostringstream wantedArt;
     for (const std::string& line : art) wantedArt << "  " << line << '\n';
-    return testing::AssertionFailure() << mismatches << " pixel(s) differ in the region at (" << x << ", " << y
-                                       << "):\n"
-                                       << problems.str() << "wanted:\n"
-                                       << wantedArt.str() << "drawn:\n"
-                                       << drawnRegion(image, x, y, art, palette);
+    return testing::AssertionFailure()
+           << mismatches << " pixel(s) differ in the region at (" << x << ", " << y << "):\n"
+           << problems.str() << "wanted:\n"
+           << wantedArt.str() << "drawn:\n"
+           << drawnRegion(image, x, y, art, palette);
 }
 
 template <typename Image>
@@ -112,7 +115,8 @@ std::size_t tallyPixels(const Image& image, screen::Colour colour) {
     return count;
 }
 
-void fillChannels(std::vector<std::uint8_t>& bytes, std::size_t bytesPerPixel, screen::Colour colour) {
+void fillChannels(std::vector<std::uint8_t>& bytes, std::size_t bytesPerPixel,
+                  screen::Colour colour) {
     for (std::size_t at = 0; at + bytesPerPixel <= bytes.size(); at += bytesPerPixel) {
         bytes[at] = colour.r;
         bytes[at + 1] = colour.g;
@@ -124,13 +128,15 @@ void fillChannels(std::vector<std::uint8_t>& bytes, std::size_t bytesPerPixel, s
 
 void PrintTo(Point point, std::ostream* os) { *os << "(" << point.x << ", " << point.y << ")"; }
 
-testing::AssertionResult expectRegion(const screen::ScreenImage& image, std::int32_t x, std::int32_t y,
-                                      const std::vector<std::string>& art, const Palette& palette) {
+testing::AssertionResult expectRegion(const screen::ScreenImage& image, std::int32_t x,
+                                      std::int32_t y, const std::vector<std::string>& art,
+                                      const Palette& palette) {
     return compareRegion(image, x, y, art, palette);
 }
 
-testing::AssertionResult expectRegion(const screen::PreviewImage& image, std::int32_t x, std::int32_t y,
-                                      const std::vector<std::string>& art, const Palette& palette) {
+testing::AssertionResult expectRegion(const screen::PreviewImage& image, std::int32_t x,
+                                      std::int32_t y, const std::vector<std::string>& art,
+                                      const Palette& palette) {
     return compareRegion(image, x, y, art, palette);
 }
 
@@ -150,11 +156,16 @@ std::size_t countPixels(const screen::PreviewImage& image, screen::Colour colour
     return tallyPixels(image, colour);
 }
 
-void fillImage(screen::ScreenImage& image, screen::Colour colour) { fillChannels(image.rgb, 3, colour); }
+void fillImage(screen::ScreenImage& image, screen::Colour colour) {
+    fillChannels(image.rgb, 3, colour);
+}
 
-void fillImage(screen::PreviewImage& image, screen::Colour colour) { fillChannels(image.rgba, 4, colour); }
+void fillImage(screen::PreviewImage& image, screen::Colour colour) {
+    fillChannels(image.rgba, 4, colour);
+}
 
-screen::ScreenImage makeScreenImage(std::int32_t width, std::int32_t height, screen::Colour colour) {
+screen::ScreenImage makeScreenImage(std::int32_t width, std::int32_t height,
+                                    screen::Colour colour) {
     screen::ScreenImage image;
     image.width = width;
     image.height = height;

@@ -30,10 +30,12 @@ void PrintTo(Point point, std::ostream* os);
 // The rows of art lie over the image with their first symbol at (x, y). Fails, with the region
 // as it is drawn in the palette's symbols, when a pixel differs, a symbol is not in the palette,
 // or the art reaches off the image.
-testing::AssertionResult expectRegion(const screen::ScreenImage& image, std::int32_t x, std::int32_t y,
-                                      const std::vector<std::string>& art, const Palette& palette);
-testing::AssertionResult expectRegion(const screen::PreviewImage& image, std::int32_t x, std::int32_t y,
-                                      const std::vector<std::string>& art, const Palette& palette);
+testing::AssertionResult expectRegion(const screen::ScreenImage& image, std::int32_t x,
+                                      std::int32_t y, const std::vector<std::string>& art,
+                                      const Palette& palette);
+testing::AssertionResult expectRegion(const screen::PreviewImage& image, std::int32_t x,
+                                      std::int32_t y, const std::vector<std::string>& art,
+                                      const Palette& palette);
 
 // Every pixel of the colour, row by row from the top, left to right within a row.
 std::vector<Point> pixelsOfColour(const screen::ScreenImage& image, screen::Colour colour);

@@ -54,12 +54,8 @@ std::string narrow(const std::wstring& wide) {
     return utf8;
 }
 
-void say(const char* key, const std::string& value) {
-    std::printf("%s=%s\n", key, value.c_str());
-}
-void say(const char* key, long long value) {
-    std::printf("%s=%lld\n", key, value);
-}
+void say(const char* key, const std::string& value) { std::printf("%s=%s\n", key, value.c_str()); }
+void say(const char* key, long long value) { std::printf("%s=%lld\n", key, value); }
 
 // Bounded polling: asks until the answer is yes or the time is up.
 template <typename Check>
@@ -72,9 +68,7 @@ bool pollFor(double seconds, Check check) {
     }
 }
 
-HWND findVelumar() {
-    return FindWindowW(nullptr, kTitle);
-}
+HWND findVelumar() { return FindWindowW(nullptr, kTitle); }
 
 bool writeFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
     std::ofstream out(path, std::ios::binary);

@@ -69,7 +69,7 @@ struct HeadlessState {
     // shown is Picture, and forgotten when the platform stops.
     const screen::ScreenImage* picture = nullptr;
     screen::ScreenImage pictureWhenShown;  // its pixels at the moment it was shown
-    screen::PreviewImage preview;                  // the image area's own copy
+    screen::PreviewImage preview;          // the image area's own copy
     std::int32_t pictureShows = 0;
     std::int32_t previewShows = 0;
     bool referenceBroken = false;  // a referenced picture changed or went while on screen

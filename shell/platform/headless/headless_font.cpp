@@ -117,7 +117,8 @@ constexpr std::int32_t kRowStride = kColumns + 1;  // the space between two rows
 bool fontHasGlyph(char32_t c) { return c >= kFirst && c <= kLast; }
 
 bool glyphHasInk(char32_t c, std::int32_t column, std::int32_t row) {
-    if (!fontHasGlyph(c) || column < 0 || column >= kColumns || row < 0 || row >= kRows) return false;
+    if (!fontHasGlyph(c) || column < 0 || column >= kColumns || row < 0 || row >= kRows)
+        return false;
     return kGlyphs[c - kFirst][row * kRowStride + column] == '#';
 }
 

@@ -48,10 +48,10 @@ constexpr int kUnitsPerInch = 96;
 // The image area. Subclassed because Qt delivers drags, drops, mouse releases and painting only
 // through virtual functions of the widget.
 class ImageArea final : public QLabel {
-public:
+  public:
     explicit ImageArea(QWidget* parent) : QLabel(parent) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -125,8 +125,9 @@ QImage iconImage(int side) {
     constexpr int kSteps = 48;
     for (int i = 0; i <= kSteps; ++i) {
         const qreal t = static_cast<qreal>(i) / kSteps;
-        const QPointF point(glass.left() + t * glass.width(),
-                            glass.center().y() - std::sin(t * 2 * std::numbers::pi) * glass.height() / 3);
+        const QPointF point(
+            glass.left() + t * glass.width(),
+            glass.center().y() - std::sin(t * 2 * std::numbers::pi) * glass.height() / 3);
         if (i == 0)
             trace.moveTo(point);
         else
@@ -348,7 +349,7 @@ bool placeClipboardDib(std::span<const std::uint8_t> packedDib) {
     };
     file.append("BM", 2);
     putU32(kFileHeaderSize + static_cast<std::uint32_t>(packedDib.size()));
-    putU32(0);  // two reserved words
+    putU32(0);                                 // two reserved words
     putU32(kFileHeaderSize + infoHeaderSize);  // no colour table at 24 bits
     file.append(reinterpret_cast<const char*>(packedDib.data()),
                 static_cast<qsizetype>(packedDib.size()));

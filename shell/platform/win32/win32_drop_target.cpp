@@ -113,8 +113,6 @@ bool registerFileDropTarget(HWND window, FilesDropped onDrop) {
     return SUCCEEDED(result);
 }
 
-void revokeFileDropTarget(HWND window) {
-    RevokeDragDrop(window);
-}
+void revokeFileDropTarget(HWND window) { RevokeDragDrop(window); }
 
 }  // namespace platform::win32

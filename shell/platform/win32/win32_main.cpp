@@ -4,6 +4,4 @@
 
 #include "shell/app.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    return shell::runApplication();
-}
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return shell::runApplication(); }

@@ -59,18 +59,10 @@ struct Owned {
     explicit operator bool() const { return handle != nullptr; }
 };
 
-void freeGlobal(HGLOBAL memory) {
-    GlobalFree(memory);
-}
-void freeBitmap(HBITMAP bitmap) {
-    DeleteObject(bitmap);
-}
-void freeDc(HDC dc) {
-    DeleteDC(dc);
-}
-void freeMenu(HMENU menu) {
-    DestroyMenu(menu);
-}
+void freeGlobal(HGLOBAL memory) { GlobalFree(memory); }
+void freeBitmap(HBITMAP bitmap) { DeleteObject(bitmap); }
+void freeDc(HDC dc) { DeleteDC(dc); }
+void freeMenu(HMENU menu) { DestroyMenu(menu); }
 
 using GlobalMemory = Owned<HGLOBAL, freeGlobal>;
 using Bitmap = Owned<HBITMAP, freeBitmap>;
@@ -138,12 +130,8 @@ struct Win32State {
 
 Win32State state;
 
-int scaledX(int units) {
-    return MulDiv(units, state.dpiX, 96);
-}
-int scaledY(int units) {
-    return MulDiv(units, state.dpiY, 96);
-}
+int scaledX(int units) { return MulDiv(units, state.dpiX, 96); }
+int scaledY(int units) { return MulDiv(units, state.dpiY, 96); }
 
 std::wstring widen(std::string_view utf8) {
     if (utf8.empty()) return {};
@@ -279,12 +267,8 @@ void stopPlatform() {
     if (oleStarted) OleUninitialize();
 }
 
-int logicalDpiX() {
-    return state.dpiX;
-}
-int logicalDpiY() {
-    return state.dpiY;
-}
+int logicalDpiX() { return state.dpiX; }
+int logicalDpiY() { return state.dpiY; }
 
 // --- Window and image area -----------------------------------------------------------------
 
@@ -445,15 +429,9 @@ void runEventLoop() {
     }
 }
 
-std::vector<std::filesystem::path> droppedPaths() {
-    return state.droppedPaths;
-}
-bool isRightClick() {
-    return state.controlEvent == ControlEvent::RightClick;
-}
-int chosenMenuItem() {
-    return state.menuItem;
-}
+std::vector<std::filesystem::path> droppedPaths() { return state.droppedPaths; }
+bool isRightClick() { return state.controlEvent == ControlEvent::RightClick; }
+int chosenMenuItem() { return state.menuItem; }
 
 // --- Clipboard -----------------------------------------------------------------------------
 
