@@ -9,6 +9,8 @@
 // with a dot, and its last column opens with AA. 2A 00 leaves four empty columns.
 #include "screen/title.h"
 
+#include "screen/dot_codes.h"
+
 #include <array>
 #include <string_view>
 #include <vector>
@@ -39,11 +41,6 @@ constexpr std::uint8_t kEnd[] = {0xC0, 0x00};
 // The model designations of the three title variants: the instrument family's.
 constexpr std::string_view kModels[] = {"HMO724", "HMO722", "HM1508"};
 
-constexpr std::uint8_t kStep8 = 0xBA;
-constexpr std::uint8_t kStepAlt = 0xAA;
-constexpr std::uint8_t kStep4 = 0xA2;
-constexpr std::uint8_t kSame = 0x9A;
-constexpr std::uint8_t kSkip4 = 0x22;
 constexpr std::uint8_t kLowestRow = 0x0C;
 constexpr std::uint8_t kRowStep = 4;
 constexpr int kRows = 7;
