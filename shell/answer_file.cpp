@@ -36,22 +36,18 @@ AnswerResult renderAnswerFile(const std::uint8_t* buffer, std::int64_t length,
     const auto size = static_cast<std::int32_t>(length > 0 && buffer != nullptr ? length : 0);
     const response::Bytes file(buffer, static_cast<std::size_t>(size));
 
-    std::int32_t blockLength = 0;
-    const std::int32_t headerLength =
-        response::parseBlockHeader(file, response::kLeadSkip, size, &blockLength);
-    const std::int32_t blockStart = response::kLeadSkip + headerLength;
-    const std::int32_t available = size - blockStart;
-    result.announced = blockLength;
-    result.present = available;
+    const response::AnswerLayout layout = response::answerLayout(file, size);
+    result.announced = layout.header.blockLength;
+    result.present = layout.available;
 
-    const std::uint8_t* block = size >= blockStart ? buffer + blockStart : nullptr;
-    screen::RenderResult rendered =
-        screen::renderDump(blockLength, block, available, options.titleOverlay != 0, 0,
-                           options.screenSize, options.blackWhite != 0);
+    const std::uint8_t* block = size >= layout.blockStart ? buffer + layout.blockStart : nullptr;
+    screen::RenderResult rendered = screen::renderDump(
+        layout.header.blockLength, block, layout.available, options.titleOverlay != 0, 0,
+        options.screenSize, options.blackWhite != 0);
     result.image = std::move(rendered.image);
     if (size == 0)
         result.status = AnswerStatus::Empty;
-    else if (headerLength == 0)
+    else if (!layout.header)
         result.status = AnswerStatus::NoHeader;
     else
         result.status = answerStatus(rendered.status);
