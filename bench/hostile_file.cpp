@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/regressions/hostile_lists.h"
+#include "tests/support/hostile_lists.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz/answer_input.h"
+#include "tests/support/dot_text.h"
 #include "tests/support/dump_writer.h"
 
 namespace {
@@ -162,6 +163,19 @@ Fixture dotText() {
     return {"dots", w.bytes, "CH1,CH2"};
 }
 
+// Readouts and markers in the instrument's font, in the three dot colours.
+Fixture readouts() {
+    DumpWriter w;
+    w.opening().origin(0x8800, 0x0800);
+    w.dotRecord(0x61, 0x8818, 0x0620).text("CH1 500mV").endStream();
+    w.dotRecord(0x22, 0x8A00, 0x0620).text("200us/div Trig").endStream();
+    w.dotRecord(0xFF, 0x8BF0, 0x0900)
+        .text(std::string{testsupport::kArrowDown, testsupport::kArrowLeft})
+        .endStream();
+    w.endOfPass();
+    return {"readouts", w.bytes, "CH1,CH2"};
+}
+
 // Record kinds the record loop only steps over or that end the pass.
 Fixture otherRecords() {
     DumpWriter w;
@@ -200,7 +214,7 @@ Fixture wrongOpening() {
 
 std::vector<Fixture> fixtures() {
     return {analogCurves(), mathAndReference(), logicTrace(),   dotModeTrace(), xyTrace(),
-            dotText(),      otherRecords(),     unterminated(), wrongOpening()};
+            dotText(),      readouts(),         otherRecords(), unterminated(), wrongOpening()};
 }
 
 // Large in colour with the title, Medium in black and white, Small without the title.

@@ -8,23 +8,27 @@
 // anchor's Y move a curve one division. Step multiplier 2 gives one pixel a sample on the large
 // screen, so 1000 samples fill the plot. Dot-matrix text is 5 x 7 dots, 4 units apart.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "screen/dot_codes.h"
+#include "tests/support/dot_text.h"
 #include "tests/support/dump_writer.h"
 
 namespace {
 
 using testsupport::DumpWriter;
+using testsupport::kArrowDown;
+using testsupport::kArrowLeft;
+using testsupport::kArrowRight;
 using testsupport::Pair;
 
 constexpr std::uint16_t kOriginX = 0x8800;
@@ -98,119 +102,6 @@ int rowOf(double divisions) { return 512 - static_cast<int>(std::lround(division
 // ---------------------------------------------------------------------------------------
 // Dot-matrix text and markers
 
-// Rows from the top; '#' is a dot. Control characters name the instrument's marker arrows.
-using Glyph = std::array<std::string_view, 7>;
-constexpr char kArrowRight = '\x10';
-constexpr char kArrowLeft = '\x11';
-constexpr char kArrowDown = '\x1F';
-
-const std::map<char, Glyph>& font() {
-    static const std::map<char, Glyph> glyphs = {
-        {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
-        {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-        {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
-        {'3', {"#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."}},
-        {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
-        {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
-        {'6', {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."}},
-        {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
-        {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
-        {'9', {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}},
-        {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-        {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
-        {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
-        {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
-        {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
-        {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-        {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-        {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
-        {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
-        {'N', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
-        {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-        {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
-        {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-        {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
-        {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-        {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-        {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
-        {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
-        {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
-        {'d', {"....#", "....#", ".##.#", "#..##", "#...#", "#...#", ".####"}},
-        {'f', {"..##.", ".#..#", ".#...", "###..", ".#...", ".#...", ".#..."}},
-        {'g', {".....", ".####", "#...#", "#...#", ".####", "....#", ".###."}},
-        {'i', {"..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."}},
-        {'k', {"#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."}},
-        {'m', {".....", ".....", "##.#.", "#.#.#", "#.#.#", "#...#", "#...#"}},
-        {'n', {".....", ".....", "#.##.", "##..#", "#...#", "#...#", "#...#"}},
-        {'r', {".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."}},
-        {'s', {".....", ".....", ".####", "#....", ".###.", "....#", "####."}},
-        {'t', {".#...", ".#...", "####.", ".#...", ".#...", ".#..#", "..##."}},
-        {'u', {".....", ".....", "#...#", "#...#", "#...#", "#..##", ".##.#"}},
-        {'v', {".....", ".....", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
-        {'z', {".....", ".....", "#####", "...#.", "..#..", ".#...", "#####"}},
-        {'/', {".....", "....#", "...#.", "..#..", ".#...", "#....", "....."}},
-        {'.', {".....", ".....", ".....", ".....", ".....", ".##..", ".##.."}},
-        {':', {".....", ".##..", ".##..", ".....", ".##..", ".##..", "....."}},
-        {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
-        {'+', {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}},
-        {'=', {".....", ".....", "#####", ".....", "#####", ".....", "....."}},
-        {'*', {".....", "..#..", "#.#.#", ".###.", "#.#.#", "..#..", "....."}},
-        {kArrowRight, {"#....", "##...", "###..", "####.", "###..", "##...", "#...."}},
-        {kArrowLeft, {"....#", "...##", "..###", ".####", "..###", "...##", "....#"}},
-        {kArrowDown, {"#####", "#####", ".###.", ".###.", "..#..", "..#..", "....."}},
-    };
-    return glyphs;
-}
-
-// Dot-stream commands of the character encoding.
-constexpr std::uint8_t kNewCharacter = 0xBA;    // an empty column, then the first column's dot
-constexpr std::uint8_t kNextColumn = 0xA2;      // one column on, a dot
-constexpr std::uint8_t kLastColumn = 0xAA;      // the first after BA: one column on, a dot
-constexpr std::uint8_t kSameColumn = 0x9A;      // another dot in the column
-constexpr std::uint8_t kSameColumnHigh = 0x9B;  // the same, 256 units higher
-constexpr std::uint8_t kSkipColumn = 0x22;      // one column on, no dot
-constexpr std::uint8_t kSkipFour = 0x2A;        // four columns on, no dot
-
-constexpr std::uint8_t kRowY[7] = {0x24, 0x20, 0x1C, 0x18, 0x14, 0x10, 0x0C};  // top to bottom
-
-void column(DumpWriter& list, std::uint8_t opening, const std::vector<std::uint8_t>& dots) {
-    list.pair(opening, dots.front());
-    for (std::size_t i = 1; i < dots.size(); ++i) list.pair(kSameColumn, dots[i]);
-}
-
-void character(DumpWriter& list, char c) {
-    if (c == ' ') {  // a whole cell: the gap column and five more
-        list.pair(kSkipFour, 0x00).pair(kSkipColumn, 0x00).pair(kSkipColumn, 0x00);
-        return;
-    }
-    const auto found = font().find(c);
-    if (found == font().end()) {
-        std::cerr << "no glyph for '" << c << "'\n";
-        std::exit(1);
-    }
-    const Glyph& glyph = found->second;
-    bool openedWithBA = false;
-    for (int col = 0; col < 5; ++col) {
-        std::vector<std::uint8_t> dots;  // bottom row first, as the instrument writes them
-        for (int row = 6; row >= 0; --row)
-            if (glyph[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] == '#')
-                dots.push_back(kRowY[row]);
-        if (col == 0) {
-            if (dots.empty()) {
-                list.pair(kSkipColumn, 0x00).pair(kSkipColumn, 0x00);
-            } else {
-                column(list, kNewCharacter, dots);
-                openedWithBA = true;
-            }
-        } else if (dots.empty()) {
-            list.pair(kSkipColumn, 0x00);
-        } else {
-            // AA steps one column only as the first AA after a BA.
-            column(list, col == 4 && openedWithBA ? kLastColumn : kNextColumn, dots);
-        }
-    }
-}
-
 // Dot records: 05 22 white, 05 61 yellow, 05 FF red.
 constexpr std::uint8_t kWhiteDots = 0x22;
 constexpr std::uint8_t kYellowDots = 0x61;
@@ -227,8 +118,7 @@ void dotAnchor(DumpWriter& list, std::uint8_t record, int x, int bottom) {
 // A line of text; each character is six columns, 24 pixels, wide.
 void text(DumpWriter& list, std::uint8_t record, int x, int bottom, std::string_view line) {
     dotAnchor(list, record, x, bottom);
-    for (char c : line) character(list, c);
-    list.endStream();
+    list.text(line).endStream();
 }
 
 // A marker arrow centred on a row.
@@ -239,8 +129,9 @@ void marker(DumpWriter& list, std::uint8_t record, int x, int row, char arrow) {
 // A dotted horizontal cursor on row, a dot every other column (8 pixels).
 void horizontalCursor(DumpWriter& list, std::uint8_t record, int fromX, int toX, int row) {
     dotAnchor(list, record, fromX, row);
-    list.pair(kNewCharacter, 0x0C);
-    for (int x = fromX + 8; x <= toX; x += 8) list.pair(kSkipColumn, 0x00).pair(kNextColumn, 0x0C);
+    list.pair(screen::kStep8, 0x0C);
+    for (int x = fromX + 8; x <= toX; x += 8)
+        list.pair(screen::kSkip4, 0x00).pair(screen::kStep4, 0x0C);
     list.endStream();
 }
 
@@ -254,7 +145,7 @@ void verticalCursor(DumpWriter& list, std::uint8_t record, int x, int top, int b
         bool first = true;
         for (int up = 0; up <= kReach && low - up >= top; up += 8) {
             const auto y = static_cast<std::uint8_t>(up & 0xFF);
-            list.pair(first ? kNewCharacter : (up < 256 ? kSameColumn : kSameColumnHigh), y);
+            list.pair(first ? screen::kStep8 : (up < 256 ? screen::kSame : screen::kSameHigh), y);
             first = false;
         }
         list.endStream();
@@ -503,7 +394,13 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir =
         argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(VELUMAR_SAMPLES_DIR);
     for (const Sample& sample : kScreens) {
-        const DumpWriter list = sample.screen();
+        DumpWriter list;
+        try {
+            list = sample.screen();
+        } catch (const std::invalid_argument& error) {
+            std::cerr << sample.file << ": " << error.what() << "\n";
+            return 1;
+        }
         const std::filesystem::path path = dir / sample.file;
         if (!writeFile(path, testsupport::answerFile(list.bytes, sample.catalog))) {
             std::cerr << "cannot write " << path << "\n";

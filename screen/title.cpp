@@ -43,12 +43,12 @@ constexpr std::string_view kModels[] = {"HMO724", "HMO722", "HM1508"};
 
 constexpr std::uint8_t kLowestRow = 0x0C;
 constexpr std::uint8_t kRowStep = 4;
-constexpr int kRows = 7;
+constexpr int kRows = static_cast<int>(std::tuple_size_v<GlyphRows>);
 constexpr int kColumns = 5;
 
 struct Glyph {
     char character;
-    std::array<std::string_view, kRows> rows;  // top row first
+    GlyphRows rows;
 };
 
 constexpr Glyph kGlyphs[] = {
@@ -76,18 +76,20 @@ void appendPair(std::vector<std::uint8_t>& list, std::uint8_t first, std::uint8_
 }
 
 // The dots of one column, lowest first.
-std::vector<std::uint8_t> columnDots(const Glyph& glyph, int column) {
+std::vector<std::uint8_t> columnDots(const GlyphRows& rows, int column) {
     std::vector<std::uint8_t> dots;
     for (int row = kRows - 1; row >= 0; --row)
-        if (glyph.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == '#')
+        if (rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == '#')
             dots.push_back(static_cast<std::uint8_t>(kLowestRow + kRowStep * (kRows - 1 - row)));
     return dots;
 }
 
-void appendGlyph(std::vector<std::uint8_t>& list, const Glyph& glyph) {
+}  // namespace
+
+void appendGlyph(std::vector<std::uint8_t>& list, const GlyphRows& rows) {
     bool openedWithStep8 = false;
     for (int column = 0; column < kColumns; ++column) {
-        const std::vector<std::uint8_t> dots = columnDots(glyph, column);
+        const std::vector<std::uint8_t> dots = columnDots(rows, column);
         if (dots.empty()) {
             // An empty first column still skips the gap column before it.
             appendPair(list, kSkip4, 0x00);
@@ -107,6 +109,8 @@ void appendGlyph(std::vector<std::uint8_t>& list, const Glyph& glyph) {
     }
 }
 
+namespace {
+
 // Byte by byte: GCC 12 misjudges the bounds of a range insert into a growing vector here.
 void appendBytes(std::vector<std::uint8_t>& list, response::Bytes bytes) {
     for (std::uint8_t byte : bytes) list.push_back(byte);
@@ -118,7 +122,7 @@ std::vector<std::uint8_t> buildTitle(std::string_view model) {
     appendBytes(list, kMakerName);
     appendBytes(list, kGap);
     for (char character : model)
-        if (const Glyph* glyph = glyphOf(character)) appendGlyph(list, *glyph);
+        if (const Glyph* glyph = glyphOf(character)) appendGlyph(list, glyph->rows);
     appendBytes(list, kEnd);
     return list;
 }

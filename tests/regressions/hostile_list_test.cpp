@@ -8,7 +8,7 @@
 
 #include "screen/image.h"
 #include "shell/answer_file.h"
-#include "tests/regressions/hostile_lists.h"
+#include "tests/support/hostile_lists.h"
 #include "tests/support/dump_writer.h"
 
 namespace {

@@ -21,6 +21,8 @@ struct DumpWriter {
     DumpWriter& pairs(const std::vector<Pair>& list);
     DumpWriter& word(std::uint16_t value);  // high byte first
     DumpWriter& raw(std::initializer_list<std::uint8_t> list);
+    // Dot-matrix text inside a dot stream (tests/support/dot_text.h).
+    DumpWriter& text(std::string_view line);
 
     // 01 00 04 00: the two commands every display list opens with.
     DumpWriter& opening();

@@ -1,4 +1,4 @@
-#include "tests/regressions/hostile_lists.h"
+#include "tests/support/hostile_lists.h"
 
 #include "tests/support/dump_writer.h"
 
