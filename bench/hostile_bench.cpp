@@ -20,7 +20,7 @@ void BM_HostileList(benchmark::State& state) {
     const auto kind = static_cast<HostileKind>(state.range(0));
     const std::vector<std::uint8_t> file =
         testsupport::hostileAnswerFile(kind, static_cast<std::size_t>(state.range(1) * kMiB));
-    const shell::ViewOptions options;  // Large, colour, title
+    const screen::RenderOptions options;  // Large, colour, title
     for (auto _ : state) {
         auto result =
             shell::renderAnswerFile(file.data(), static_cast<std::int64_t>(file.size()), options);

@@ -18,8 +18,7 @@ using velumarbench::sizeName;
 
 std::optional<screen::ScreenImage> picture(const std::vector<std::uint8_t>& file,
                                            std::int32_t size) {
-    shell::ViewOptions options;
-    options.screenSize = size;
+    const screen::RenderOptions options{static_cast<screen::ScreenSize>(size), true, false};
     shell::AnswerResult result =
         shell::renderAnswerFile(file.data(), static_cast<std::int64_t>(file.size()), options);
     return std::move(result.image);

@@ -23,8 +23,9 @@ void sizeArguments(benchmark::internal::Benchmark* bench) {
 
 void BM_CanvasFloor(benchmark::State& state) {
     const auto size = static_cast<std::int32_t>(state.range(0));
+    const screen::RenderOptions options{static_cast<screen::ScreenSize>(size), true, false};
     for (auto _ : state) {
-        auto image = screen::createScreenImage(size, false);
+        auto image = screen::createScreenImage(options);
         benchmark::DoNotOptimize(image->rgb.data());
     }
     state.SetLabel(sizeName(size));
@@ -34,12 +35,13 @@ BENCHMARK(BM_CanvasFloor)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
 // renderDump as the drop pipeline calls it: the header read once, outside the timing.
 void renderFile(benchmark::State& state, const std::vector<std::uint8_t>& file) {
     const auto size = static_cast<std::int32_t>(state.range(0));
+    const screen::RenderOptions options{static_cast<screen::ScreenSize>(size), true, false};
     const auto length = static_cast<std::int32_t>(file.size());
     const response::AnswerLayout layout = response::answerLayout(file, length);
     const std::uint8_t* block = file.data() + layout.blockStart;
     for (auto _ : state) {
-        auto result = screen::renderDump(layout.header.blockLength, block, layout.available, true,
-                                         0, size, false);
+        auto result =
+            screen::renderDump(layout.header.blockLength, block, layout.available, options);
         benchmark::DoNotOptimize(result.image->rgb.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * length);

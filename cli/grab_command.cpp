@@ -114,7 +114,7 @@ int renderSaved(const SaveResult& saved, std::span<const std::uint8_t> file,
                 const GrabSettings& settings, PictureFormat format, std::ostream& out,
                 std::ostream& err) {
     const shell::AnswerResult result = shell::renderAnswerFile(
-        file.data(), static_cast<std::int64_t>(file.size()), viewOptionsFor(settings.picture));
+        file.data(), static_cast<std::int64_t>(file.size()), renderOptionsFor(settings.picture));
     if (!result) {
         err << saved.path.string() << ": " << failureText(result) << kLineFeed;
         return kExitFailure;

@@ -54,11 +54,11 @@ std::vector<int> pictureSides() {
     return sides;
 }
 
-std::int32_t storedSizeFor(int side) {
+screen::ScreenSize screenSizeFor(int side) {
     for (const auto& geometry : kGeometries) {
-        if (geometry.canvasExtent == side) return static_cast<std::int32_t>(geometry.size);
+        if (geometry.canvasExtent == side) return geometry.size;
     }
-    return static_cast<std::int32_t>(screen::ScreenSize::Large);
+    return screen::ScreenSize::Large;
 }
 
 std::string lowerCase(std::string text) {
@@ -165,7 +165,7 @@ std::string placeProblem(const Target& target, const std::vector<Target>& target
 }
 
 ItemOutcome renderOne(const Target& target, const std::vector<Target>& targets,
-                      const shell::ViewOptions& view) {
+                      const screen::RenderOptions& view) {
     InputFile file = readInputFile(target.input);
     if (file.status != ReadStatus::Read) return failure(target.input, failureText(file));
     if (const std::string problem = placeProblem(target, targets); !problem.empty()) {
@@ -188,7 +188,7 @@ ItemOutcome renderOne(const Target& target, const std::vector<Target>& targets,
 
 // Memory is the one thing the standard library throws about here; one file goes without.
 ItemOutcome renderGuarded(const Target& target, const std::vector<Target>& targets,
-                          const shell::ViewOptions& view) {
+                          const screen::RenderOptions& view) {
     try {
         return renderOne(target, targets, view);
     } catch (const std::bad_alloc&) {
@@ -204,7 +204,7 @@ int runRender(const CLI::App& command, const RenderSettings& settings) {
         return kExitFailure;
     }
     const std::vector<Target> targets = plan(settings);
-    const shell::ViewOptions view = viewOptionsFor(settings.picture);
+    const screen::RenderOptions view = renderOptionsFor(settings.picture);
     const std::size_t failures = runBatch(
         targets.size(), settings.jobs,
         [&](std::size_t index) { return renderGuarded(targets[index], targets, view); }, std::cerr);
@@ -227,13 +227,8 @@ void addPictureOptions(CLI::App& command, PictureOptions& options) {
         ->transform(CLI::IsMember({"png", "bmp"}, CLI::ignore_case));
 }
 
-shell::ViewOptions viewOptionsFor(const PictureOptions& options) {
-    shell::ViewOptions view;
-    view.screenSize = storedSizeFor(options.side);
-    view.titleOverlay = options.noTitle ? 0 : 1;
-    view.blackWhite = options.blackWhite ? 1 : 0;
-    view.copyToClipboard = 0;
-    return view;
+screen::RenderOptions renderOptionsFor(const PictureOptions& options) {
+    return {screenSizeFor(options.side), !options.noTitle, options.blackWhite};
 }
 
 std::optional<PictureFormat> formatFor(const PictureOptions& options, const fs::path& output) {

@@ -13,7 +13,7 @@
 
 #include "cli/command.h"
 #include "screen/image.h"
-#include "shell/view_options.h"
+#include "screen/render_options.h"
 
 namespace cli {
 
@@ -30,8 +30,8 @@ struct PictureOptions {
 // Adds the picture options to `command`; the parser fills `options`, which must outlive it.
 void addPictureOptions(CLI::App& command, PictureOptions& options);
 
-// The view options that draw a picture as `options` ask; the clipboard is never touched.
-shell::ViewOptions viewOptionsFor(const PictureOptions& options);
+// The render options that draw a picture as `options` ask.
+screen::RenderOptions renderOptionsFor(const PictureOptions& options);
 
 // --format when given, else the output's extension (.png, .bmp, in any case), else PNG when
 // there is no extension or the output is "-"; nothing for an extension that names neither.

@@ -16,10 +16,10 @@ bool statusHasPicture(shell::AnswerStatus status) {
     return status == shell::AnswerStatus::Rendered || status == shell::AnswerStatus::WrongOpening;
 }
 
-void checkPicture(const shell::AnswerResult& result, std::int32_t storedSize) {
+void checkPicture(const shell::AnswerResult& result, screen::ScreenSize size) {
     VELUMAR_FUZZ_REQUIRE(result.image.has_value() == statusHasPicture(result.status));
     if (!result.image) return;
-    const std::int32_t side = screen::geometryFor(storedSize).canvasExtent;
+    const std::int32_t side = screen::geometryOf(size).canvasExtent;
     VELUMAR_FUZZ_REQUIRE(result.image->width == side);
     VELUMAR_FUZZ_REQUIRE(result.image->height == side);
     VELUMAR_FUZZ_REQUIRE(result.image->rgb.size() == static_cast<std::size_t>(side) * side * 3);
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const velumarfuzz::AnswerInput input = velumarfuzz::splitAnswerInput(data, size);
     const shell::AnswerResult result =
         shell::renderAnswerFile(input.file, static_cast<std::int64_t>(input.length), input.options);
-    checkPicture(result, input.options.screenSize);
+    checkPicture(result, input.options.size);
     checkLayout(result, input.length);
     return 0;
 }

@@ -218,9 +218,10 @@ std::vector<Fixture> fixtures() {
 }
 
 // Large in colour with the title, Medium in black and white, Small without the title.
-constexpr std::uint8_t kOptionBytes[] = {velumarfuzz::optionByte(1, false, true),
-                                         velumarfuzz::optionByte(2, true, true),
-                                         velumarfuzz::optionByte(3, false, false)};
+constexpr std::uint8_t kOptionBytes[] = {
+    velumarfuzz::optionByte({screen::ScreenSize::Large, true, false}),
+    velumarfuzz::optionByte({screen::ScreenSize::Medium, true, true}),
+    velumarfuzz::optionByte({screen::ScreenSize::Small, false, false})};
 
 void writeAnswerSeed(const fs::path& folder, const std::string& name, const Bytes& file) {
     int variant = 0;

@@ -7,6 +7,7 @@
 #include "response/byte_cursor.h"
 #include "response/catalog.h"
 #include "screen/drawing.h"
+#include "screen/render_options.h"
 #include "screen/screen_size.h"
 
 namespace screen {
@@ -90,10 +91,9 @@ struct DecoderState {
     double pixelX = 0.0, pixelY = 0.0;
 };
 
-// A state over list, for the given stored size and colour mode, drawing on canvas (may be
-// null); the loops' limit is the list's last byte.
-DecoderState startDecoding(response::Bytes list, std::int32_t sizeChoice, bool blackWhite,
-                           Canvas* canvas);
+// A state over list, for the options' size and colour mode, drawing on canvas (may be null);
+// the loops' limit is the list's last byte. The title is the caller's to draw.
+DecoderState startDecoding(response::Bytes list, const RenderOptions& options, Canvas* canvas);
 
 // The drawing colour, set only when a canvas is attached.
 void setColour(DecoderState& state, Colour colour);

@@ -88,8 +88,8 @@ void drawTicksAndDots(Canvas& canvas, const SizeGeometry& g, const GraticuleMark
 
 }  // namespace
 
-void drawGraticule(Canvas& canvas, std::int32_t size, bool grey) {
-    const SizeGeometry& g = geometryFor(size);
+void drawGraticule(Canvas& canvas, ScreenSize size, bool grey) {
+    const SizeGeometry& g = geometryOf(size);
     setBoxMode(canvas, BoxMode::Outlined);
     setDrawColour(canvas, grey ? kGraticuleGrey : kBlack);
     drawFrame(canvas, g);

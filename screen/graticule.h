@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "screen/drawing.h"
+#include "screen/screen_size.h"
 
 namespace screen {
 
-// size is the stored ScreenSize; grey chooses 808080, else black. Leaves the box mode Filled
-// and the drawing colour at the graticule colour.
-void drawGraticule(Canvas& canvas, std::int32_t size, bool grey);
+// grey chooses 808080, else black; the colour mode does not change it. Leaves the box mode
+// Filled and the drawing colour at the graticule colour.
+void drawGraticule(Canvas& canvas, ScreenSize size, bool grey);
 
 }  // namespace screen

@@ -50,9 +50,9 @@ std::uint8_t PreviewImage::alpha(std::int32_t x, std::int32_t y) const {
     return rgba[*offset + 3];
 }
 
-std::optional<ScreenImage> createScreenImage(std::int32_t sizeChoice, bool blackWhite) {
-    const std::int32_t side = geometryFor(sizeChoice).canvasExtent;
-    const std::uint8_t background = blackWhite ? 0xFF : 0x00;
+std::optional<ScreenImage> createScreenImage(const RenderOptions& options) {
+    const std::int32_t side = geometryOf(options.size).canvasExtent;
+    const std::uint8_t background = options.blackWhite ? 0xFF : 0x00;
     try {
         ScreenImage image;
         image.width = side;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "screen/render_options.h"
+
 namespace screen {
 
 struct Colour {
@@ -51,9 +53,9 @@ struct PreviewImage {
     std::uint8_t alpha(std::int32_t x, std::int32_t y) const;
 };
 
-// The canvas of the stored size: white in black-and-white mode, black otherwise. Nothing
+// The canvas of the options' size: white in black-and-white mode, black otherwise. Nothing
 // when the memory cannot be had.
-std::optional<ScreenImage> createScreenImage(std::int32_t sizeChoice, bool blackWhite);
+std::optional<ScreenImage> createScreenImage(const RenderOptions& options);
 
 // A square of the given side, opaque black. Nothing when the side is not positive or the
 // memory cannot be had.

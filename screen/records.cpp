@@ -165,13 +165,12 @@ StepResult streamResult(StreamKind kind) {
 
 }  // namespace
 
-DecoderState startDecoding(response::Bytes list, std::int32_t sizeChoice, bool blackWhite,
-                           Canvas* canvas) {
+DecoderState startDecoding(response::Bytes list, const RenderOptions& options, Canvas* canvas) {
     DecoderState state;
     state.currentList = list;
     state.limit = static_cast<std::int64_t>(list.size()) - 1;
-    state.colourOn = !blackWhite;
-    state.geometry = &geometryFor(sizeChoice);
+    state.colourOn = !options.blackWhite;
+    state.geometry = &geometryOf(options.size);
     state.canvas = canvas;
     return state;
 }

@@ -71,8 +71,7 @@ void interpret(DecoderState& state, bool drawTitle, std::int32_t titleVariant) {
 }  // namespace
 
 RenderResult renderDump(std::int32_t blockLength, const std::uint8_t* block, std::int32_t available,
-                        bool drawTitle, std::int32_t titleVariant, std::int32_t sizeChoice,
-                        bool blackWhite) {
+                        const RenderOptions& options, std::int32_t titleVariant) {
     if (block == nullptr) return nothing(RenderStatus::NoBlock);
     if (blockLength <= 0) return nothing(RenderStatus::EmptyBlock);
     if (available <= 0) return nothing(RenderStatus::NothingAvailable);
@@ -81,20 +80,20 @@ RenderResult renderDump(std::int32_t blockLength, const std::uint8_t* block, std
     const response::Bytes bytes(block, static_cast<std::size_t>(available));
     response::TraceSourceCatalog catalog = readCatalog(bytes, blockLength);
 
-    std::optional<ScreenImage> image = createScreenImage(sizeChoice, blackWhite);
+    std::optional<ScreenImage> image = createScreenImage(options);
     if (!image) return nothing(RenderStatus::NoCanvas);
     Canvas canvas = beginDrawing(*image);
     if (!drawingStarted(canvas)) return {RenderStatus::Rendered, std::move(image)};
 
-    drawGraticule(canvas, sizeChoice, true);
+    drawGraticule(canvas, options.size, true);
     if (!opensCorrectly(bytes)) {
         endDrawing(canvas);
         return {RenderStatus::WrongOpening, std::move(image)};
     }
 
-    DecoderState state = startDecoding(bytes, sizeChoice, blackWhite, &canvas);
+    DecoderState state = startDecoding(bytes, options, &canvas);
     state.catalog = std::move(catalog);
-    interpret(state, drawTitle, titleVariant);
+    interpret(state, options.title, titleVariant);
     endDrawing(canvas);
     return {RenderStatus::Rendered, std::move(image)};
 }

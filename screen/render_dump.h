@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "screen/image.h"
+#include "screen/render_options.h"
 
 namespace screen {
 
@@ -26,8 +27,8 @@ struct RenderResult {
 
 // block points at the display list's first byte and available counts every byte from there to
 // the end of the buffer (block, separator, catalog, closing bytes); nothing past them is read.
+// titleVariant picks the built-in title drawn when options.title is set.
 RenderResult renderDump(std::int32_t blockLength, const std::uint8_t* block, std::int32_t available,
-                        bool drawTitle, std::int32_t titleVariant, std::int32_t sizeChoice,
-                        bool blackWhite);
+                        const RenderOptions& options, std::int32_t titleVariant = 0);
 
 }  // namespace screen

@@ -5,7 +5,6 @@
 
 namespace screen {
 
-// Stored as 1, 2, 3; every other stored value counts as Large.
 enum class ScreenSize : std::int32_t { Large = 1, Medium = 2, Small = 3 };
 
 struct SizeGeometry {
@@ -24,12 +23,6 @@ inline constexpr SizeGeometry kLargeGeometry{ScreenSize::Large, 1024, 1000, 12, 
 inline constexpr SizeGeometry kMediumGeometry{ScreenSize::Medium, 768, 750, 9, 75, 15, 0.75, 2, 4};
 inline constexpr SizeGeometry kSmallGeometry{ScreenSize::Small, 512, 500, 6, 50, 10, 0.5, 2, 3};
 
-constexpr ScreenSize screenSizeFrom(std::int32_t stored) {
-    if (stored == 2) return ScreenSize::Medium;
-    if (stored == 3) return ScreenSize::Small;
-    return ScreenSize::Large;
-}
-
 constexpr const SizeGeometry& geometryOf(ScreenSize size) {
     switch (size) {
         case ScreenSize::Medium:
@@ -39,10 +32,6 @@ constexpr const SizeGeometry& geometryOf(ScreenSize size) {
         default:
             return kLargeGeometry;
     }
-}
-
-constexpr const SizeGeometry& geometryFor(std::int32_t stored) {
-    return geometryOf(screenSizeFrom(stored));
 }
 
 }  // namespace screen

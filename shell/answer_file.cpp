@@ -27,7 +27,7 @@ AnswerStatus answerStatus(screen::RenderStatus status) {
 }  // namespace
 
 AnswerResult renderAnswerFile(const std::uint8_t* buffer, std::int64_t length,
-                              const ViewOptions& options) {
+                              const screen::RenderOptions& options) {
     AnswerResult result;
     if (length >= kMaxAnswerFileLength + 1) {
         result.status = AnswerStatus::TooLarge;
@@ -41,9 +41,8 @@ AnswerResult renderAnswerFile(const std::uint8_t* buffer, std::int64_t length,
     result.present = layout.available;
 
     const std::uint8_t* block = size >= layout.blockStart ? buffer + layout.blockStart : nullptr;
-    screen::RenderResult rendered = screen::renderDump(
-        layout.header.blockLength, block, layout.available, options.titleOverlay != 0, 0,
-        options.screenSize, options.blackWhite != 0);
+    screen::RenderResult rendered =
+        screen::renderDump(layout.header.blockLength, block, layout.available, options);
     result.image = std::move(rendered.image);
     if (size == 0)
         result.status = AnswerStatus::Empty;

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "screen/image.h"
-#include "shell/view_options.h"
+#include "screen/render_options.h"
 
 namespace shell {
 
@@ -33,6 +33,6 @@ struct AnswerResult {
 };
 
 AnswerResult renderAnswerFile(const std::uint8_t* buffer, std::int64_t length,
-                              const ViewOptions& options);
+                              const screen::RenderOptions& options);
 
 }  // namespace shell

@@ -82,16 +82,15 @@ int onFilesDropped() {
     if (!path) return 0;
     std::optional<std::vector<std::uint8_t>> buffer = readAnswerFile(*path);
     if (!buffer) return 0;
-    AnswerResult result =
-        renderAnswerFile(buffer->data(), static_cast<std::int64_t>(buffer->size()), state.options);
+    AnswerResult result = renderAnswerFile(
+        buffer->data(), static_cast<std::int64_t>(buffer->size()), state.options.render);
     buffer.reset();
     if (!result) return 0;
 
     auto picture = std::make_unique<screen::ScreenImage>(std::move(*result.image));
     platform::showPicture(*picture);
     // A busy clipboard only skips the copy; the picture is shown all the same.
-    if (state.options.copyToClipboard != 0)
-        platform::placeClipboardDib(screen::packedDib(*picture));
+    if (state.options.copyToClipboard) platform::placeClipboardDib(screen::packedDib(*picture));
     state.lastPicture = std::move(picture);  // the one shown before goes only now
     return 0;
 }
@@ -108,18 +107,17 @@ int onImageAreaEvent() {
 int onMenuChoice() {
     const MenuOutcome outcome = menuOutcome(state.options, platform::chosenMenuItem());
     state.options = outcome.options;
-    if (outcome.applySize) applyScreenSize(state.options.screenSize);
+    if (outcome.applySize) applyScreenSize(state.options.render.size);
     return 0;
 }
 
-int applyScreenSize(std::int32_t size) {
-    const std::int32_t stored = static_cast<std::int32_t>(screen::screenSizeFrom(size));
-    const std::int32_t side = screenSide(stored);
+int applyScreenSize(screen::ScreenSize size) {
+    const std::int32_t side = screenSide(size);
     platform::resizeImageArea(side, side);
     resizeWindowInner(side);
     // A preview is copied by the image area; lastPicture is left alone.
-    if (std::optional<screen::PreviewImage> empty =
-            paintEmptyGraticule(stored, state.options.blackWhite))
+    if (std::optional<screen::PreviewImage> empty = paintEmptyGraticule(
+            {size, state.options.render.title, state.options.render.blackWhite}))
         platform::showPreview(*empty);
     return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "screen/screen_size.h"
+
 namespace shell {
 
 // Opens the window with its image area, builds the menu, binds the handlers, shows the start
@@ -23,8 +25,8 @@ int onFilesDropped();
 int onImageAreaEvent();
 int onMenuChoice();
 
-// Gives the window and the image area the side of the stored size and shows the empty
-// graticule; the picture kept from the last drop stays alive.
-int applyScreenSize(std::int32_t size);
+// Gives the window and the image area the side of the size and shows the empty graticule; the
+// picture kept from the last drop stays alive.
+int applyScreenSize(screen::ScreenSize size);
 
 }  // namespace shell

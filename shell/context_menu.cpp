@@ -7,12 +7,12 @@ namespace shell {
 
 CheckMarks checkMarks(const ViewOptions& options) {
     CheckMarks marks{};
-    marks[ItemLarge] = options.screenSize == static_cast<std::int32_t>(screen::ScreenSize::Large);
-    marks[ItemMedium] = options.screenSize == static_cast<std::int32_t>(screen::ScreenSize::Medium);
-    marks[ItemSmall] = options.screenSize == static_cast<std::int32_t>(screen::ScreenSize::Small);
-    marks[ItemTitle] = options.titleOverlay != 0;
-    marks[ItemBlackWhite] = options.blackWhite != 0;
-    marks[ItemClipboard] = options.copyToClipboard != 0;
+    marks[ItemLarge] = options.render.size == screen::ScreenSize::Large;
+    marks[ItemMedium] = options.render.size == screen::ScreenSize::Medium;
+    marks[ItemSmall] = options.render.size == screen::ScreenSize::Small;
+    marks[ItemTitle] = options.render.title;
+    marks[ItemBlackWhite] = options.render.blackWhite;
+    marks[ItemClipboard] = options.copyToClipboard;
     return marks;
 }
 
@@ -21,27 +21,27 @@ MenuOutcome menuOutcome(const ViewOptions& options, std::int32_t item) {
     ViewOptions& o = outcome.options;
     switch (item) {
         case ItemLarge:
-            o.screenSize = static_cast<std::int32_t>(screen::ScreenSize::Large);
+            o.render.size = screen::ScreenSize::Large;
             outcome.applySize = true;
             break;
         case ItemMedium:
-            o.screenSize = static_cast<std::int32_t>(screen::ScreenSize::Medium);
+            o.render.size = screen::ScreenSize::Medium;
             outcome.applySize = true;
             break;
         case ItemSmall:
-            o.screenSize = static_cast<std::int32_t>(screen::ScreenSize::Small);
+            o.render.size = screen::ScreenSize::Small;
             outcome.applySize = true;
             break;
         case ItemTitle:
-            o.titleOverlay = toggled(o.titleOverlay);
+            o.render.title = !o.render.title;
             break;
         case ItemBlackWhite:
             // The picture shown was drawn in the other mode: show the empty graticule instead.
-            o.blackWhite = toggled(o.blackWhite);
+            o.render.blackWhite = !o.render.blackWhite;
             outcome.applySize = true;
             break;
         case ItemClipboard:
-            o.copyToClipboard = toggled(o.copyToClipboard);
+            o.copyToClipboard = !o.copyToClipboard;
             break;
         default:
             break;
@@ -49,9 +49,7 @@ MenuOutcome menuOutcome(const ViewOptions& options, std::int32_t item) {
     return outcome;
 }
 
-std::int32_t screenSide(std::int32_t storedSize) {
-    return screen::geometryFor(storedSize).canvasExtent;
-}
+std::int32_t screenSide(screen::ScreenSize size) { return screen::geometryOf(size).canvasExtent; }
 
 void buildContextMenu() {
     for (const MenuItemText& item : kMenuItems) {

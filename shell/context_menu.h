@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "screen/screen_size.h"
 #include "shell/view_options.h"
 
 namespace shell {
@@ -40,8 +41,7 @@ inline constexpr ContextMenuItem kLastItemBeforeSeparator = ItemSmall;
 
 using CheckMarks = std::array<bool, kMenuItemCount>;
 
-// Indexed by item number: one size item checked by its stored value, the three flags by being
-// non-zero.
+// Indexed by item number: the item of the size and the items of the flags that are set.
 CheckMarks checkMarks(const ViewOptions& options);
 
 struct MenuOutcome {
@@ -53,9 +53,8 @@ struct MenuOutcome {
 // changes nothing.
 MenuOutcome menuOutcome(const ViewOptions& options, std::int32_t item);
 
-// The side of the window's inner area, the image area and the empty graticule for a stored
-// size: 1024, 768 or 512; every value but 2 and 3 counts as Large.
-std::int32_t screenSide(std::int32_t storedSize);
+// The side of the window's inner area, the image area and the empty graticule: 1024, 768 or 512.
+std::int32_t screenSide(screen::ScreenSize size);
 
 // Builds the menu on the platform, all items unchecked.
 void buildContextMenu();

@@ -12,24 +12,23 @@ std::optional<screen::PreviewImage> paintStartScreen() {
     if (!image) return std::nullopt;
     // A context that cannot start draws nothing, which is all the start screen needs to know.
     screen::Canvas canvas = screen::beginDrawing(*image);
-    screen::drawGraticule(canvas, static_cast<std::int32_t>(screen::ScreenSize::Large), true);
+    screen::drawGraticule(canvas, screen::ScreenSize::Large, true);
     for (const StartLine& line : kStartLines)
         platform::drawText(canvas, line.x, line.y, line.text, screen::kWhite, screen::kBlack);
     screen::endDrawing(canvas);
     return image;
 }
 
-std::optional<screen::PreviewImage> paintEmptyGraticule(std::int32_t storedSize,
-                                                        std::int32_t blackWhite) {
-    const screen::SizeGeometry& geometry = screen::geometryFor(storedSize);
+std::optional<screen::PreviewImage> paintEmptyGraticule(const screen::RenderOptions& options) {
+    const screen::SizeGeometry& geometry = screen::geometryOf(options.size);
     std::optional<screen::PreviewImage> image = screen::createPreviewImage(geometry.canvasExtent);
     if (!image) return std::nullopt;
     screen::Canvas canvas = screen::beginDrawing(*image);
-    if (blackWhite != 0) {
+    if (options.blackWhite) {
         screen::setDrawColour(canvas, screen::kWhite);
         screen::drawBox(canvas, 0, 0, geometry.canvasExtent, geometry.canvasExtent);
     }
-    screen::drawGraticule(canvas, static_cast<std::int32_t>(geometry.size), true);
+    screen::drawGraticule(canvas, options.size, true);
     screen::endDrawing(canvas);
     return image;
 }

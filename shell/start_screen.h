@@ -36,9 +36,8 @@ inline constexpr std::array<StartLine, 5> kStartLines{{
 // platform's font. Nothing when the image cannot be had.
 std::optional<screen::PreviewImage> paintStartScreen();
 
-// The grey graticule of the stored size: on black, or on white in black-and-white mode, the
+// The grey graticule of the options' size: on black, or on white in black-and-white mode, the
 // way a picture rendered in that mode looks. Nothing when the image cannot be had.
-std::optional<screen::PreviewImage> paintEmptyGraticule(std::int32_t storedSize,
-                                                        std::int32_t blackWhite);
+std::optional<screen::PreviewImage> paintEmptyGraticule(const screen::RenderOptions& options);
 
 }  // namespace shell

@@ -8,26 +8,27 @@
 namespace cli {
 namespace {
 
-TEST(RenderOptions, MapSidesAndFlagsToViewOptions) {
+TEST(RenderOptions, MapSidesAndFlagsToRenderOptions) {
+    using screen::ScreenSize;
     struct Case {
         PictureOptions options;
-        shell::ViewOptions want;
+        screen::RenderOptions want;
     };
     const Case cases[] = {
-        {{1024, false, false, std::nullopt}, {1, 1, 0, 0}},
-        {{768, false, false, std::nullopt}, {2, 1, 0, 0}},
-        {{512, false, false, std::nullopt}, {3, 1, 0, 0}},
-        {{1024, true, false, std::nullopt}, {1, 0, 0, 0}},
-        {{512, true, true, PictureFormat::Bmp}, {3, 0, 1, 0}},
+        {{1024, false, false, std::nullopt}, {.size = ScreenSize::Large}},
+        {{768, false, false, std::nullopt}, {.size = ScreenSize::Medium}},
+        {{512, false, false, std::nullopt}, {.size = ScreenSize::Small}},
+        {{1024, true, false, std::nullopt}, {.size = ScreenSize::Large, .title = false}},
+        {{512, true, true, PictureFormat::Bmp},
+         {.size = ScreenSize::Small, .title = false, .blackWhite = true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "side " << c.options.side << " no title "
                                         << c.options.noTitle << " bw " << c.options.blackWhite);
-        const shell::ViewOptions view = viewOptionsFor(c.options);
-        EXPECT_EQ(view.screenSize, c.want.screenSize);
-        EXPECT_EQ(view.titleOverlay, c.want.titleOverlay);
-        EXPECT_EQ(view.blackWhite, c.want.blackWhite);
-        EXPECT_EQ(view.copyToClipboard, 0);
+        const screen::RenderOptions got = renderOptionsFor(c.options);
+        EXPECT_EQ(got.size, c.want.size);
+        EXPECT_EQ(got.title, c.want.title);
+        EXPECT_EQ(got.blackWhite, c.want.blackWhite);
     }
 }
 

@@ -49,7 +49,7 @@ ProgramRun velumar(const ScratchFolder& folder, const std::string& arguments) {
 }
 
 screen::ScreenImage rendered(const std::vector<std::uint8_t>& answer,
-                             shell::ViewOptions view = {}) {
+                             screen::RenderOptions view = {}) {
     shell::AnswerResult result =
         shell::renderAnswerFile(answer.data(), static_cast<std::int64_t>(answer.size()), view);
     return result ? std::move(*result.image) : screen::ScreenImage{};
@@ -81,14 +81,16 @@ TEST(VelumarProgram, WritesThePictureBesideItsInput) {
 TEST(VelumarProgram, DrawsThePictureTheOptionsAskFor) {
     struct Case {
         const char* options;
-        shell::ViewOptions view;
+        screen::RenderOptions view;
     };
+    using screen::ScreenSize;
     const Case cases[] = {
-        {"", {1, 1, 0, 0}},
-        {"--size 768", {2, 1, 0, 0}},
-        {"-s 512 --bw", {3, 1, 1, 0}},
-        {"--no-title", {1, 0, 0, 0}},
-        {"--size 512 --no-title --bw", {3, 0, 1, 0}},
+        {"", {}},
+        {"--size 768", {.size = ScreenSize::Medium}},
+        {"-s 512 --bw", {.size = ScreenSize::Small, .blackWhite = true}},
+        {"--no-title", {.title = false}},
+        {"--size 512 --no-title --bw",
+         {.size = ScreenSize::Small, .title = false, .blackWhite = true}},
     };
     const ScratchFolder folder;
     folder.write("capture.dump", clitest::traceAnswer());

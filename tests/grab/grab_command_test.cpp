@@ -35,7 +35,7 @@ std::string bytesAsText(const std::vector<std::uint8_t>& bytes) {
 std::string renderedPicture(const std::vector<std::uint8_t>& file,
                             const cli::PictureOptions& picture) {
     const auto result = shell::renderAnswerFile(file.data(), static_cast<std::int64_t>(file.size()),
-                                                cli::viewOptionsFor(picture));
+                                                cli::renderOptionsFor(picture));
     EXPECT_TRUE(result);
     if (!result) return {};
     return bytesAsText(

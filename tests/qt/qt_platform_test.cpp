@@ -52,7 +52,7 @@ screen::Colour colourAt(const QImage& image, int x, int y) {
             static_cast<std::uint8_t>(qBlue(rgb))};
 }
 
-screen::PreviewImage graticuleAlone(std::int32_t size, std::int32_t side) {
+screen::PreviewImage graticuleAlone(screen::ScreenSize size, std::int32_t side) {
     screen::PreviewImage image = *screen::createPreviewImage(side);
     screen::Canvas canvas = screen::beginDrawing(image);
     screen::drawGraticule(canvas, size, true);
@@ -61,7 +61,7 @@ screen::PreviewImage graticuleAlone(std::int32_t size, std::int32_t side) {
 }
 
 screen::ScreenImage expectedPicture(const std::vector<std::uint8_t>& bytes,
-                                    const shell::ViewOptions& options = {}) {
+                                    const screen::RenderOptions& options = {}) {
     shell::AnswerResult result =
         shell::renderAnswerFile(bytes.data(), static_cast<std::int64_t>(bytes.size()), options);
     EXPECT_TRUE(result);
@@ -174,7 +174,7 @@ TEST_F(QtShell, StartScreenBandsHideTheGreyGraticule) {
     const QImage grab = grabArea();
     ASSERT_GE(grab.width(), 1024);
     ASSERT_GE(grab.height(), 1024);
-    const screen::PreviewImage grid = graticuleAlone(1, 1024);
+    const screen::PreviewImage grid = graticuleAlone(screen::ScreenSize::Large, 1024);
     EXPECT_EQ(colourAt(grab, 11, 11), screen::kGraticuleGrey);
 
     // The cells as Qt sets the lines in the application's font on an image.
@@ -378,7 +378,8 @@ TEST_F(QtShell, ReleaseThatEndsARightDoubleClickOpensNoMenu) {
     QTest::mouseRelease(imageArea(), Qt::RightButton, {}, at);
     QCoreApplication::processEvents();
     closer.stop();
-    EXPECT_EQ(opened, 1) << "the first release is a right click, the one ending the double click none";
+    EXPECT_EQ(opened, 1)
+        << "the first release is a right click, the one ending the double click none";
 }
 
 TEST_F(QtShell, LeftClickOpensNoMenu) {

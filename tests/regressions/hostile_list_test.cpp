@@ -22,7 +22,7 @@ constexpr std::size_t kLongLineBytes = 256u << 10;
 
 shell::AnswerResult render(const std::vector<std::uint8_t>& file) {
     return shell::renderAnswerFile(file.data(), static_cast<std::int64_t>(file.size()),
-                                   shell::ViewOptions{});
+                                   screen::RenderOptions{});
 }
 
 shell::AnswerResult renderHostile(HostileKind kind, std::size_t listBytes) {

@@ -9,9 +9,15 @@
 
 #include "screen/decoder_state.h"
 #include "screen/image.h"
+#include "tests/screen/sizes.h"
 #include "tests/support/dump_writer.h"
 
 namespace {
+
+using screentest::kLarge;
+using screentest::kMedium;
+using screentest::kSmall;
+using screentest::sizeName;
 
 using screen::Colour;
 using screen::DecoderState;
@@ -95,7 +101,7 @@ std::vector<std::uint8_t> streamEnded(const std::vector<Pair>& pairs) {
 // A dot stream over a list of its own, started with the cursor on the list's first byte.
 struct StreamRun {
     struct Options {
-        std::int32_t sizeChoice = 1;
+        screen::ScreenSize size = kLarge;
         bool blackWhite = false;
         bool dotPass = true;
         std::uint16_t anchorX = kAnchorX;
@@ -108,9 +114,11 @@ struct StreamRun {
     DecoderState state;
 
     StreamRun(std::vector<std::uint8_t> bytes, Options options) : list(std::move(bytes)) {
-        image = *screen::createScreenImage(options.sizeChoice, options.blackWhite);
+        image =
+            *screen::createScreenImage({.size = options.size, .blackWhite = options.blackWhite});
         canvas = screen::beginDrawing(image);
-        state = screen::startDecoding(list, options.sizeChoice, options.blackWhite, &canvas);
+        state = screen::startDecoding(
+            list, {.size = options.size, .blackWhite = options.blackWhite}, &canvas);
         state.cursor = 0;
         state.countingPass = false;
         state.dotPass = options.dotPass;
@@ -482,21 +490,21 @@ TEST(DotStream, MarksOnEveryScreenSize) {
     };
     struct Case {
         const char* name;
-        std::int32_t sizeChoice;
+        screen::ScreenSize size;
         std::int32_t markSize;
         std::vector<Mark> marks;
     };
     const Case cases[] = {
-        {"Large", 1, 3, {{202 + 6, 484 + 12}, {206 + 6, 478 + 12}, {210 + 6, -5 + 12}}},
+        {"Large", kLarge, 3, {{202 + 6, 484 + 12}, {206 + 6, 478 + 12}, {210 + 6, -5 + 12}}},
         // 151.5, 154.5 and 157.5 round up; 358.5 rounds up; -3.75 rounds to -4.
-        {"Medium", 2, 2, {{152 + 4, 363 + 9}, {155 + 4, 359 + 9}, {158 + 4, -4 + 9}}},
+        {"Medium", kMedium, 2, {{152 + 4, 363 + 9}, {155 + 4, 359 + 9}, {158 + 4, -4 + 9}}},
         // -2.5 rounds away from zero to -3.
-        {"Small", 3, 2, {{101 + 3, 242 + 6}, {103 + 3, 239 + 6}, {105 + 3, -3 + 6}}},
+        {"Small", kSmall, 2, {{101 + 3, 242 + 6}, {103 + 3, 239 + 6}, {105 + 3, -3 + 6}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StreamRun run(streamEnded({{0xA2, 0x10}, {0xA2, 0x16}, {0xA3, 0xF9}}),
-                      {.sizeChoice = c.sizeChoice, .anchorX = 396});
+                      {.size = c.size, .anchorX = 396});
         run.drawStream();
         ScreenImage want = blankLike(run.image, screen::kBlack);
         for (const Mark& mark : c.marks)

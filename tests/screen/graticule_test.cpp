@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screen/image.h"
+#include "tests/screen/sizes.h"
 #include "tests/support/pixel_art.h"
 
 namespace {
@@ -22,16 +23,16 @@ using testsupport::Palette;
 constexpr Colour kBackground = screen::rgb(0x2040A0);
 const Palette kPalette{{'.', kBackground}, {'#', screen::kGraticuleGrey}};
 
-constexpr std::int32_t kLarge = 1;
-constexpr std::int32_t kMedium = 2;
-constexpr std::int32_t kSmall = 3;
+using screentest::kLarge;
+using screentest::kMedium;
+using screentest::kSmall;
 
 // The grid as the instrument shows it, stated in image coordinates and independently of how
 // it is drawn: grid lines every division from the frame's top-left line, ticks centred on their
 // lines, dotted rows 2.5 and 7.5 divisions below the frame's top.
 struct Layout {
     const char* name;
-    std::int32_t size;
+    screen::ScreenSize size;
     std::int32_t side;
     std::int32_t frameFirst;  // grid line 0, row and column
     std::int32_t division;
@@ -86,15 +87,15 @@ bool onGraticule(const Layout& l, std::int32_t x, std::int32_t y) {
     return (y == l.upperDottedRow || y == l.lowerDottedRow) && isDottedMarkColumn(l, x);
 }
 
-ScreenImage paintedCanvas(std::int32_t size) {
-    auto image = screen::createScreenImage(size, false);
+ScreenImage paintedCanvas(screen::ScreenSize size) {
+    auto image = screen::createScreenImage({.size = size});
     EXPECT_TRUE(image.has_value());
     if (!image) return {};
     testsupport::fillImage(*image, kBackground);
     return *image;
 }
 
-ScreenImage graticuleOn(std::int32_t size, bool grey) {
+ScreenImage graticuleOn(screen::ScreenSize size, bool grey) {
     ScreenImage image = paintedCanvas(size);
     Canvas canvas = screen::beginDrawing(image);
     screen::drawGraticule(canvas, size, grey);
@@ -190,7 +191,7 @@ std::string dots(std::size_t count) { return std::string(count, '.'); }
 TEST(Graticule, MarksAsArt) {
     struct Case {
         const char* name;
-        std::int32_t size;
+        screen::ScreenSize size;
         std::int32_t x, y;
         std::vector<std::string> art;
     };
@@ -265,17 +266,6 @@ TEST(Graticule, MediumCentreAxesAndLongTicks) {
     EXPECT_EQ(image.pixel(22, 195), kBackground);
     EXPECT_EQ(image.pixel(23, 197), kBackground);
     EXPECT_EQ(image.pixel(22, 570), kBackground);
-}
-
-TEST(Graticule, AnyOtherSizeValueDrawsLarge) {
-    const ScreenImage large = graticuleOn(kLarge, true);
-    for (std::int32_t size : {0, 7, -1, 4}) {
-        SCOPED_TRACE(size);
-        ScreenImage image = paintedCanvas(kLarge);
-        Canvas canvas = screen::beginDrawing(image);
-        screen::drawGraticule(canvas, size, true);
-        EXPECT_TRUE(image.rgb == large.rgb);
-    }
 }
 
 TEST(Graticule, UsesOnlyTheGraticuleColourAndLeavesTheRest) {

@@ -12,23 +12,20 @@ namespace {
 using screen::kBlack;
 using screen::kWhite;
 
-TEST(ScreenImage, CreatedAtTheSideOfEachStoredSize) {
+TEST(ScreenImage, CreatedAtTheSideOfEachSize) {
     struct Case {
         const char* name;
-        std::int32_t sizeChoice;
+        screen::ScreenSize size;
         std::int32_t side;
     };
     const Case cases[] = {
-        {"Large", 1, 1024},
-        {"Medium", 2, 768},
-        {"Small", 3, 512},
-        {"0 counts as Large", 0, 1024},
-        {"7 counts as Large", 7, 1024},
-        {"-2 counts as Large", -2, 1024},
+        {"Large", screen::ScreenSize::Large, 1024},
+        {"Medium", screen::ScreenSize::Medium, 768},
+        {"Small", screen::ScreenSize::Small, 512},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto image = screen::createScreenImage(c.sizeChoice, false);
+        const auto image = screen::createScreenImage({.size = c.size});
         ASSERT_TRUE(image.has_value());
         EXPECT_EQ(image->width, c.side);
         EXPECT_EQ(image->height, c.side);
@@ -45,7 +42,8 @@ TEST(ScreenImage, CreatedBlackInColourModeAndWhiteInBlackAndWhite) {
     const Case cases[] = {{"colour", false, kBlack}, {"black and white", true, kWhite}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto image = screen::createScreenImage(3, c.blackWhite);
+        const auto image = screen::createScreenImage(
+            {.size = screen::ScreenSize::Small, .blackWhite = c.blackWhite});
         ASSERT_TRUE(image.has_value());
         EXPECT_EQ(testsupport::countPixels(*image, c.background), 512u * 512u);
         for (std::uint8_t byte : image->rgb) {

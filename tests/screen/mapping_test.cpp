@@ -11,16 +11,22 @@
 
 #include "screen/drawing.h"
 #include "screen/image.h"
+#include "tests/screen/sizes.h"
 #include "tests/support/pixel_art.h"
 
 namespace screen {
 namespace {
 
+using screentest::kLarge;
+using screentest::kMedium;
+using screentest::kSmall;
+using screentest::sizeName;
+
 // A typical origin of the instrument's screens; anchors below are given relative to it.
 constexpr std::uint16_t kOriginX = 0x8800;
 constexpr std::uint16_t kOriginY = 0x0800;
 
-constexpr std::array<std::int32_t, 3> kSizes = {1, 2, 3};  // Large, Medium, Small
+constexpr std::array<ScreenSize, 3> kSizes = screentest::kAllSizes;  // Large, Medium, Small
 
 struct Pixel {
     double x;
@@ -30,8 +36,8 @@ struct Pixel {
 // The expected point on Large, Medium and Small, in that order.
 using PerSize = std::array<Pixel, 3>;
 
-DecoderState stateFor(std::int32_t sizeChoice) {
-    DecoderState state = startDecoding({}, sizeChoice, false, nullptr);
+DecoderState stateFor(screen::ScreenSize size) {
+    DecoderState state = startDecoding({}, {.size = size, .blackWhite = false}, nullptr);
     state.originX = kOriginX;
     state.originY = kOriginY;
     return state;
@@ -41,8 +47,8 @@ std::uint16_t relative(std::uint16_t base, std::int32_t offset) {
     return static_cast<std::uint16_t>(base + offset);
 }
 
-void expectPoint(PixelPoint got, Pixel want, std::int32_t sizeChoice) {
-    SCOPED_TRACE("size choice " + std::to_string(sizeChoice));
+void expectPoint(PixelPoint got, Pixel want, screen::ScreenSize size) {
+    SCOPED_TRACE(sizeName(size));
     EXPECT_EQ(got.x, want.x);
     EXPECT_EQ(got.y, want.y);
 }
@@ -85,7 +91,7 @@ TEST(Mapping, BaseYWrapsANegativeValueOnceBy2050) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DecoderState state = stateFor(1);
+        DecoderState state = stateFor(kLarge);
         state.originY = c.originY;
         EXPECT_EQ(baseY(state, c.anchorY), c.want);
     }
@@ -138,7 +144,7 @@ TEST(Mapping, LineTracePointOnEverySize) {
 
 TEST(Mapping, LineTraceWordsAreUnsigned) {
     // Anchor X 8000 above origin 0000 is 32768 units to the right, not 32768 to the left.
-    DecoderState state = stateFor(1);
+    DecoderState state = stateFor(kLarge);
     state.originX = 0x0000;
     state.traceAnchorX = 0x8000;
     state.traceAnchorY = kOriginY;
@@ -211,7 +217,7 @@ TEST(Mapping, XYSampleOnEverySize) {
 
 TEST(Mapping, XYRoundsTheWayTheInstrumentDoesOnSmall) {
     // 1625 / 255 times 153 times 0.5 is 487.49999999999994: 487, not 488.
-    DecoderState state = stateFor(3);
+    DecoderState state = stateFor(kSmall);
     state.traceAnchorX = relative(kOriginX, 375);
     EXPECT_EQ(mapXYPoint(state, 153, 255).x, 487 + 6);
 }
@@ -265,10 +271,10 @@ TEST(Mapping, DotPointOnEverySize) {
 }
 
 TEST(Mapping, OnCanvasCoversTheWholeCanvasWithItsMargins) {
-    for (std::int32_t sizeChoice : kSizes) {
-        const DecoderState state = stateFor(sizeChoice);
-        const double extent = geometryFor(sizeChoice).canvasExtent;
-        SCOPED_TRACE("size choice " + std::to_string(sizeChoice));
+    for (ScreenSize size : kSizes) {
+        const DecoderState state = stateFor(size);
+        const double extent = geometryOf(size).canvasExtent;
+        SCOPED_TRACE(sizeName(size));
         EXPECT_TRUE(onCanvas(state, {0, 0}));
         EXPECT_TRUE(onCanvas(state, {extent - 1, extent - 1}));
         EXPECT_TRUE(onCanvas(state, {extent - 1, 0}));
@@ -281,10 +287,10 @@ TEST(Mapping, OnCanvasCoversTheWholeCanvasWithItsMargins) {
 }
 
 // A black canvas of the size with one mark drawn in red.
-ScreenImage markedCanvas(std::int32_t sizeChoice, PixelPoint at) {
-    ScreenImage image = *createScreenImage(sizeChoice, false);
+ScreenImage markedCanvas(screen::ScreenSize size, PixelPoint at) {
+    ScreenImage image = *createScreenImage({.size = size, .blackWhite = false});
     Canvas canvas = beginDrawing(image);
-    DecoderState state = startDecoding({}, sizeChoice, false, &canvas);
+    DecoderState state = startDecoding({}, {.size = size, .blackWhite = false}, &canvas);
     setColour(state, kRed);
     drawMark(state, at);
     endDrawing(canvas);
@@ -295,18 +301,18 @@ const testsupport::Palette kMarkPalette = {{'.', kBlack}, {'#', kRed}};
 
 TEST(Mapping, MarkIsThreePixelsOnLargeAndTwoOnTheOthers) {
     struct Case {
-        std::int32_t sizeChoice;
+        screen::ScreenSize size;
         std::vector<std::string> art;  // from (99, 199)
         std::size_t markPixels;
     };
     const Case cases[] = {
-        {1, {".....", ".###.", ".###.", ".###.", "....."}, 9},
-        {2, {"....", ".##.", ".##.", "...."}, 4},
-        {3, {"....", ".##.", ".##.", "...."}, 4},
+        {kLarge, {".....", ".###.", ".###.", ".###.", "....."}, 9},
+        {kMedium, {"....", ".##.", ".##.", "...."}, 4},
+        {kSmall, {"....", ".##.", ".##.", "...."}, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("size choice " + std::to_string(c.sizeChoice));
-        const ScreenImage image = markedCanvas(c.sizeChoice, {100, 200});
+        SCOPED_TRACE(sizeName(c.size));
+        const ScreenImage image = markedCanvas(c.size, {100, 200});
         EXPECT_TRUE(testsupport::expectRegion(image, 99, 199, c.art, kMarkPalette));
         EXPECT_EQ(testsupport::countPixels(image, kRed), c.markPixels);
     }
@@ -314,15 +320,15 @@ TEST(Mapping, MarkIsThreePixelsOnLargeAndTwoOnTheOthers) {
 
 TEST(Mapping, MarkIsCutOffAtTheRightAndBottomEdges) {
     // On Large a mark at X 1023 colours one column; one in the corner a single pixel.
-    const ScreenImage edge = markedCanvas(1, {1023, 500});
+    const ScreenImage edge = markedCanvas(kLarge, {1023, 500});
     EXPECT_TRUE(testsupport::expectRegion(edge, 1021, 499, {"...", "..#", "..#", "..#", "..."},
                                           kMarkPalette));
     EXPECT_EQ(testsupport::countPixels(edge, kRed), 3u);
 
-    for (std::int32_t sizeChoice : kSizes) {
-        SCOPED_TRACE("size choice " + std::to_string(sizeChoice));
-        const std::int32_t last = geometryFor(sizeChoice).canvasExtent - 1;
-        const ScreenImage corner = markedCanvas(sizeChoice, {double(last), double(last)});
+    for (ScreenSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size));
+        const std::int32_t last = geometryOf(size).canvasExtent - 1;
+        const ScreenImage corner = markedCanvas(size, {double(last), double(last)});
         EXPECT_TRUE(
             testsupport::expectRegion(corner, last - 1, last - 1, {"..", ".#"}, kMarkPalette));
         EXPECT_EQ(testsupport::countPixels(corner, kRed), 1u);

@@ -107,7 +107,7 @@ TEST(PackedDib, EveryRowIsPaddedToFourBytesWithZeros) {
 }
 
 TEST(PackedDib, OfALargeScreenPicture) {
-    const auto image = screen::createScreenImage(1, true);
+    const auto image = screen::createScreenImage({.blackWhite = true});
     ASSERT_TRUE(image.has_value());
     const auto dib = screen::packedDib(*image);
     ASSERT_EQ(dib.size(), 40u + 1024u * 3072u);

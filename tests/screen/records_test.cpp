@@ -45,9 +45,10 @@ struct RecordBench {
 
     RecordBench(std::vector<std::uint8_t> list, bool blackWhite)
         : bytes(std::move(list)),
-          image(*createScreenImage(3, blackWhite)),
+          image(*createScreenImage({.size = ScreenSize::Small, .blackWhite = blackWhite})),
           canvas(beginDrawing(image)),
-          state(startDecoding(bytes, 3, blackWhite, &canvas)) {
+          state(startDecoding(bytes, {.size = ScreenSize::Small, .blackWhite = blackWhite},
+                              &canvas)) {
         state.pass = 2;
         state.countingPass = false;
         state.dotPass = false;

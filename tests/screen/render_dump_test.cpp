@@ -11,11 +11,17 @@
 
 #include "screen/image.h"
 #include "screen/screen_size.h"
+#include "tests/screen/sizes.h"
 #include "tests/support/dump_writer.h"
 #include "tests/support/pixel_art.h"
 
 namespace screen {
 namespace {
+
+using screentest::kLarge;
+using screentest::kMedium;
+using screentest::kSmall;
+using screentest::sizeName;
 
 using testsupport::DumpWriter;
 
@@ -24,13 +30,13 @@ constexpr std::uint16_t kOriginY = 0x0800;
 
 // Renders the list as the instrument sends it, inside an answer file with this catalog text.
 RenderResult renderList(const DumpWriter& list, std::string_view catalog,
-                        std::int32_t sizeChoice = 1, bool blackWhite = false,
+                        screen::ScreenSize size = kLarge, bool blackWhite = false,
                         bool drawTitle = false) {
     const std::vector<std::uint8_t> file = testsupport::answerFile(list.bytes, catalog);
     const std::size_t blockStart = 2 + testsupport::blockHeader(list.bytes.size()).size();
     return renderDump(static_cast<std::int32_t>(list.bytes.size()), file.data() + blockStart,
-                      static_cast<std::int32_t>(file.size() - blockStart), drawTitle, 0, sizeChoice,
-                      blackWhite);
+                      static_cast<std::int32_t>(file.size() - blockStart),
+                      {.size = size, .title = drawTitle, .blackWhite = blackWhite});
 }
 
 // Every pixel is the background or the graticule's grey: nothing of the list was drawn.
@@ -54,15 +60,16 @@ DumpWriter& curveAtMiddle(DumpWriter& list, std::size_t samples) {
 
 // The pixels of four such samples: on Medium steps 3 and 4 share X 12, on Small steps 1
 // and 2 share X 7 and steps 3 and 4 X 8.
-std::size_t fourSamplePixels(std::int32_t sizeChoice) {
-    switch (sizeChoice) {
-        case 2:
+std::size_t fourSamplePixels(screen::ScreenSize size) {
+    switch (size) {
+        case screen::ScreenSize::Medium:
             return 3;
-        case 3:
+        case screen::ScreenSize::Small:
             return 2;
-        default:
-            return 4;
+        case screen::ScreenSize::Large:
+            break;
     }
+    return 4;
 }
 
 // The same 16 units higher, along row 496.
@@ -107,22 +114,22 @@ TEST(RenderDump, InputChecksInTheirOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RenderResult result = renderDump(c.blockLength, c.withBlock ? buffer.data() : nullptr,
-                                               c.available, false, 0, 1, false);
+                                               c.available, {.title = false});
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.image.has_value(), c.status == RenderStatus::Rendered);
     }
 }
 
-TEST(RenderDump, SizeChoiceGivesTheCanvasSide) {
+TEST(RenderDump, SizeGivesTheCanvasSide) {
     struct Case {
-        std::int32_t sizeChoice;
+        screen::ScreenSize size;
         std::int32_t side;
     };
-    const Case cases[] = {{1, 1024}, {2, 768}, {3, 512}, {0, 1024}, {4, 1024}, {-1, 1024}};
+    const Case cases[] = {{kLarge, 1024}, {kMedium, 768}, {kSmall, 512}};
     const DumpWriter list = DumpWriter{}.opening().endOfPass();
     for (const Case& c : cases) {
-        SCOPED_TRACE("size choice " + std::to_string(c.sizeChoice));
-        const RenderResult result = renderList(list, "CH1", c.sizeChoice);
+        SCOPED_TRACE(sizeName(c.size));
+        const RenderResult result = renderList(list, "CH1", c.size);
         ASSERT_TRUE(result);
         EXPECT_EQ(result.image->width, c.side);
         EXPECT_EQ(result.image->height, c.side);
@@ -131,24 +138,24 @@ TEST(RenderDump, SizeChoiceGivesTheCanvasSide) {
 
 TEST(RenderDump, CanvasIsBlackOrWhiteUnderAGreyGraticule) {
     struct Case {
-        std::int32_t sizeChoice;
+        screen::ScreenSize size;
         bool blackWhite;
         std::int32_t frame;  // the frame's top-left corner, one pixel inside the margin
     };
-    const Case cases[] = {{1, false, 11}, {2, false, 8}, {3, false, 5},
-                          {1, true, 11},  {2, true, 8},  {3, true, 5}};
+    const Case cases[] = {{kLarge, false, 11}, {kMedium, false, 8}, {kSmall, false, 5},
+                          {kLarge, true, 11},  {kMedium, true, 8},  {kSmall, true, 5}};
     DumpWriter list = DumpWriter{}.opening().origin(kOriginX, kOriginY);
     curveAtMiddle(list, 4);
     for (const Case& c : cases) {
-        SCOPED_TRACE("size choice " + std::to_string(c.sizeChoice) + (c.blackWhite ? " bw" : ""));
-        const RenderResult result = renderList(list, "CH1", c.sizeChoice, c.blackWhite);
+        SCOPED_TRACE(sizeName(c.size) + (c.blackWhite ? " bw" : ""));
+        const RenderResult result = renderList(list, "CH1", c.size, c.blackWhite);
         ASSERT_TRUE(result);
         const Colour background = c.blackWhite ? kWhite : kBlack;
         const Colour ink = c.blackWhite ? kBlack : kYellow;
         const std::int32_t f = c.frame;
         EXPECT_TRUE(testsupport::expectRegion(*result.image, f - 1, f - 1, {"...", ".gg", ".g."},
                                               {{'.', background}, {'g', kGraticuleGrey}}));
-        EXPECT_EQ(testsupport::countPixels(*result.image, ink), fourSamplePixels(c.sizeChoice));
+        EXPECT_EQ(testsupport::countPixels(*result.image, ink), fourSamplePixels(c.size));
     }
 }
 
@@ -165,22 +172,21 @@ TEST(RenderDump, OpeningCommands) {
         {"05 00 second", {0x01, 0x00, 0x05, 0x00}, RenderStatus::WrongOpening},
         {"02 first", {0x02, 0x00, 0x04, 0x00}, RenderStatus::WrongOpening},
     };
-    for (std::int32_t sizeChoice : {1, 2, 3}) {
+    for (const screen::ScreenSize size : screentest::kAllSizes) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + ", size choice " + std::to_string(sizeChoice));
+            SCOPED_TRACE(std::string(c.name) + ", " + sizeName(size));
             DumpWriter list;
             list.bytes = c.opening;
             list.origin(kOriginX, kOriginY);
             curveAtMiddle(list, 4);
-            const RenderResult result = renderList(list, "CH1", sizeChoice);
+            const RenderResult result = renderList(list, "CH1", size);
             EXPECT_EQ(result.status, c.status);
             ASSERT_TRUE(result);
-            EXPECT_EQ(result.image->width, geometryFor(sizeChoice).canvasExtent);
+            EXPECT_EQ(result.image->width, geometryOf(size).canvasExtent);
             if (c.status == RenderStatus::WrongOpening) {
                 EXPECT_TRUE(graticuleOnly(*result.image, kBlack));
             } else {
-                EXPECT_EQ(testsupport::countPixels(*result.image, kYellow),
-                          fourSamplePixels(sizeChoice));
+                EXPECT_EQ(testsupport::countPixels(*result.image, kYellow), fourSamplePixels(size));
             }
         }
     }
@@ -216,7 +222,7 @@ TEST(RenderDump, EndOfPassRightAfterTheOpeningLeavesOnlyTheTitle) {
     curveAtMiddle(list, 4);
     dotHigher(list);
 
-    const RenderResult titled = renderList(list, "CH1", 1, false, true);
+    const RenderResult titled = renderList(list, "CH1", kLarge, false, true);
     ASSERT_TRUE(titled);
     // The title's first dot: a grey mark at (18, 43).
     EXPECT_TRUE(testsupport::expectRegion(*titled.image, 17, 42,
@@ -244,7 +250,7 @@ TEST(RenderDump, DotsAreDrawnOverTraces) {
     const Case cases[] = {{false, kBlack, kCyan, kWhite}, {true, kWhite, kBlack, kBlack}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blackWhite ? "black and white" : "colour");
-        const RenderResult result = renderList(list, "CH2", 1, c.blackWhite);
+        const RenderResult result = renderList(list, "CH2", kLarge, c.blackWhite);
         ASSERT_TRUE(result);
         // Row 511 is the graticule's centre axis, left out of the comparison.
         EXPECT_TRUE(testsupport::expectRegion(
@@ -287,7 +293,7 @@ TEST(RenderDump, ListRunningToTheLastByteOfTheBuffer) {
         SCOPED_TRACE(c.name);
         const std::vector<std::uint8_t> buffer = c.list;  // exactly as long as the list
         const auto length = static_cast<std::int32_t>(buffer.size());
-        const RenderResult result = renderDump(length, buffer.data(), length, false, 0, 1, false);
+        const RenderResult result = renderDump(length, buffer.data(), length, {.title = false});
         EXPECT_EQ(result.status, RenderStatus::Rendered);
         ASSERT_TRUE(result);
         EXPECT_TRUE(graticuleOnly(*result.image, kBlack));

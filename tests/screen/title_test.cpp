@@ -14,6 +14,7 @@
 #include "screen/decoder_state.h"
 #include "screen/image.h"
 #include "screen/render_dump.h"
+#include "tests/screen/sizes.h"
 #include "tests/support/dump_writer.h"
 #include "tests/support/pixel_art.h"
 
@@ -253,13 +254,14 @@ std::vector<Glyph> designationGlyphs(const Variant& variant) {
 // Y = round((31 - 4 r) * s) + margin.
 struct Size {
     const char* name;
-    std::int32_t choice;
+    screen::ScreenSize choice;
     double scale;
     std::int32_t margin;
     std::int32_t markSize;
 };
-const Size kSizes[] = {
-    {"Large", 1, 1.0, 12, 3}, {"Medium", 2, 0.75, 9, 2}, {"Small", 3, 0.5, 6, 2}};
+const Size kSizes[] = {{"Large", screentest::kLarge, 1.0, 12, 3},
+                       {"Medium", screentest::kMedium, 0.75, 9, 2},
+                       {"Small", screentest::kSmall, 0.5, 6, 2}};
 
 double roundAway(double v) { return v > 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5); }
 
@@ -339,10 +341,10 @@ struct TitleRun {
     screen::Canvas canvas;
     screen::DecoderState state;
 
-    TitleRun(std::int32_t sizeChoice, bool blackWhite) {
-        image = *screen::createScreenImage(sizeChoice, blackWhite);
+    TitleRun(screen::ScreenSize size, bool blackWhite) {
+        image = *screen::createScreenImage({.size = size, .blackWhite = blackWhite});
         canvas = screen::beginDrawing(image);
-        state = screen::startDecoding(block, sizeChoice, blackWhite, &canvas);
+        state = screen::startDecoding(block, {.size = size, .blackWhite = blackWhite}, &canvas);
         state.pass = 1;
         state.cursor = 4;
         state.countingPass = true;
@@ -403,7 +405,7 @@ TEST(TitleList, SpellsTheMakersNameAndTheModel) {
 }
 
 TEST(TitleOverlay, FirstCharacterOnLarge) {
-    TitleRun run(1, false);
+    TitleRun run(screentest::kLarge, false);
     run.draw(0);
     // Seven dots in column X 18 at Y 43 up to 19, the bar at Y 31 in X 22, 26 and 30, and the
     // AA column at X 34; the next character starts at X 42. The art starts at (17, 18).
@@ -447,23 +449,23 @@ TEST(TitleOverlay, FirstCharacterOnLarge) {
 TEST(TitleOverlay, FirstDotOnEverySizeGreyOrBlack) {
     struct Case {
         const char* name;
-        std::int32_t sizeChoice;
+        screen::ScreenSize size;
         std::int32_t x, y;
         std::vector<std::string> art;  // from (x, y); '#' the title's colour
     };
     const Case cases[] = {
         // (18, 43): a 3-pixel mark, alone in its column's lowest row.
-        {"Large", 1, 17, 42, {".....", ".###.", ".###.", ".###.", "....."}},
+        {"Large", screentest::kLarge, 17, 42, {".....", ".###.", ".###.", ".###.", "....."}},
         // (14, 32): 13.5 rounds to 14, 23.25 + 9 to 32.
-        {"Medium", 2, 13, 31, {"....", ".##.", ".##.", "...."}},
+        {"Medium", screentest::kMedium, 13, 31, {"....", ".##.", ".##.", "...."}},
         // (9, 22): 15.5 rounds to 16, + 6; the dot above it at Y 20 touches it.
-        {"Small", 3, 8, 20, {".##.", ".##.", ".##.", ".##.", "...."}},
+        {"Small", screentest::kSmall, 8, 20, {".##.", ".##.", ".##.", ".##.", "...."}},
     };
     for (const bool blackWhite : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message()
                          << c.name << (blackWhite ? ", black and white" : ", colour"));
-            TitleRun run(c.sizeChoice, blackWhite);
+            TitleRun run(c.size, blackWhite);
             run.draw(0);
             const testsupport::Palette palette =
                 blackWhite
@@ -491,7 +493,8 @@ TEST(TitleOverlay, EveryVariantDrawsItsTextAndNothingElse) {
                                         << (c.blackWhite ? ", black and white" : ", colour"));
         TitleRun run(c.size.choice, c.blackWhite);
         run.draw(c.variant.number);
-        ScreenImage want = *screen::createScreenImage(c.size.choice, c.blackWhite);
+        ScreenImage want =
+            *screen::createScreenImage({.size = c.size.choice, .blackWhite = c.blackWhite});
         const Colour ink = c.blackWhite ? screen::kBlack : screen::kGraticuleGrey;
         for (const Mark& mark : titleMarks(c.size, c.variant))
             paintMark(want, mark, c.size.markSize, ink);
@@ -514,7 +517,7 @@ TEST(TitleOverlay, LeavesItsOriginAndAnchorAndGivesTheBlockBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TitleRun run(1, false);
+        TitleRun run(screentest::kLarge, false);
         auto& state = run.state;
         state.originX = 5;
         state.originY = 6;
@@ -549,12 +552,13 @@ TEST(TitleOverlay, LeavesItsOriginAndAnchorAndGivesTheBlockBack) {
 }
 
 ScreenImage renderWithTitle(const std::vector<std::uint8_t>& list, std::string_view catalog,
-                            bool title, std::int32_t variant, std::int32_t sizeChoice,
+                            bool title, std::int32_t variant, screen::ScreenSize size,
                             bool blackWhite) {
     const auto bytes = testsupport::listWithCatalog(list, catalog);
-    auto result = screen::renderDump(static_cast<std::int32_t>(list.size()), bytes.data(),
-                                     static_cast<std::int32_t>(bytes.size()), title, variant,
-                                     sizeChoice, blackWhite);
+    auto result =
+        screen::renderDump(static_cast<std::int32_t>(list.size()), bytes.data(),
+                           static_cast<std::int32_t>(bytes.size()),
+                           {.size = size, .title = title, .blackWhite = blackWhite}, variant);
     EXPECT_EQ(result.status, screen::RenderStatus::Rendered);
     return result ? std::move(*result.image) : ScreenImage{};
 }
@@ -585,7 +589,7 @@ TEST(TitleOverlay, DrawnFirstUnderTheBlocksTracesAndDots) {
             const ScreenImage without =
                 renderWithTitle(list, "CH1", false, 0, size.choice, blackWhite);
             const ScreenImage with = renderWithTitle(list, "CH1", true, 0, size.choice, blackWhite);
-            if (size.choice == 1 && !blackWhite) {
+            if (size.choice == screen::ScreenSize::Large && !blackWhite) {
                 ASSERT_EQ(hexOf(without.pixel(18, 43)), hexOf(screen::kYellow))
                     << "the line lies over the title";
                 ASSERT_EQ(hexOf(without.pixel(22, 31)), hexOf(screen::kWhite))
@@ -595,7 +599,8 @@ TEST(TitleOverlay, DrawnFirstUnderTheBlocksTracesAndDots) {
             // graticule but under whatever the block drew.
             const Colour background = blackWhite ? screen::kWhite : screen::kBlack;
             const Colour ink = blackWhite ? screen::kBlack : screen::kGraticuleGrey;
-            ScreenImage titleOnly = *screen::createScreenImage(size.choice, blackWhite);
+            ScreenImage titleOnly =
+                *screen::createScreenImage({.size = size.choice, .blackWhite = blackWhite});
             for (const Mark& mark : titleMarks(size, kVariants[0]))
                 paintMark(titleOnly, mark, size.markSize, ink);
             ScreenImage want = without;
@@ -613,10 +618,10 @@ TEST(TitleOverlay, DrawnFirstUnderTheBlocksTracesAndDots) {
 
 TEST(TitleOverlay, DrawnEvenWhenTheFirstRecordEndsThePass) {
     const auto list = DumpWriter{}.opening().endOfPass().bytes;
-    ScreenImage want = renderWithTitle(list, "", false, 0, 1, false);
+    ScreenImage want = renderWithTitle(list, "", false, 0, screentest::kLarge, false);
     for (const Mark& mark : titleMarks(kSizes[0], kVariants[0]))
         paintMark(want, mark, 3, screen::kGraticuleGrey);
-    EXPECT_TRUE(sameImage(renderWithTitle(list, "", true, 0, 1, false), want));
+    EXPECT_TRUE(sameImage(renderWithTitle(list, "", true, 0, screentest::kLarge, false), want));
 }
 
 TEST(TitleOverlay, BlockWithoutOriginUsesTheTitlesOrigin) {
@@ -652,7 +657,7 @@ TEST(TitleOverlay, BlockWithoutOriginUsesTheTitlesOrigin) {
                               .endStream()
                               .endOfPass()
                               .bytes;
-        const ScreenImage image = renderWithTitle(list, "", c.title, 0, 1, false);
+        const ScreenImage image = renderWithTitle(list, "", c.title, 0, screentest::kLarge, false);
         EXPECT_EQ(testsupport::pixelsOfColour(image, screen::kWhite), c.mark);
     }
 }
@@ -666,8 +671,8 @@ TEST(TitleOverlay, EmptyVariantDrawsNothingButSetsTheOrigin) {
                                 .endStream()
                                 .endOfPass()
                                 .bytes;
-    EXPECT_TRUE(sameImage(renderWithTitle(withOrigin, "", true, 5, 1, false),
-                          renderWithTitle(withOrigin, "", false, 0, 1, false)));
+    EXPECT_TRUE(sameImage(renderWithTitle(withOrigin, "", true, 5, screentest::kLarge, false),
+                          renderWithTitle(withOrigin, "", false, 0, screentest::kLarge, false)));
 
     // Without an origin record the block still sees the title's origin: the dot that lands
     // at (208, 300) over it.
@@ -678,7 +683,8 @@ TEST(TitleOverlay, EmptyVariantDrawsNothingButSetsTheOrigin) {
                                    .endStream()
                                    .endOfPass()
                                    .bytes;
-    const ScreenImage image = renderWithTitle(withoutOrigin, "", true, 5, 1, false);
+    const ScreenImage image =
+        renderWithTitle(withoutOrigin, "", true, 5, screentest::kLarge, false);
     const auto white = testsupport::pixelsOfColour(image, screen::kWhite);
     ASSERT_FALSE(white.empty());
     EXPECT_EQ(white.front(), (testsupport::Point{208, 300}));

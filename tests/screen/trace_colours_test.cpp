@@ -75,9 +75,9 @@ Segments levelSegments(const ScreenImage& image, int level) {
 ScreenImage render(const std::vector<std::uint8_t>& list, std::string_view catalog,
                    bool blackWhite) {
     const auto bytes = testsupport::listWithCatalog(list, catalog);
-    auto result =
-        screen::renderDump(static_cast<std::int32_t>(list.size()), bytes.data(),
-                           static_cast<std::int32_t>(bytes.size()), false, 0, 1, blackWhite);
+    auto result = screen::renderDump(static_cast<std::int32_t>(list.size()), bytes.data(),
+                                     static_cast<std::int32_t>(bytes.size()),
+                                     {.title = false, .blackWhite = blackWhite});
     EXPECT_EQ(result.status, screen::RenderStatus::Rendered);
     return result ? std::move(*result.image) : ScreenImage{};
 }
@@ -323,7 +323,7 @@ TEST(TraceColours, NumberingChoosesTheEntryOrHides) {
     const std::vector<std::string> names = {"CH1", "CH2", "ZCH1", "ZCH2"};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.curves << " curves, " << c.entries << " entries");
-        auto state = screen::startDecoding({}, 1, false, nullptr);
+        auto state = screen::startDecoding({}, {}, nullptr);
         state.catalog.entries.assign(names.begin(),
                                      names.begin() + static_cast<std::ptrdiff_t>(c.entries));
         state.curveCount = c.curves;
@@ -345,9 +345,9 @@ TEST(TraceColours, NumberingChoosesTheEntryOrHides) {
 }
 
 TEST(TraceColours, FirstPassOnlyCountsAndHides) {
-    screen::ScreenImage image = *screen::createScreenImage(1, false);
+    screen::ScreenImage image = *screen::createScreenImage({});
     screen::Canvas canvas = screen::beginDrawing(image);
-    auto state = screen::startDecoding({}, 1, false, &canvas);
+    auto state = screen::startDecoding({}, {}, &canvas);
     state.catalog.entries = {"CH2", "MA1"};
     state.countingPass = true;
     state.colourClass = 5;
@@ -381,9 +381,9 @@ TEST(TraceColours, BlackAndWhiteClassifiesWithoutColour) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        screen::ScreenImage image = *screen::createScreenImage(1, true);
+        screen::ScreenImage image = *screen::createScreenImage({.blackWhite = true});
         screen::Canvas canvas = screen::beginDrawing(image);
-        auto state = screen::startDecoding({}, 1, true, &canvas);
+        auto state = screen::startDecoding({}, {.blackWhite = true}, &canvas);
         state.catalog.entries = c.entries;
         state.catalog.podName = c.podName;
         state.curveCount = 1;

@@ -11,11 +11,17 @@
 #include "screen/decoder_state.h"
 #include "screen/drawing.h"
 #include "screen/image.h"
+#include "tests/screen/sizes.h"
 #include "tests/support/dump_writer.h"
 #include "tests/support/pixel_art.h"
 
 namespace screen {
 namespace {
+
+using screentest::kLarge;
+using screentest::kMedium;
+using screentest::kSmall;
+using screentest::sizeName;
 
 using testsupport::DumpWriter;
 
@@ -38,11 +44,11 @@ struct StreamBench {
     Canvas canvas;
     DecoderState state;
 
-    StreamBench(const DumpWriter& list, std::int32_t sizeChoice, bool blackWhite = false)
+    StreamBench(const DumpWriter& list, screen::ScreenSize size, bool blackWhite = false)
         : bytes(list.bytes),
-          image(*createScreenImage(sizeChoice, blackWhite)),
+          image(*createScreenImage({.size = size, .blackWhite = blackWhite})),
           canvas(beginDrawing(image)),
-          state(startDecoding(bytes, sizeChoice, blackWhite, &canvas)) {
+          state(startDecoding(bytes, {.size = size, .blackWhite = blackWhite}, &canvas)) {
         state.pass = 2;
         state.countingPass = false;
         state.dotPass = false;
@@ -106,7 +112,7 @@ constexpr std::int64_t kTraceHeaderBytes = 12;
 constexpr std::int64_t kXYHeaderBytes = 10;
 
 struct SizedArt {
-    std::int32_t sizeChoice;
+    screen::ScreenSize size;
     std::int32_t x, y;  // where the art's first symbol lies
     std::vector<std::string> art;
 };
@@ -116,15 +122,15 @@ TEST(VectorStream, LineTraceJoinsItsPointsOnEverySize) {
     // Large (13,512) (13,508) (14,504); Medium (10,384) (10,381) (11,378); Small (6,256)
     // (7,254) (7,252). The steep lines are Bresenham's, y-major.
     const SizedArt cases[] = {
-        {1, 13, 504, {".#", ".#", "#.", "#.", "#.", "#.", "#.", "#.", "#."}},
-        {2, 10, 378, {".#", ".#", "#.", "#.", "#.", "#.", "#."}},
-        {3, 6, 252, {".#", ".#", ".#", "#.", "#."}},
+        {kLarge, 13, 504, {".#", ".#", "#.", "#.", "#.", "#.", "#.", "#.", "#."}},
+        {kMedium, 10, 378, {".#", ".#", "#.", "#.", "#.", "#.", "#."}},
+        {kSmall, 6, 252, {".#", ".#", ".#", "#.", "#."}},
     };
     const DumpWriter list =
         lineTrace().samples(kAdvance, {0x80, 0x81, 0x82}).endStream().endOfPass();
     for (const SizedArt& c : cases) {
-        SCOPED_TRACE("size choice " + std::to_string(c.sizeChoice));
-        StreamBench bench(list, c.sizeChoice);
+        SCOPED_TRACE(sizeName(c.size));
+        StreamBench bench(list, c.size);
         bench.runTrace();
         EXPECT_TRUE(drawnExactly(bench.image, kBlack, kYellow, c.x, c.y, c.art));
         EXPECT_EQ(bench.state.cursor, kTraceHeaderBytes + 8);
@@ -133,14 +139,13 @@ TEST(VectorStream, LineTraceJoinsItsPointsOnEverySize) {
 
 TEST(VectorStream, LastPointIsTheLastPixelDrawn) {
     struct Case {
-        std::int32_t sizeChoice;
+        screen::ScreenSize size;
         std::int32_t lastX, lastY;
     };
-    const Case cases[] = {{1, 14, 504}, {2, 11, 378}, {3, 7, 252}};
+    const Case cases[] = {{kLarge, 14, 504}, {kMedium, 11, 378}, {kSmall, 7, 252}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("size choice " + std::to_string(c.sizeChoice));
-        StreamBench bench(lineTrace().samples(kAdvance, {0x80, 0x81, 0x82}).endStream(),
-                          c.sizeChoice);
+        SCOPED_TRACE(sizeName(c.size));
+        StreamBench bench(lineTrace().samples(kAdvance, {0x80, 0x81, 0x82}).endStream(), c.size);
         bench.runTrace();
         EXPECT_EQ(bench.state.lastX, c.lastX);
         EXPECT_EQ(bench.state.lastY, c.lastY);
@@ -163,7 +168,7 @@ TEST(VectorStream, DrawsOnlyInTheSecondPassAndOnlyAVisibleCurve) {
         lineTrace().samples(kAdvance, {0x80, 0x81, 0x82}).endStream().endOfPass();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StreamBench bench(list, 1);
+        StreamBench bench(list, kLarge);
         bench.state.countingPass = c.countingPass;
         bench.state.dotPass = c.dotPass;
         bench.state.lastX = 77;
@@ -192,12 +197,13 @@ TEST(VectorStream, LogicTraceDrawsALevelChangeAtThePreviousX) {
     medium.back() = "##.";
     std::vector<std::string> small(13, ".#");
     small.back() = "##";
-    const SizedArt cases[] = {{1, 13, 488, large}, {2, 9, 366, medium}, {3, 6, 244, small}};
+    const SizedArt cases[] = {
+        {kLarge, 13, 488, large}, {kMedium, 9, 366, medium}, {kSmall, 6, 244, small}};
 
     const DumpWriter list = logicTrace().samples(kAdvance, {0x00, 0x00, 0x01, 0x01}).endStream();
     for (const SizedArt& c : cases) {
-        SCOPED_TRACE("size choice " + std::to_string(c.sizeChoice));
-        StreamBench bench(list, c.sizeChoice);
+        SCOPED_TRACE(sizeName(c.size));
+        StreamBench bench(list, c.size);
         bench.runTrace();
         EXPECT_TRUE(drawnExactly(bench.image, kBlack, kGreen, c.x, c.y, c.art));
         EXPECT_EQ(bench.state.lastLevel, 1);
@@ -207,11 +213,11 @@ TEST(VectorStream, LogicTraceDrawsALevelChangeAtThePreviousX) {
 TEST(VectorStream, PointOffTheCanvasIsNeitherDrawnNorRemembered) {
     // y 00 puts a line-trace point on Y = canvas extent, one row below the canvas, on every
     // size; the line joins the points on either side of it directly.
-    const SizedArt lines[] = {{1, 13, 512, {"##"}}, {2, 10, 384, {"##"}}, {3, 6, 256, {"##"}}};
+    const SizedArt lines[] = {
+        {kLarge, 13, 512, {"##"}}, {kMedium, 10, 384, {"##"}}, {kSmall, 6, 256, {"##"}}};
     for (const SizedArt& c : lines) {
-        SCOPED_TRACE("line trace, size choice " + std::to_string(c.sizeChoice));
-        StreamBench bench(lineTrace().samples(kAdvance, {0x80, 0x00, 0x80}).endStream(),
-                          c.sizeChoice);
+        SCOPED_TRACE("line trace, " + sizeName(c.size));
+        StreamBench bench(lineTrace().samples(kAdvance, {0x80, 0x00, 0x80}).endStream(), c.size);
         bench.runTrace();
         EXPECT_TRUE(drawnExactly(bench.image, kBlack, kYellow, c.x, c.y, c.art));
         EXPECT_EQ(bench.state.lastX, c.x + 1);
@@ -221,7 +227,7 @@ TEST(VectorStream, PointOffTheCanvasIsNeitherDrawnNorRemembered) {
         // The first point off the canvas: the first one on it is still a single pixel, not a
         // line from wherever the last point lay.
         SCOPED_TRACE("first point off the canvas");
-        StreamBench bench(lineTrace().samples(kAdvance, {0x00, 0x80, 0x80}).endStream(), 1);
+        StreamBench bench(lineTrace().samples(kAdvance, {0x00, 0x80, 0x80}).endStream(), kLarge);
         bench.runTrace();
         EXPECT_TRUE(drawnExactly(bench.image, kBlack, kYellow, 13, 512, {"##"}));
     }
@@ -229,7 +235,7 @@ TEST(VectorStream, PointOffTheCanvasIsNeitherDrawnNorRemembered) {
         // Level 30 lies far above the canvas; its level is not remembered either, so the
         // next level-0 point continues the flat line instead of drawing an edge.
         SCOPED_TRACE("logic trace");
-        StreamBench bench(logicTrace().samples(kAdvance, {0x00, 0x30, 0x00}).endStream(), 1);
+        StreamBench bench(logicTrace().samples(kAdvance, {0x00, 0x30, 0x00}).endStream(), kLarge);
         bench.runTrace();
         EXPECT_TRUE(drawnExactly(bench.image, kBlack, kGreen, 13, 512, {"##"}));
         EXPECT_EQ(bench.state.lastLevel, 0);
@@ -270,7 +276,7 @@ TEST(VectorStream, StreamCommandsMoveTheStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DumpWriter list = c.list;
-        StreamBench bench(list.endStream(), 1);
+        StreamBench bench(list.endStream(), kLarge);
         bench.runTrace();
         EXPECT_TRUE(drawnExactly(bench.image, kBlack, kYellow, c.x, c.y, c.art));
     }
@@ -282,7 +288,7 @@ TEST(VectorStream, DotModePlotsSeparatePixelsAndRestartsSweepsAt98) {
         {kAdvance, 0x80}, {kAdvance, 0x81}, {kHold, 0x82}, {kAdvance, 0x83}};
     {
         SCOPED_TRACE("dot mode");
-        StreamBench bench(dotModeTrace(2).pairs(sweeps).endStream(), 1);
+        StreamBench bench(dotModeTrace(2).pairs(sweeps).endStream(), kLarge);
         bench.runTrace();
         EXPECT_TRUE(drawnExactly(bench.image, kBlack, kYellow, 12, 500,
                                  {".#.", "...", "...", "...", "#..", "...", "...", "...", "..#",
@@ -292,7 +298,7 @@ TEST(VectorStream, DotModePlotsSeparatePixelsAndRestartsSweepsAt98) {
         // The same pairs joined: 98 keeps step 2, so the line runs straight up from (14,508)
         // to (14,504) before going on to (15,500).
         SCOPED_TRACE("lines");
-        StreamBench bench(lineTrace(2).pairs(sweeps).endStream(), 1);
+        StreamBench bench(lineTrace(2).pairs(sweeps).endStream(), kLarge);
         bench.runTrace();
         EXPECT_TRUE(drawnExactly(bench.image, kBlack, kYellow, 13, 500,
                                  {"..#", "..#", ".#.", ".#.", ".#.", ".#.", ".#.", ".#.", ".#.",
@@ -305,7 +311,7 @@ TEST(VectorStream, DotModePlotsSeparatePixelsAndRestartsSweepsAt98) {
                               .traceHeader(0x27, kOriginX, kOriginY, 2, 0x30, 0x0446)
                               .pairs({{kAdvance, 0x00}, {kAdvance, 0x00}, {kHold, 0x00}})
                               .endStream(),
-                          1);
+                          kLarge);
         bench.runTrace();
         EXPECT_TRUE(drawnExactly(bench.image, kBlack, kGreen, 12, 512, {"###"}));
     }
@@ -325,7 +331,7 @@ TEST(VectorStream, HaltStopsDrawingButNotReading) {
     const std::int64_t firstEnd = static_cast<std::int64_t>(list.bytes.size());
     list.lineTrace(kOriginX, kOriginY, 2).pair(kAdvance, 0x84).endStream();
 
-    StreamBench bench(list, 1);
+    StreamBench bench(list, kLarge);
     bench.runTrace();
     EXPECT_EQ(bench.state.cursor, firstEnd);
     EXPECT_EQ(bench.state.originX, kOriginX);
@@ -358,7 +364,7 @@ TEST(VectorStream, ColourCommandsFollowTheColourClass) {
             .endStream();
     for (const Case& c : cases) {
         SCOPED_TRACE("class " + std::to_string(c.colourClass));
-        StreamBench bench(list, 1);
+        StreamBench bench(list, kLarge);
         bench.state.colourClass = c.colourClass;
         bench.runTrace();
         EXPECT_TRUE(
@@ -367,7 +373,7 @@ TEST(VectorStream, ColourCommandsFollowTheColourClass) {
     }
     {
         SCOPED_TRACE("black and white");
-        StreamBench bench(list, 1, true);
+        StreamBench bench(list, kLarge, true);
         bench.state.colourClass = 2;
         bench.runTrace();
         EXPECT_TRUE(drawnExactly(bench.image, kWhite, kBlack, 13, 512, {"###"}));
@@ -414,7 +420,7 @@ TEST(VectorStream, EndRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StreamBench bench(c.list, 1);
+        StreamBench bench(c.list, kLarge);
         bench.runTrace();
         EXPECT_EQ(bench.state.cursor, c.cursor);
         const Colour ink = bench.state.traceKind == TraceKind::Logic ? kGreen : kYellow;
@@ -426,14 +432,14 @@ TEST(VectorStream, XYTraceDrawsOneMarkPerSample) {
     // 10 40, 98 C0: sample (64, 192), one mark at (514,258) on Large, (385,194) on Medium,
     // (257,129) on Small.
     const SizedArt cases[] = {
-        {1, 514, 258, {"###", "###", "###"}},
-        {2, 385, 194, {"##", "##"}},
-        {3, 257, 129, {"##", "##"}},
+        {kLarge, 514, 258, {"###", "###", "###"}},
+        {kMedium, 385, 194, {"##", "##"}},
+        {kSmall, 257, 129, {"##", "##"}},
     };
     const DumpWriter list = xyTrace().xyPoints({{0x40, 0xC0}}).endStream().endOfPass();
     for (const SizedArt& c : cases) {
-        SCOPED_TRACE("size choice " + std::to_string(c.sizeChoice));
-        StreamBench bench(list, c.sizeChoice);
+        SCOPED_TRACE(sizeName(c.size));
+        StreamBench bench(list, c.size);
         bench.runTrace();
         EXPECT_TRUE(drawnExactly(bench.image, kBlack, kYellow, c.x, c.y, c.art));
         EXPECT_EQ(bench.state.xySampleX, 0x40);
@@ -445,13 +451,13 @@ TEST(VectorStream, XYTraceDrawsOneMarkPerSample) {
 TEST(VectorStream, XYStreamWithoutSampleDrawsTheLastOne) {
     // No sample was ever set: (0, 0) lies at the bottom left of the plot, (12,1008) on Large.
     const SizedArt cases[] = {
-        {1, 12, 1008, {"###", "###", "###"}},
-        {2, 9, 756, {"##", "##"}},
-        {3, 6, 504, {"##", "##"}},
+        {kLarge, 12, 1008, {"###", "###", "###"}},
+        {kMedium, 9, 756, {"##", "##"}},
+        {kSmall, 6, 504, {"##", "##"}},
     };
     for (const SizedArt& c : cases) {
-        SCOPED_TRACE("size choice " + std::to_string(c.sizeChoice));
-        StreamBench bench(xyTrace().pair(kAdvance, 0x55).endStream(), c.sizeChoice);
+        SCOPED_TRACE(sizeName(c.size));
+        StreamBench bench(xyTrace().pair(kAdvance, 0x55).endStream(), c.size);
         bench.runTrace();
         EXPECT_TRUE(drawnExactly(bench.image, kBlack, kYellow, c.x, c.y, c.art));
     }
@@ -459,7 +465,7 @@ TEST(VectorStream, XYStreamWithoutSampleDrawsTheLastOne) {
 
 TEST(VectorStream, XYSampleNotFollowedBy98EndsTheStream) {
     // 10 40, A0 10: X is taken, the stream ends, and A0 10 is the record loop's next pair.
-    StreamBench bench(xyTrace().pairs({{kXYSample, 0x40}, {kAdvance, 0x10}}).endStream(), 1);
+    StreamBench bench(xyTrace().pairs({{kXYSample, 0x40}, {kAdvance, 0x10}}).endStream(), kLarge);
     bench.state.xySampleY = 0x77;
     bench.runTrace();
     EXPECT_EQ(bench.state.cursor, kXYHeaderBytes + 2);
@@ -470,7 +476,7 @@ TEST(VectorStream, XYSampleNotFollowedBy98EndsTheStream) {
 
 TEST(VectorStream, XYSampleAtTheEndOfTheBytes) {
     // Nothing follows the 10 pair: its next pair reads as 00 00, which is no 98.
-    StreamBench bench(xyTrace().pair(kXYSample, 0x40), 1);
+    StreamBench bench(xyTrace().pair(kXYSample, 0x40), kLarge);
     bench.runTrace();
     EXPECT_EQ(bench.state.cursor, kXYHeaderBytes + 2);
     EXPECT_TRUE(nothingDrawn(bench.image, kBlack));
@@ -481,7 +487,7 @@ TEST(VectorStream, XYSampleOutlivesItsStreamAndPass) {
     // stream, in pass 2, has no sample of its own and draws that one.
     DumpWriter list = xyTrace().xyPoints({{0x40, 0xC0}}).endStream();
     list.xyTrace(kOriginX, kOriginY).pair(kAdvance, 0x00).endStream();
-    StreamBench bench(list, 1);
+    StreamBench bench(list, kLarge);
     bench.state.countingPass = true;
     bench.runTrace();
     EXPECT_TRUE(nothingDrawn(bench.image, kBlack));
@@ -496,7 +502,7 @@ TEST(VectorStream, LastPointAndLevelOutliveTheStream) {
     DumpWriter list = logicTrace().samples(kAdvance, {0x00, 0x00, 0x01, 0x01}).endStream();
     list.pair(0x06, 0x00);
     list.logicTrace(kOriginX, kOriginY, 1).samples(kAdvance, {0x05, 0x06}).endStream();
-    StreamBench bench(list, 1);
+    StreamBench bench(list, kLarge);
     bench.runTrace();
     ASSERT_EQ(recordStep(bench.state), StepResult::NoStream);
     bench.state.dotPass = true;
@@ -508,13 +514,13 @@ TEST(VectorStream, LastPointAndLevelOutliveTheStream) {
 
 TEST(VectorStream, BlackAndWhiteDrawsTheSameLinesInBlack) {
     const SizedArt cases[] = {
-        {1, 13, 504, {".#", ".#", "#.", "#.", "#.", "#.", "#.", "#.", "#."}},
-        {3, 6, 252, {".#", ".#", ".#", "#.", "#."}},
+        {kLarge, 13, 504, {".#", ".#", "#.", "#.", "#.", "#.", "#.", "#.", "#."}},
+        {kSmall, 6, 252, {".#", ".#", ".#", "#.", "#."}},
     };
     for (const SizedArt& c : cases) {
-        SCOPED_TRACE("size choice " + std::to_string(c.sizeChoice));
-        StreamBench bench(lineTrace().samples(kAdvance, {0x80, 0x81, 0x82}).endStream(),
-                          c.sizeChoice, true);
+        SCOPED_TRACE(sizeName(c.size));
+        StreamBench bench(lineTrace().samples(kAdvance, {0x80, 0x81, 0x82}).endStream(), c.size,
+                          true);
         bench.runTrace();
         EXPECT_TRUE(drawnExactly(bench.image, kWhite, kBlack, c.x, c.y, c.art));
     }

@@ -29,7 +29,7 @@ const headless::HeadlessState& hs() { return headless::state(); }
 
 // What the core makes of the same bytes with the same options: the picture a drop must show.
 screen::ScreenImage expectedPicture(const std::vector<std::uint8_t>& bytes,
-                                    const shell::ViewOptions& options) {
+                                    const screen::RenderOptions& options) {
     shell::AnswerResult result =
         shell::renderAnswerFile(bytes.data(), static_cast<std::int64_t>(bytes.size()), options);
     EXPECT_TRUE(result) << "the fixture must render";
@@ -41,7 +41,7 @@ bool samePixels(const screen::ScreenImage& a, const screen::ScreenImage& b) {
 }
 
 // Where the graticule of a size has its grey pixels, drawn on its own.
-screen::PreviewImage graticuleAlone(std::int32_t size, std::int32_t side) {
+screen::PreviewImage graticuleAlone(screen::ScreenSize size, std::int32_t side) {
     screen::PreviewImage image = *screen::createPreviewImage(side);
     screen::Canvas canvas = screen::beginDrawing(image);
     screen::drawGraticule(canvas, size, true);
@@ -50,7 +50,8 @@ screen::PreviewImage graticuleAlone(std::int32_t size, std::int32_t side) {
 }
 
 // Pixels that are not the graticule on the given background.
-std::int64_t offGraticule(const screen::PreviewImage& image, std::int32_t size, Colour background) {
+std::int64_t offGraticule(const screen::PreviewImage& image, screen::ScreenSize size,
+                          Colour background) {
     const screen::PreviewImage grid = graticuleAlone(size, image.width);
     std::int64_t wrong = 0;
     for (std::int32_t y = 0; y < image.height; ++y)
@@ -214,7 +215,7 @@ TEST_F(Shell, StartScreenIsFiveWhiteLinesOnBlackBandsOverTheGreyGraticule) {
 
     // Inside each band only the text's white and the band's black; outside, the graticule
     // exactly as it is drawn on its own.
-    const screen::PreviewImage grid = graticuleAlone(1, 1024);
+    const screen::PreviewImage grid = graticuleAlone(screen::ScreenSize::Large, 1024);
     std::int64_t strayInBands = 0;
     std::int64_t strayOutside = 0;
     std::vector<std::int64_t> whitePerLine(lines.size(), 0);
@@ -259,7 +260,7 @@ TEST_F(Shell, GoodDropShowsThePictureAndCopiesItsDib) {
 
     ASSERT_EQ(hs().shown, Shown::Picture);
     const screen::ScreenImage want =
-        expectedPicture(shelltest::minimalAnswer(), shell::ViewOptions{});
+        expectedPicture(shelltest::minimalAnswer(), screen::RenderOptions{});
     ASSERT_EQ(hs().picture->width, 1024);
     ASSERT_EQ(hs().picture->height, 1024);
     EXPECT_TRUE(samePixels(*hs().picture, want));
@@ -417,11 +418,13 @@ TEST_F(Shell, BusyClipboardAtADropStillShowsThePicture) {
 struct SizeCase {
     std::int32_t item;
     std::int32_t side;
-    std::int32_t size;
+    screen::ScreenSize size;
 };
 
 TEST_F(Shell, SizeChoiceResizesAndShowsTheEmptyGraticuleKeepingTheLastPicture) {
-    const SizeCase cases[] = {{2, 512, 3}, {1, 768, 2}, {0, 1024, 1}};
+    const SizeCase cases[] = {{2, 512, screen::ScreenSize::Small},
+                              {1, 768, screen::ScreenSize::Medium},
+                              {0, 1024, screen::ScreenSize::Large}};
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.side);
         headless::reset();
@@ -452,19 +455,17 @@ TEST_F(Shell, NextDropRendersAtTheChosenSize) {
     headless::chooseMenuItem(1);
     headless::dropFiles({answerFile()});
     ASSERT_EQ(hs().shown, Shown::Picture);
-    shell::ViewOptions medium;
-    medium.screenSize = 2;
-    const screen::ScreenImage want = expectedPicture(shelltest::minimalAnswer(), medium);
+    const screen::ScreenImage want =
+        expectedPicture(shelltest::minimalAnswer(), {.size = screen::ScreenSize::Medium});
     EXPECT_EQ(hs().picture->width, 768);
     EXPECT_TRUE(samePixels(*hs().picture, want));
     EXPECT_EQ(hs().imageAreaWidth, 768);
 }
 
 TEST_F(Shell, TitleToggleActsAtTheNextDropOnly) {
-    shell::ViewOptions noTitle;
-    noTitle.titleOverlay = 0;
     const screen::ScreenImage withTitle = expectedPicture(shelltest::minimalAnswer(), {});
-    const screen::ScreenImage without = expectedPicture(shelltest::minimalAnswer(), noTitle);
+    const screen::ScreenImage without =
+        expectedPicture(shelltest::minimalAnswer(), {.title = false});
     ASSERT_FALSE(samePixels(withTitle, without)) << "the title must show in the fixture";
 
     start();
@@ -486,17 +487,15 @@ TEST_F(Shell, BlackWhiteToggleShowsTheEmptyGraticuleOfItsModeAndRendersInIt) {
     ASSERT_EQ(hs().shown, Shown::Preview);
     EXPECT_EQ(hs().preview.width, 512);
     EXPECT_EQ(hs().clientWidth, 512);
-    EXPECT_EQ(offGraticule(hs().preview, 3, screen::kWhite), 0);
+    EXPECT_EQ(offGraticule(hs().preview, screen::ScreenSize::Small, screen::kWhite), 0);
 
     headless::dropFiles({answerFile()});
-    shell::ViewOptions bw;
-    bw.screenSize = 3;
-    bw.blackWhite = 1;
+    const screen::RenderOptions bw{.size = screen::ScreenSize::Small, .blackWhite = true};
     EXPECT_TRUE(samePixels(*hs().picture, expectedPicture(shelltest::minimalAnswer(), bw)));
 
     headless::chooseMenuItem(4);
     ASSERT_EQ(hs().shown, Shown::Preview);
-    EXPECT_EQ(offGraticule(hs().preview, 3, screen::kBlack), 0);
+    EXPECT_EQ(offGraticule(hs().preview, screen::ScreenSize::Small, screen::kBlack), 0);
 }
 
 TEST_F(Shell, RightClickOpensTheMenuWithCheckMarksFromTheOptions) {

@@ -6,7 +6,16 @@
 
 namespace {
 
+using screen::ScreenSize;
 using shell::ViewOptions;
+
+constexpr ViewOptions viewOptions(ScreenSize size, bool title, bool blackWhite, bool clipboard) {
+    return {{size, title, blackWhite}, clipboard};
+}
+
+constexpr ScreenSize kL = ScreenSize::Large;
+constexpr ScreenSize kM = ScreenSize::Medium;
+constexpr ScreenSize kS = ScreenSize::Small;
 
 struct OutcomeCase {
     const char* name;
@@ -17,29 +26,28 @@ struct OutcomeCase {
 };
 
 void expectOptions(const ViewOptions& got, const ViewOptions& want) {
-    EXPECT_EQ(got.screenSize, want.screenSize);
-    EXPECT_EQ(got.titleOverlay, want.titleOverlay);
-    EXPECT_EQ(got.blackWhite, want.blackWhite);
+    EXPECT_EQ(got.render.size, want.render.size);
+    EXPECT_EQ(got.render.title, want.render.title);
+    EXPECT_EQ(got.render.blackWhite, want.render.blackWhite);
     EXPECT_EQ(got.copyToClipboard, want.copyToClipboard);
 }
 
 TEST(MenuOutcome, EachItemSetsItsSizeOrTogglesItsFlag) {
-    const ViewOptions start{1, 1, 0, 1};
-    const ViewOptions small{3, 1, 0, 1};
+    const ViewOptions start = viewOptions(kL, true, false, true);
+    const ViewOptions small = viewOptions(kS, true, false, true);
     const OutcomeCase cases[] = {
-        {"large from small", small, 0, {1, 1, 0, 1}, true},
-        {"large when already large", start, 0, {1, 1, 0, 1}, true},
-        {"medium", start, 1, {2, 1, 0, 1}, true},
-        {"small", start, 2, {3, 1, 0, 1}, true},
-        {"small when already small", small, 2, {3, 1, 0, 1}, true},
-        {"title off", start, 3, {1, 0, 0, 1}, false},
-        {"title on", {1, 0, 0, 1}, 3, {1, 1, 0, 1}, false},
-        {"black and white on", start, 4, {1, 1, 1, 1}, true},
-        {"black and white off", {2, 1, 1, 1}, 4, {2, 1, 0, 1}, true},
-        {"clipboard off", start, 5, {1, 1, 0, 0}, false},
-        {"clipboard on", {1, 1, 0, 0}, 5, {1, 1, 0, 1}, false},
-        // A toggle stores 1 only when the flag was 0.
-        {"title from an odd value", {1, 7, 0, 1}, 3, {1, 0, 0, 1}, false},
+        {"large from small", small, 0, start, true},
+        {"large when already large", start, 0, start, true},
+        {"medium", start, 1, viewOptions(kM, true, false, true), true},
+        {"small", start, 2, small, true},
+        {"small when already small", small, 2, small, true},
+        {"title off", start, 3, viewOptions(kL, false, false, true), false},
+        {"title on", viewOptions(kL, false, false, true), 3, start, false},
+        {"black and white on", start, 4, viewOptions(kL, true, true, true), true},
+        {"black and white off", viewOptions(kM, true, true, true), 4,
+         viewOptions(kM, true, false, true), true},
+        {"clipboard off", start, 5, viewOptions(kL, true, false, false), false},
+        {"clipboard on", viewOptions(kL, true, false, false), 5, start, false},
         {"unknown 6", start, 6, start, false},
         {"unknown -1", start, -1, start, false},
         {"unknown large number", small, 1000, small, false},
@@ -60,13 +68,14 @@ struct MarksCase {
 
 TEST(CheckMarks, FollowTheOptions) {
     const MarksCase cases[] = {
-        {"at start", {1, 1, 0, 1}, {true, false, false, true, false, true}},
-        {"medium", {2, 1, 0, 1}, {false, true, false, true, false, true}},
-        {"small, flags flipped", {3, 0, 1, 0}, {false, false, true, false, true, false}},
-        {"flags other than 1", {1, 2, -1, 5}, {true, false, false, true, true, true}},
-        // No size item claims a value the menu can never set.
-        {"size 0", {0, 0, 0, 0}, {false, false, false, false, false, false}},
-        {"size 4", {4, 0, 0, 0}, {false, false, false, false, false, false}},
+        {"at start", ViewOptions{}, {true, false, false, true, false, true}},
+        {"medium", viewOptions(kM, true, false, true), {false, true, false, true, false, true}},
+        {"small, flags flipped",
+         viewOptions(kS, false, true, false),
+         {false, false, true, false, true, false}},
+        {"large, every flag set",
+         viewOptions(kL, true, true, true),
+         {true, false, false, true, true, true}},
     };
     for (const MarksCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,12 +83,10 @@ TEST(CheckMarks, FollowTheOptions) {
     }
 }
 
-TEST(ScreenSide, SidePerStoredSizeOtherValuesLarge) {
-    const std::pair<std::int32_t, std::int32_t> cases[] = {
-        {1, 1024}, {2, 768}, {3, 512}, {0, 1024}, {4, 1024}, {-1, 1024}, {-2147483647 - 1, 1024},
-    };
+TEST(ScreenSide, SidePerSize) {
+    const std::pair<ScreenSize, std::int32_t> cases[] = {{kL, 1024}, {kM, 768}, {kS, 512}};
     for (const auto& [size, side] : cases) {
-        SCOPED_TRACE(size);
+        SCOPED_TRACE(side);
         EXPECT_EQ(shell::screenSide(size), side);
     }
 }

@@ -10,7 +10,7 @@ namespace {
 using screen::Colour;
 
 // Where the graticule of a size has its grey pixels, drawn on its own.
-screen::PreviewImage graticuleAlone(std::int32_t size, std::int32_t side) {
+screen::PreviewImage graticuleAlone(screen::ScreenSize size, std::int32_t side) {
     screen::PreviewImage image = *screen::createPreviewImage(side);
     screen::Canvas canvas = screen::beginDrawing(image);
     screen::drawGraticule(canvas, size, true);
@@ -20,8 +20,8 @@ screen::PreviewImage graticuleAlone(std::int32_t size, std::int32_t side) {
 
 struct EmptyCase {
     const char* name;
-    std::int32_t size;
-    std::int32_t blackWhite;
+    screen::ScreenSize size;
+    bool blackWhite;
     std::int32_t side;
     std::int32_t frame;  // the frame's first row and column: one pixel above the margin
     Colour background;
@@ -29,18 +29,16 @@ struct EmptyCase {
 
 TEST(EmptyGraticule, GreyGraticuleOfTheSizeOnTheModesBackground) {
     const EmptyCase cases[] = {
-        {"large", 1, 0, 1024, 11, screen::kBlack},
-        {"medium", 2, 0, 768, 8, screen::kBlack},
-        {"small", 3, 0, 512, 5, screen::kBlack},
-        {"large, black and white", 1, 1, 1024, 11, screen::kWhite},
-        {"medium, black and white", 2, 1, 768, 8, screen::kWhite},
-        {"small, black and white", 3, 1, 512, 5, screen::kWhite},
-        {"size 0 counts as large", 0, 0, 1024, 11, screen::kBlack},
-        {"size 9 counts as large", 9, 1, 1024, 11, screen::kWhite},
+        {"large", screen::ScreenSize::Large, false, 1024, 11, screen::kBlack},
+        {"medium", screen::ScreenSize::Medium, false, 768, 8, screen::kBlack},
+        {"small", screen::ScreenSize::Small, false, 512, 5, screen::kBlack},
+        {"large, black and white", screen::ScreenSize::Large, true, 1024, 11, screen::kWhite},
+        {"medium, black and white", screen::ScreenSize::Medium, true, 768, 8, screen::kWhite},
+        {"small, black and white", screen::ScreenSize::Small, true, 512, 5, screen::kWhite},
     };
     for (const EmptyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto image = shell::paintEmptyGraticule(c.size, c.blackWhite);
+        const auto image = shell::paintEmptyGraticule({.size = c.size, .blackWhite = c.blackWhite});
         ASSERT_TRUE(image);
         ASSERT_EQ(image->width, c.side);
         ASSERT_EQ(image->height, c.side);
@@ -49,8 +47,7 @@ TEST(EmptyGraticule, GreyGraticuleOfTheSizeOnTheModesBackground) {
         EXPECT_EQ(image->pixel(c.frame + 1, c.frame + 1), c.background);
         EXPECT_EQ(image->pixel(c.side - 1, c.side - 1), c.background);
 
-        const screen::PreviewImage grid =
-            graticuleAlone(c.size == 2 || c.size == 3 ? c.size : 1, c.side);
+        const screen::PreviewImage grid = graticuleAlone(c.size, c.side);
         std::int64_t wrong = 0;
         std::int64_t opaque = 0;
         for (std::int32_t y = 0; y < c.side; ++y) {

@@ -420,7 +420,7 @@ int render(const std::wstring& path, const std::wstring& dibFile, const wchar_t*
     const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in),
                                          std::istreambuf_iterator<char>()};
     const shell::AnswerResult result = shell::renderAnswerFile(
-        file.data(), static_cast<std::int64_t>(file.size()), shell::ViewOptions{});
+        file.data(), static_cast<std::int64_t>(file.size()), screen::RenderOptions{});
     say("rendered", static_cast<bool>(result));
     if (!result) return 1;
     const std::vector<std::uint8_t> dib = screen::packedDib(*result.image);
