@@ -4,6 +4,8 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,15 +25,25 @@ struct Command {
 // The program's own options: --help, --version, one subcommand required.
 void setUpProgram(CLI::App& program, std::string_view version);
 
-// Prints the parser's message (help and version on standard output, errors with the usage
-// on standard error) and returns the exit status.
-int parseErrorExit(CLI::App& program, const CLI::ParseError& error);
+// Parses the command line, runs the one subcommand given and returns the exit status. Help
+// and version go to standard output; a usage error is told on standard error in two lines:
+// what is wrong, and where the help is.
+int runProgram(CLI::App& program, const std::vector<Command>& commands, int argc,
+               const char* const* argv);
 
-// Runs the one subcommand that was given.
-int runParsedCommand(const std::vector<Command>& commands);
+// Why the first argument names no subcommand, with what the user more likely meant; nothing
+// when it names one, or is an option for the parser to judge.
+std::optional<std::string> subcommandProblem(const CLI::App& program,
+                                             const std::vector<std::string>& arguments);
 
-// For a command line the parser took but the command cannot use: the problem and the
-// command's usage on standard error; returns kExitUsage.
+// The parser's complaint in plain words, without the program's name.
+std::string plainProblem(const CLI::Error& error);
+
+// For a command line the parser took but the command cannot use: the problem and where the
+// help is, on standard error; returns kExitUsage.
 int usageError(const CLI::App& command, std::string_view problem);
+
+// The two lines of a usage error about `command` (the program or one of its subcommands).
+std::string usageText(const CLI::App& command, std::string_view problem);
 
 }  // namespace cli

@@ -12,10 +12,5 @@ int main(int argc, char** argv) {
         cli::addRenderCommand(program),
         cli::addGrabCommand(program),
     };
-    try {
-        program.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        return cli::parseErrorExit(program, error);
-    }
-    return cli::runParsedCommand(commands);
+    return cli::runProgram(program, commands, argc, argv);
 }

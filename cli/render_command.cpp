@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -69,49 +70,110 @@ std::string lowerCase(std::string text) {
 
 bool isStandardOutput(const fs::path& output) { return output == kStandardOutput; }
 
-// The parser has already checked the name against the two formats.
-PictureFormat formatNamed(const std::string& name) {
-    return name == "bmp" ? PictureFormat::Bmp : PictureFormat::Png;
+struct NamedFormat {
+    std::string_view name;  // as -f takes it, in any case
+    PictureFormat format;
+};
+
+constexpr std::array kFormatNames{NamedFormat{"png", PictureFormat::Png},
+                                  NamedFormat{"bmp", PictureFormat::Bmp}};
+
+std::optional<PictureFormat> formatNamed(const std::string& name) {
+    const std::string lower = lowerCase(name);
+    for (const NamedFormat& named : kFormatNames) {
+        if (named.name == lower) return named.format;
+    }
+    return std::nullopt;
+}
+
+CLI::Validator formatName() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            return formatNamed(text) ? std::string()
+                                     : "--format wants png or bmp, not '" + text + "'";
+        },
+        "");
+}
+
+// "1024, 768 or 512".
+std::string sidesText() {
+    const std::vector<int> sides = pictureSides();
+    std::string text;
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        if (i > 0) text += i + 1 == sides.size() ? " or " : ", ";
+        text += std::to_string(sides[i]);
+    }
+    return text;
+}
+
+CLI::Validator pictureSide() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            for (const int side : pictureSides()) {
+                if (text == std::to_string(side)) return std::string();
+            }
+            return "--size wants the picture's side in pixels, " + sidesText() + ", not '" + text +
+                   "'";
+        },
+        "");
 }
 
 // A name that is no name at all is a slip rather than a wish for the default.
-CLI::Validator nonEmpty(const char* what) {
+CLI::Validator nonEmpty(const std::string& problem) {
     return CLI::Validator(
-        [what](const std::string& text) {
-            return text.empty() ? std::string("an empty ") + what + " name" : std::string();
+        [problem](const std::string& text) { return text.empty() ? problem : std::string(); }, "");
+}
+
+std::optional<unsigned> jobCountIn(const std::string& text) {
+    unsigned count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (count < 1 || count > kMaxJobs) return std::nullopt;
+    return count;
+}
+
+CLI::Validator jobCount() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            if (jobCountIn(text)) return std::string();
+            return "--jobs wants a number of files to render at once, from 1 to " +
+                   std::to_string(kMaxJobs) + ", not '" + text + "'";
         },
         "");
 }
 
 void addRenderOptions(CLI::App& command, RenderSettings& settings) {
-    command.add_option("INPUT", settings.inputs, "answer files saved from the oscilloscope")
+    command
+        .add_option("INPUT", settings.inputs,
+                    "answer files saved from the oscilloscope; - reads one from standard input")
         ->required()
         ->type_name("FILE")
-        ->check(nonEmpty("input"));
+        ->check(nonEmpty("an answer file name is empty"));
     auto* output = command
                        .add_option("-o,--output", settings.output,
                                    "the picture of a single input; - writes to standard output")
                        ->type_name("FILE")
-                       ->check(nonEmpty("output"));
+                       ->check(nonEmpty("--output was given an empty file name"));
     command
         .add_option("--out-dir", settings.outDir,
                     "write the pictures into this folder instead of beside their inputs")
         ->type_name("DIR")
-        ->check(nonEmpty("folder"))
+        ->check(nonEmpty("--out-dir was given an empty folder name"))
         ->excludes(output);
     command.add_option("-j,--jobs", settings.jobs, "files rendered at once (default: the cores)")
         ->type_name("N")
-        ->check(CLI::Range(1u, kMaxJobs));
+        ->check(jobCount());
 }
 
 std::optional<std::string> usageProblem(const RenderSettings& settings) {
     if (settings.output.empty()) return std::nullopt;
     if (settings.inputs.size() > 1) {
-        return "--output takes a single input; give --out-dir for several";
+        return "--output names the picture of one answer file, but " +
+               std::to_string(settings.inputs.size()) + " were given; use --out-dir for several";
     }
     if (!formatFor(settings.picture, settings.output)) {
-        return "cannot tell the format of " + settings.output.string() +
-               " from its extension; name it .png or .bmp, or give --format";
+        return "cannot tell the picture format from the name " + settings.output.string() +
+               "; end it in .png or .bmp, or give --format";
     }
     return std::nullopt;
 }
@@ -215,16 +277,18 @@ int runRender(const CLI::App& command, const RenderSettings& settings) {
 
 void addPictureOptions(CLI::App& command, PictureOptions& options) {
     command.add_option("-s,--size", options.side, "picture side in pixels")
-        ->check(CLI::IsMember(pictureSides()))
+        ->type_name("1024|768|512")
+        ->check(pictureSide())
         ->capture_default_str();
     command.add_flag("--no-title", options.noTitle, "leave out the dot-matrix title");
     command.add_flag("--bw", options.blackWhite, "black on white");
     command
         .add_option_function<std::string>(
             "-f,--format",
-            [&options](const std::string& name) { options.format = formatNamed(name); },
+            [&options](const std::string& name) { options.format = *formatNamed(name); },
             "png or bmp (default: from the output's extension, else png)")
-        ->transform(CLI::IsMember({"png", "bmp"}, CLI::ignore_case));
+        ->type_name("png|bmp")
+        ->check(formatName());
 }
 
 screen::RenderOptions renderOptionsFor(const PictureOptions& options) {

@@ -289,30 +289,109 @@ TEST(VelumarProgram, NeverLetsOnePictureReplaceAnotherOrItsInput) {
     EXPECT_EQ(testsupport::readBytes(folder / "shot.png"), clitest::minimalAnswer());
 }
 
-TEST(VelumarProgram, ExitsWithUsageForAWrongCommandLine) {
-    const char* cases[] = {
-        "",
-        "frobnicate a.dump",
-        "render",
-        "render --bogus a.dump",
-        "render -o x.png a.dump b.dump",
-        "render -o x.png --out-dir . a.dump",
-        "render -o x.jpg a.dump",
-        "render --size 100 a.dump",
-        "render --size big a.dump",
-        "render -f gif a.dump",
-        "render -j 0 a.dump",
-        "render -o '' a.dump",
+// A usage error is two lines: what is wrong, and where the help is; nothing is written.
+TEST(VelumarProgram, TellsWhatIsWrongWithTheCommandLine) {
+    constexpr const char* kProgramHelp = "Run 'velumar --help' for the commands.\n";
+    constexpr const char* kRenderHelp = "Run 'velumar render --help' for the options.\n";
+    struct Case {
+        const char* arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"", "velumar: no command given; the commands are render and grab\n" +
+                 std::string(kProgramHelp)},
+        {"capture.dump",
+         "velumar: no command given; did you mean 'velumar render capture.dump'?\n" +
+             std::string(kProgramHelp)},
+        {"a.dump -s 512",
+         "velumar: no command given; did you mean 'velumar render a.dump -s 512'?\n" +
+             std::string(kProgramHelp)},
+        {"notes", "velumar: no command given; did you mean 'velumar render notes'?\n" +
+                      std::string(kProgramHelp)},
+        {"-o x.png a.dump",
+         "velumar: no command given; did you mean 'velumar render -o x.png a.dump'?\n" +
+             std::string(kProgramHelp)},
+        {"convert x", "velumar: 'convert' is not a command; did you mean 'velumar render x'?\n" +
+                          std::string(kProgramHelp)},
+        {"convert 'my scope.dump'",
+         "velumar: 'convert' is not a command; did you mean 'velumar render \"my scope.dump\"'?\n" +
+             std::string(kProgramHelp)},
+        {"rendr a.dump",
+         "velumar: 'rendr' is not a command; did you mean 'velumar render a.dump'?\n" +
+             std::string(kProgramHelp)},
+        {"Grap 192.168.1.50",
+         "velumar: 'Grap' is not a command; did you mean 'velumar grab 192.168.1.50'?\n" +
+             std::string(kProgramHelp)},
+        {"convert", "velumar: 'convert' is not a command; the commands are render and grab\n" +
+                        std::string(kProgramHelp)},
+        {"--bogus", "velumar: no command given; the commands are render and grab\n" +
+                        std::string(kProgramHelp)},
+        {"-s 512 render a.dump",
+         "velumar: options go after the command; did you mean 'velumar render -s 512 "
+         "a.dump'?\n" +
+             std::string(kProgramHelp)},
+        {"render", "velumar render: no INPUT given\n" + std::string(kRenderHelp)},
+        {"render --bogus a.dump",
+         "velumar render: there is no option --bogus\n" + std::string(kRenderHelp)},
+        {"render --bogus -x a.dump",
+         "velumar render: there are no options --bogus and -x\n" + std::string(kRenderHelp)},
+        {"render -o x.png a.dump b.dump",
+         "velumar render: --output names the picture of one answer file, but 2 were given; use "
+         "--out-dir for several\n" +
+             std::string(kRenderHelp)},
+        {"render -o x.png --out-dir . a.dump",
+         "velumar render: --output and --out-dir cannot be given together\n" +
+             std::string(kRenderHelp)},
+        {"render -o x.jpg a.dump",
+         "velumar render: cannot tell the picture format from the name x.jpg; end it in .png or "
+         ".bmp, or give --format\n" +
+             std::string(kRenderHelp)},
+        {"render --size 100 a.dump",
+         "velumar render: --size wants the picture's side in pixels, 1024, 768 or 512, not "
+         "'100'\n" +
+             std::string(kRenderHelp)},
+        {"render -s big a.dump",
+         "velumar render: --size wants the picture's side in pixels, 1024, 768 or 512, not "
+         "'big'\n" +
+             std::string(kRenderHelp)},
+        {"render a.dump --size",
+         "velumar render: --size is missing its value\n" + std::string(kRenderHelp)},
+        {"render -f gif a.dump",
+         "velumar render: --format wants png or bmp, not 'gif'\n" + std::string(kRenderHelp)},
+        {"render -j abc a.dump",
+         "velumar render: --jobs wants a number of files to render at once, from 1 to 1024, not "
+         "'abc'\n" +
+             std::string(kRenderHelp)},
+        {"render -j 0 a.dump",
+         "velumar render: --jobs wants a number of files to render at once, from 1 to 1024, not "
+         "'0'\n" +
+             std::string(kRenderHelp)},
+        {"render -j -3 a.dump",
+         "velumar render: --jobs wants a number of files to render at once, from 1 to 1024, not "
+         "'-3'\n" +
+             std::string(kRenderHelp)},
+        {"render --jobs 1025 a.dump",
+         "velumar render: --jobs wants a number of files to render at once, from 1 to 1024, not "
+         "'1025'\n" +
+             std::string(kRenderHelp)},
+        {"render -o '' a.dump",
+         "velumar render: --output was given an empty file name\n" + std::string(kRenderHelp)},
+        {"render --out-dir '' a.dump",
+         "velumar render: --out-dir was given an empty folder name\n" + std::string(kRenderHelp)},
+        {"render '' a.dump",
+         "velumar render: an answer file name is empty\n" + std::string(kRenderHelp)},
     };
     const ScratchFolder folder;
     folder.write("a.dump", clitest::minimalAnswer());
     folder.write("b.dump", clitest::minimalAnswer());
-    for (const char* arguments : cases) {
-        SCOPED_TRACE(arguments);
-        const ProgramRun run = velumar(folder, arguments);
+    folder.write("notes", clitest::minimalAnswer());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = velumar(folder, c.arguments);
         EXPECT_EQ(run.status, kUsage);
-        EXPECT_NE(run.err.find("Usage: velumar"), std::string::npos) << run.err;
-        EXPECT_EQ(testsupport::namesIn(folder.path), (Names{"a.dump", "b.dump"}));
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_EQ(testsupport::namesIn(folder.path), (Names{"a.dump", "b.dump", "notes"}));
     }
 }
 
