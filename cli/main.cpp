@@ -4,10 +4,11 @@
 #include "cli/command.h"
 #include "cli/grab_command.h"
 #include "cli/render_command.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
     CLI::App program{"Pictures of a Hameg oscilloscope's screen from its display dumps", "velumar"};
-    cli::setUpProgram(program, VELUMAR_VERSION);
+    cli::setUpProgram(program, velumar::kVersionText);
     const std::vector<cli::Command> commands{
         cli::addRenderCommand(program),
         cli::addGrabCommand(program),
