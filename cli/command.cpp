@@ -31,12 +31,6 @@ constexpr std::string_view kNameSeparator = ": ";
 
 bool isProgram(const CLI::App& command) { return command.get_parent() == nullptr; }
 
-// "velumar" or "velumar render".
-std::string pathOf(const CLI::App& command) {
-    if (isProgram(command)) return command.get_name();
-    return pathOf(*command.get_parent()) + " " + command.get_name();
-}
-
 // The deepest subcommand the parser had entered, where its complaint belongs.
 const CLI::App& commandBeingParsed(const CLI::App& program) {
     const std::vector<CLI::App*> entered = program.get_subcommands();
@@ -283,8 +277,13 @@ std::string plainProblem(const CLI::Error& error) {
     return message;
 }
 
+std::string commandPath(const CLI::App& command) {
+    if (isProgram(command)) return command.get_name();
+    return commandPath(*command.get_parent()) + " " + command.get_name();
+}
+
 std::string usageText(const CLI::App& command, std::string_view problem) {
-    const std::string path = pathOf(command);
+    const std::string path = commandPath(command);
     const std::string help = isProgram(command) ? "the commands" : "the options";
     return path + ": " + std::string(problem) + "\nRun '" + path + " --help' for " + help + ".\n";
 }

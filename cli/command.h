@@ -43,6 +43,9 @@ std::string plainProblem(const CLI::Error& error);
 // help is, on standard error; returns kExitUsage.
 int usageError(const CLI::App& command, std::string_view problem);
 
+// "velumar" or "velumar render": how messages about the command start.
+std::string commandPath(const CLI::App& command);
+
 // The two lines of a usage error about `command` (the program or one of its subcommands).
 std::string usageText(const CLI::App& command, std::string_view problem);
 

@@ -11,10 +11,12 @@
 
 #include "cli/batch.h"
 #include "cli/bmp_output.h"
+#include "cli/console.h"
 #include "cli/failure_text.h"
 #include "cli/input_file.h"
 #include "cli/output_file.h"
 #include "cli/png_output.h"
+#include "cli/standard_input.h"
 #include "screen/screen_size.h"
 #include "shell/answer_file.h"
 
@@ -24,7 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kStandardOutput = "-";
+// In place of a file name: standard input for an answer file, standard output for a picture.
+constexpr std::string_view kDash = "-";
+constexpr std::string_view kStandardInputName = "standard input";
 constexpr std::string_view kPngExtension = ".png";
 constexpr std::string_view kBmpExtension = ".bmp";
 // A guard against a typo starting thousands of threads.
@@ -68,7 +72,14 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-bool isStandardOutput(const fs::path& output) { return output == kStandardOutput; }
+bool isStandardOutput(const fs::path& output) { return output == kDash; }
+
+bool isStandardInput(const fs::path& input) { return input == kDash; }
+
+// The input as messages name it.
+std::string shownName(const fs::path& input) {
+    return isStandardInput(input) ? std::string(kStandardInputName) : input.string();
+}
 
 struct NamedFormat {
     std::string_view name;  // as -f takes it, in any case
@@ -82,6 +93,30 @@ std::optional<PictureFormat> formatNamed(const std::string& name) {
     const std::string lower = lowerCase(name);
     for (const NamedFormat& named : kFormatNames) {
         if (named.name == lower) return named.format;
+    }
+    return std::nullopt;
+}
+
+std::string upperCase(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
+// "PNG", "BMP".
+std::string formatTitle(PictureFormat format) {
+    for (const NamedFormat& named : kFormatNames) {
+        if (named.format == format) return upperCase(named.name);
+    }
+    return "";
+}
+
+// The format the name's extension stands for; none for no extension or another one.
+std::optional<PictureFormat> formatOfExtension(const fs::path& output) {
+    const std::string extension = lowerCase(output.extension().string());
+    for (const NamedFormat& named : kFormatNames) {
+        if (extension == extensionOf(named.format)) return named.format;
     }
     return std::nullopt;
 }
@@ -166,7 +201,13 @@ void addRenderOptions(CLI::App& command, RenderSettings& settings) {
 }
 
 std::optional<std::string> usageProblem(const RenderSettings& settings) {
-    if (settings.output.empty()) return std::nullopt;
+    if (settings.output.empty()) {
+        if (std::any_of(settings.inputs.begin(), settings.inputs.end(), isStandardInput)) {
+            return "the picture of standard input needs a name: give -o FILE, or -o - to "
+                   "write it to standard output";
+        }
+        return std::nullopt;
+    }
     if (settings.inputs.size() > 1) {
         return "--output names the picture of one answer file, but " +
                std::to_string(settings.inputs.size()) + " were given; use --out-dir for several";
@@ -176,6 +217,38 @@ std::optional<std::string> usageProblem(const RenderSettings& settings) {
                "; end it in .png or .bmp, or give --format";
     }
     return std::nullopt;
+}
+
+// The one thing asked for that cannot be done: writing a picture to a terminal.
+std::optional<std::string> terminalProblem(const RenderSettings& settings) {
+    if (!isStandardOutput(settings.output) || !standardOutputIsTerminal()) return std::nullopt;
+    return "will not write a picture to the terminal; send standard output into a file or a "
+           "program, or give -o FILE";
+}
+
+// --format wins over the name; the user is told, since the name says otherwise.
+std::optional<std::string> formatMismatch(const RenderSettings& settings) {
+    if (!settings.picture.format || settings.output.empty()) return std::nullopt;
+    const std::optional<PictureFormat> named = formatOfExtension(settings.output);
+    if (!named || *named == *settings.picture.format) return std::nullopt;
+    return settings.output.string() + " is written as " + formatTitle(*settings.picture.format) +
+           ", as --format asks, though its name says " + formatTitle(*named);
+}
+
+// Why the pictures cannot go into --out-dir; nothing when they can, or it is not given.
+std::optional<std::string> outDirProblem(const fs::path& outDir) {
+    if (outDir.empty()) return std::nullopt;
+    std::error_code error;
+    const fs::file_status status = fs::status(outDir, error);
+    const std::string cannot = "cannot put the pictures into " + outDir.string() + ": ";
+    if (error) return cannot + error.message();
+    if (!fs::is_directory(status)) return cannot + "it is not a folder";
+    return std::nullopt;
+}
+
+InputFile readStandardInput() {
+    readStandardInputAsBytes();
+    return readStream(stdin);
 }
 
 fs::path outputFor(const RenderSettings& settings, const fs::path& input, PictureFormat format) {
@@ -202,7 +275,7 @@ std::vector<Target> plan(const RenderSettings& settings) {
 }
 
 std::string line(const fs::path& input, std::string_view text) {
-    return input.string() + ": " + std::string(text) + "\n";
+    return shownName(input) + ": " + std::string(text) + "\n";
 }
 
 ItemOutcome failure(const fs::path& input, std::string_view text, std::string earlier = "") {
@@ -211,7 +284,8 @@ ItemOutcome failure(const fs::path& input, std::string_view text, std::string ea
 
 bool wouldReplaceInput(const Target& target) {
     std::error_code ignored;
-    return !isStandardOutput(target.output) && fs::equivalent(target.input, target.output, ignored);
+    return !isStandardOutput(target.output) && !isStandardInput(target.input) &&
+           fs::equivalent(target.input, target.output, ignored);
 }
 
 // Why the picture must not go where it would; "" when it may.
@@ -228,7 +302,8 @@ std::string placeProblem(const Target& target, const std::vector<Target>& target
 
 ItemOutcome renderOne(const Target& target, const std::vector<Target>& targets,
                       const screen::RenderOptions& view) {
-    InputFile file = readInputFile(target.input);
+    InputFile file =
+        isStandardInput(target.input) ? readStandardInput() : readInputFile(target.input);
     if (file.status != ReadStatus::Read) return failure(target.input, failureText(file));
     if (const std::string problem = placeProblem(target, targets); !problem.empty()) {
         return failure(target.input, problem);
@@ -260,10 +335,14 @@ ItemOutcome renderGuarded(const Target& target, const std::vector<Target>& targe
 
 int runRender(const CLI::App& command, const RenderSettings& settings) {
     if (const auto problem = usageProblem(settings)) return usageError(command, *problem);
-    std::error_code error;
-    if (!settings.outDir.empty() && !fs::is_directory(settings.outDir, error)) {
-        std::cerr << settings.outDir.string() << ": no such folder\n";
+    if (const auto problem = terminalProblem(settings)) return usageError(command, *problem);
+    const std::string prefix = commandPath(command) + ": ";
+    if (const auto problem = outDirProblem(settings.outDir)) {
+        std::cerr << prefix << *problem << "\n";
         return kExitFailure;
+    }
+    if (const auto warning = formatMismatch(settings)) {
+        std::cerr << prefix << "warning: " << *warning << "\n";
     }
     const std::vector<Target> targets = plan(settings);
     const screen::RenderOptions view = renderOptionsFor(settings.picture);
@@ -297,11 +376,8 @@ screen::RenderOptions renderOptionsFor(const PictureOptions& options) {
 
 std::optional<PictureFormat> formatFor(const PictureOptions& options, const fs::path& output) {
     if (options.format) return options.format;
-    if (isStandardOutput(output)) return PictureFormat::Png;
-    const std::string extension = lowerCase(output.extension().string());
-    if (extension.empty() || extension == kPngExtension) return PictureFormat::Png;
-    if (extension == kBmpExtension) return PictureFormat::Bmp;
-    return std::nullopt;
+    if (isStandardOutput(output) || output.extension().empty()) return PictureFormat::Png;
+    return formatOfExtension(output);
 }
 
 std::string_view extensionOf(PictureFormat format) {

@@ -34,17 +34,55 @@ struct ProgramRun {
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-// Runs velumar with the arguments in `folder`, so that relative names are relative to it.
-ProgramRun velumar(const ScratchFolder& folder, const std::string& arguments) {
+// Runs velumar with the arguments in `folder`, so that relative names are relative to it;
+// `pipedIn` names a file there whose bytes reach standard input through a pipe.
+ProgramRun velumar(const ScratchFolder& folder, const std::string& arguments,
+                   const std::string& pipedIn = "") {
     const ScratchFolder capture;
-    const std::string command = "cd " + quoted(folder.path) + " && " + quoted(VELUMAR_PROGRAM) +
-                                " " + arguments + " >" + quoted(capture / "out") + " 2>" +
-                                quoted(capture / "err");
+    const std::string feed = pipedIn.empty() ? "" : "cat " + quoted(fs::path(pipedIn)) + " | ";
+    const std::string command = "cd " + quoted(folder.path) + " && " + feed +
+                                quoted(VELUMAR_PROGRAM) + " " + arguments + " >" +
+                                quoted(capture / "out") + " 2>" + quoted(capture / "err");
     const int raw = std::system(command.c_str());
     ProgramRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.out = testsupport::readBytes(capture / "out");
     run.err = testsupport::readAll(capture / "err");
+    return run;
+}
+
+// Runs velumar in `folder` with standard output on a pseudo-terminal, as from an interactive
+// shell; `out` holds what reached the terminal.
+ProgramRun velumarOnTerminal(const ScratchFolder& folder, std::vector<std::string> arguments) {
+    ProgramRun run;
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) return run;
+    const std::string side = ::ptsname(terminal);
+    const ScratchFolder capture;
+    const fs::path errPath = capture / "err";
+    arguments.insert(arguments.begin(), VELUMAR_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(side.c_str(), O_RDWR | O_NOCTTY);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || ::chdir(folder.path.c_str()) != 0) ::_exit(127);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int raw = 0;
+    ::waitpid(child, &raw, 0);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+    std::uint8_t buffer[4096];
+    for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        run.out.insert(run.out.end(), buffer, buffer + got);
+    ::close(terminal);
+    run.err = testsupport::readAll(errPath);
     return run;
 }
 
@@ -111,17 +149,24 @@ TEST(VelumarProgram, WritesBmpFilesWhenNamedOrAsked) {
     struct Case {
         const char* arguments;
         const char* output;
+        const char* err;
     };
     const Case cases[] = {
-        {"render -o screen.bmp capture.dump", "screen.bmp"},
-        {"render -o screen.BMP capture.dump", "screen.BMP"},
-        {"render --format bmp capture.dump", "capture.bmp"},
-        {"render -f bmp -o screen.png capture.dump", "screen.png"},
-        {"render -f BMP capture.dump", "capture.bmp"},
+        {"render -o screen.bmp capture.dump", "screen.bmp", ""},
+        {"render -o screen.BMP capture.dump", "screen.BMP", ""},
+        {"render --format bmp capture.dump", "capture.bmp", ""},
+        {"render -f bmp -o screen capture.dump", "screen", ""},
+        {"render -f BMP capture.dump", "capture.bmp", ""},
+        // --format wins over the name, and the user hears of it.
+        {"render -f bmp -o screen.png capture.dump", "screen.png",
+         "velumar render: warning: screen.png is written as BMP, as --format asks, though its "
+         "name says PNG\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        EXPECT_EQ(velumar(folder, c.arguments).status, kSuccess);
+        const ProgramRun run = velumar(folder, c.arguments);
+        EXPECT_EQ(run.status, kSuccess);
+        EXPECT_EQ(run.err, c.err);
         const std::vector<std::uint8_t> file = testsupport::readBytes(folder / c.output);
         ASSERT_EQ(file.size(), 14 + dib.size());
         const std::vector<std::uint8_t> header(file.begin(), file.begin() + 14);
@@ -136,6 +181,18 @@ TEST(VelumarProgram, WritesBmpFilesWhenNamedOrAsked) {
     }
 }
 
+TEST(VelumarProgram, WritesAPngNamedBmpWhenAskedAndWarns) {
+    const ScratchFolder folder;
+    folder.write("capture.dump", clitest::traceAnswer());
+    const ProgramRun run = velumar(folder, "render --format png -o screen.bmp capture.dump");
+    EXPECT_EQ(run.status, kSuccess);
+    EXPECT_EQ(run.err,
+              "velumar render: warning: screen.bmp is written as PNG, as --format asks, though "
+              "its name says BMP\n");
+    EXPECT_TRUE(holdsPicture(testsupport::readBytes(folder / "screen.bmp"),
+                             rendered(clitest::traceAnswer())));
+}
+
 TEST(VelumarProgram, WritesToStandardOutputForADash) {
     const ScratchFolder folder;
     folder.write("capture.dump", clitest::traceAnswer());
@@ -143,6 +200,51 @@ TEST(VelumarProgram, WritesToStandardOutputForADash) {
     EXPECT_EQ(run.status, kSuccess);
     EXPECT_TRUE(holdsPicture(run.out, rendered(clitest::traceAnswer())));
     EXPECT_EQ(testsupport::namesIn(folder.path), Names{"capture.dump"});
+}
+
+TEST(VelumarProgram, RefusesToWriteAPictureToATerminal) {
+    const ScratchFolder folder;
+    folder.write("capture.dump", clitest::traceAnswer());
+    const ProgramRun run = velumarOnTerminal(folder, {"render", "-o", "-", "capture.dump"});
+    EXPECT_EQ(run.status, kUsage);
+    EXPECT_EQ(run.err,
+              "velumar render: will not write a picture to the terminal; send standard output "
+              "into a file or a program, or give -o FILE\n"
+              "Run 'velumar render --help' for the options.\n");
+    EXPECT_TRUE(run.out.empty());
+    // The same command with a file on standard output is fine.
+    EXPECT_EQ(velumar(folder, "render -o - capture.dump").status, kSuccess);
+}
+
+TEST(VelumarProgram, ReadsTheAnswerFileFromStandardInputForADash) {
+    const ScratchFolder folder;
+    folder.write("capture.dump", clitest::traceAnswer());
+    const ProgramRun redirected = velumar(folder, "render - -o screen.png < capture.dump");
+    EXPECT_EQ(redirected.status, kSuccess);
+    EXPECT_EQ(redirected.err, "");
+    EXPECT_TRUE(holdsPicture(testsupport::readBytes(folder / "screen.png"),
+                             rendered(clitest::traceAnswer())));
+
+    const ProgramRun piped = velumar(folder, "render -o - -", "capture.dump");
+    EXPECT_EQ(piped.status, kSuccess);
+    EXPECT_EQ(piped.err, "");
+    EXPECT_TRUE(holdsPicture(piped.out, rendered(clitest::traceAnswer())));
+    EXPECT_EQ(testsupport::namesIn(folder.path), (Names{"capture.dump", "screen.png"}));
+}
+
+TEST(VelumarProgram, NamesStandardInputWhenItHoldsNoAnswerFile) {
+    const ScratchFolder folder;
+    folder.write("empty.dump", {});
+    folder.write("wrong.dump", clitest::wrongOpeningAnswer());
+    const ProgramRun empty = velumar(folder, "render - -o empty.png", "empty.dump");
+    EXPECT_EQ(empty.status, kFailure);
+    EXPECT_EQ(empty.err, "standard input: empty file\n");
+    const ProgramRun wrong = velumar(folder, "render - -o wrong.png", "wrong.dump");
+    EXPECT_EQ(wrong.status, kSuccess);
+    EXPECT_EQ(wrong.err,
+              "standard input: warning: the display list does not open with the instrument's "
+              "opening commands; the picture shows the graticule only\n");
+    EXPECT_EQ(testsupport::namesIn(folder.path), (Names{"empty.dump", "wrong.dump", "wrong.png"}));
 }
 
 TEST(VelumarProgram, PutsThePicturesIntoTheOutputFolder) {
@@ -159,13 +261,28 @@ TEST(VelumarProgram, PutsThePicturesIntoTheOutputFolder) {
                              rendered(clitest::minimalAnswer())));
 }
 
-TEST(VelumarProgram, WritesNothingWhenTheOutputFolderIsMissing) {
+TEST(VelumarProgram, NamesTheOutputFolderItCannotUseAndWritesNothing) {
     const ScratchFolder folder;
     folder.write("a.dump", clitest::minimalAnswer());
-    const ProgramRun run = velumar(folder, "render --out-dir missing a.dump");
-    EXPECT_EQ(run.status, kFailure);
-    EXPECT_EQ(run.err, "missing: no such folder\n");
-    EXPECT_EQ(testsupport::namesIn(folder.path), Names{"a.dump"});
+    struct Case {
+        const char* arguments;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"render --out-dir missing a.dump",
+         "velumar render: cannot put the pictures into missing: No such file or directory\n"},
+        {"render --out-dir a.dump/sub a.dump",
+         "velumar render: cannot put the pictures into a.dump/sub: Not a directory\n"},
+        {"render --out-dir a.dump a.dump",
+         "velumar render: cannot put the pictures into a.dump: it is not a folder\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = velumar(folder, c.arguments);
+        EXPECT_EQ(run.status, kFailure);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(testsupport::namesIn(folder.path), Names{"a.dump"});
+    }
 }
 
 TEST(VelumarProgram, LeavesNoFileWhenTheOutputCannotBeWritten) {
@@ -378,6 +495,18 @@ TEST(VelumarProgram, TellsWhatIsWrongWithTheCommandLine) {
          "velumar render: --output was given an empty file name\n" + std::string(kRenderHelp)},
         {"render --out-dir '' a.dump",
          "velumar render: --out-dir was given an empty folder name\n" + std::string(kRenderHelp)},
+        {"render -",
+         "velumar render: the picture of standard input needs a name: give -o FILE, "
+         "or -o - to write it to standard output\n" +
+             std::string(kRenderHelp)},
+        {"render --out-dir . - < a.dump",
+         "velumar render: the picture of standard input needs a name: give -o FILE, or -o - to "
+         "write it to standard output\n" +
+             std::string(kRenderHelp)},
+        {"render -o x.png - a.dump",
+         "velumar render: --output names the picture of one answer file, but 2 were given; use "
+         "--out-dir for several\n" +
+             std::string(kRenderHelp)},
         {"render '' a.dump",
          "velumar render: an answer file name is empty\n" + std::string(kRenderHelp)},
     };

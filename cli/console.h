@@ -1,0 +1,13 @@
+// What the command line needs to know about its standard streams that only the platform can
+// tell. Each platform has a source of its own; the build lists the one that fits.
+#pragma once
+
+namespace cli {
+
+// Whether standard output is a terminal, where the bytes of a picture would be garbage.
+bool standardOutputIsTerminal();
+
+// Makes standard input deliver the bytes as they are, with no line-end translation.
+void readStandardInputAsBytes();
+
+}  // namespace cli

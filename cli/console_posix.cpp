@@ -1,0 +1,13 @@
+// The standard streams on POSIX systems.
+#include <unistd.h>
+
+#include "cli/console.h"
+
+namespace cli {
+
+bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+// POSIX streams never translate line ends.
+void readStandardInputAsBytes() {}
+
+}  // namespace cli
