@@ -8,9 +8,8 @@
 #include <iostream>
 #include <memory>
 
+#include "capture/answer.h"
 #include "cli/failure_text.h"
-#include "cli/grab_address.h"
-#include "cli/grab_answer.h"
 #include "cli/grab_save.h"
 #include "shell/answer_file.h"
 
@@ -23,8 +22,11 @@ using std::chrono::milliseconds;
 
 constexpr char kLineFeed = '\n';
 constexpr double kMsPerSecond = 1000.0;
-// An hour of silence is no instrument still answering; poll() takes an int of milliseconds.
+constexpr double kMsPerMinute = 60 * kMsPerSecond;
+// An hour of silence is no instrument still answering.
 constexpr milliseconds kMaxTimeout{60 * 60 * 1000};
+constexpr std::string_view kTimeoutForms =
+    "give a number with ms, s or m after it, such as 500ms, 15s or 1m";
 constexpr unsigned kPercent = 100;
 
 // The planned names: the picture shares the answer file's stem and folder.
@@ -59,7 +61,7 @@ fs::path picturePathFor(const fs::path& saved, PictureFormat format) {
 
 // Updates one line in place, and only when the percentage moves, so a slow serial link
 // does not flood the terminal.
-ChunkProgress progressLine(std::ostream& err, unsigned& lastPercent) {
+capture::CaptureProgress progressLine(std::ostream& err, unsigned& lastPercent) {
     return [&err, &lastPercent](std::uint64_t received, std::uint64_t announced) {
         const auto percent = static_cast<unsigned>(received * kPercent / announced);
         if (percent == lastPercent) return;
@@ -69,39 +71,17 @@ ChunkProgress progressLine(std::ostream& err, unsigned& lastPercent) {
     };
 }
 
-struct Received {
-    ReceivedAnswer answer;
-    std::string error;  // opening or sending failed
-};
-
-Received fetchAnswer(const GrabAddress& address, const GrabSettings& settings, std::ostream& err) {
-    Received received;
-    LinkOpen opened = openLink(address, settings.baud, settings.timeout);
-    if (opened.link.fd < 0) {
-        received.error = opened.error;
-        return received;
-    }
-    std::string command(kDumpCommand);
-    command.push_back(kLineFeed);
-    const std::string sendError =
-        sendAll(opened.link,
-                std::span(reinterpret_cast<const std::uint8_t*>(command.data()), command.size()),
-                settings.timeout);
-    if (!sendError.empty()) {
-        received.error = sendError;
-        return received;
-    }
+capture::Capture fetchAnswer(const capture::Address& address, const GrabSettings& settings,
+                             std::ostream& err) {
+    capture::CaptureSettings link;
+    link.baud = settings.baud;
+    link.timeout = settings.timeout;
     unsigned lastPercent = kPercent + 1;
-    const ChunkProgress progress =
-        settings.progress ? progressLine(err, lastPercent) : ChunkProgress{};
-    received.answer = receiveAnswer(
-        [&opened, &settings](std::span<std::uint8_t> buffer) {
-            return readSome(opened.link, buffer, settings.timeout);
-        },
-        progress);
+    const capture::CaptureProgress progress =
+        settings.progress ? progressLine(err, lastPercent) : capture::CaptureProgress{};
+    capture::Capture captured = capture::captureOnce(address, link, progress);
     if (lastPercent <= kPercent) err << kLineFeed;
-    if (!received.answer.complete) received.error = received.answer.error;
-    return received;
+    return captured;
 }
 
 SaveResult save(const GrabTarget& target, std::span<const std::uint8_t> file) {
@@ -134,28 +114,40 @@ int renderSaved(const SaveResult& saved, std::span<const std::uint8_t> file,
 
 }  // namespace
 
-std::optional<milliseconds> parseTimeout(std::string_view text) {
+TimeoutParse parseTimeout(std::string_view text) {
+    const std::string quoted = "'" + std::string(text) + "'";
     double factor = kMsPerSecond;
-    if (text.ends_with("ms")) {
+    std::string_view number = text;
+    if (number.ends_with("ms")) {
         factor = 1.0;
-        text.remove_suffix(2);
-    } else if (text.ends_with("s")) {
-        text.remove_suffix(1);
+        number.remove_suffix(2);
+    } else if (number.ends_with("s")) {
+        number.remove_suffix(1);
+    } else if (number.ends_with("m")) {
+        factor = kMsPerMinute;
+        number.remove_suffix(1);
     }
-    if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
     double value = 0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                              std::chars_format::fixed);
+    if (number.empty() || number.front() == '+' || number.front() == '-' || error != std::errc{} ||
+        end != number.data() + number.size()) {
+        return {std::nullopt, quoted + " is no time: " + std::string(kTimeoutForms)};
+    }
     const auto ms = milliseconds(static_cast<long long>(std::llround(value * factor)));
-    if (ms.count() <= 0 || ms > kMaxTimeout) return std::nullopt;
-    return ms;
+    if (ms.count() <= 0) {
+        return {std::nullopt, quoted + " would not wait at all: " + std::string(kTimeoutForms)};
+    }
+    if (ms > kMaxTimeout) {
+        return {std::nullopt, quoted + " is longer than grab waits; give at most 60m"};
+    }
+    return {ms, {}};
 }
 
 std::optional<std::string> grabUsageProblem(const GrabSettings& settings) {
-    const AddressParse parsed = parseGrabAddress(settings.address);
+    const capture::AddressParse parsed = capture::parseAddress(settings.address);
     if (!parsed.address) return parsed.error;
-    if (!isSupportedBaud(settings.baud)) {
+    if (!capture::isSupportedBaud(settings.baud)) {
         return "--baud " + std::to_string(settings.baud) +
                " is no rate a serial port can be set to";
     }
@@ -177,7 +169,7 @@ int runGrab(const GrabSettings& settings, std::ostream& out, std::ostream& err) 
         err << *problem << kLineFeed;
         return kExitUsage;
     }
-    const GrabAddress address = *parseGrabAddress(settings.address).address;
+    const capture::Address address = *capture::parseAddress(settings.address).address;
     const GrabTarget target = planTarget(settings);
     // Found out before the instrument is kept busy for nothing.
     std::error_code ignored;
@@ -186,14 +178,13 @@ int runGrab(const GrabSettings& settings, std::ostream& out, std::ostream& err) 
         return kExitFailure;
     }
 
-    const Received received = fetchAnswer(address, settings, err);
-    if (!received.error.empty()) {
-        err << describeAddress(address) << ": " << received.error << kLineFeed;
+    const capture::Capture captured = fetchAnswer(address, settings, err);
+    if (!captured) {
+        err << captured.error << kLineFeed;
         return kExitFailure;
     }
 
-    const std::vector<std::uint8_t> file =
-        answerFileBytes(received.answer.block, received.answer.catalog);
+    const std::vector<std::uint8_t>& file = captured.answerFile;
     const SaveResult saved = save(target, file);
     if (!saved.saved) {
         err << saved.error << kLineFeed;
@@ -222,16 +213,15 @@ Command addGrabCommand(CLI::App& program) {
     command
         ->add_option_function<std::string>(
             "--timeout",
-            [settings](const std::string& text) { settings->timeout = *parseTimeout(text); },
-            "give up after this long without a byte from the instrument, e.g. 15s, 500ms")
+            [settings](const std::string& text) {
+                settings->timeout = *parseTimeout(text).timeout;
+            },
+            "give up after this long without a byte from the instrument, and when the "
+            "instrument's name or the answer's start takes longer (500ms, 15s, 1m)")
         ->type_name("TIME")
         ->default_str("15s")
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                return parseTimeout(text) ? std::string()
-                                          : "'" + text + "' is no time such as 15s or 500ms";
-            },
-            ""));
+        ->check(
+            CLI::Validator([](const std::string& text) { return parseTimeout(text).error; }, ""));
     addPictureOptions(*command, settings->picture);
     // The picture has no name of its own to take a format from: it is PNG unless asked.
     command->get_option("--format")->description("png or bmp (default: png)");

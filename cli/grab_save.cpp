@@ -17,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The bytes a terminal program leaves around the two answers; the renderer skips them unread.
-constexpr std::string_view kLead = "\r\n";
-constexpr std::string_view kSeparator = "\r\n";
-constexpr std::string_view kClosing = "\r\n";
 // Far more than a person grabs in one second; past it something else is wrong.
 constexpr unsigned kMaxNameNumber = 9999;
 constexpr mode_t kFileMode = 0666;  // narrowed by the umask, as for any new file
@@ -96,19 +92,6 @@ Claim claimName(const fs::path& temporary, const fs::path& finalPath, std::strin
 }
 
 }  // namespace
-
-std::vector<std::uint8_t> answerFileBytes(std::span<const std::uint8_t> block,
-                                          std::string_view catalog) {
-    // Sized once and copied into: GCC 12 misjudges range inserts into a reserved vector.
-    std::vector<std::uint8_t> file(kLead.size() + block.size() + kSeparator.size() +
-                                   catalog.size() + kClosing.size());
-    auto out = std::copy(kLead.begin(), kLead.end(), file.begin());
-    out = std::copy(block.begin(), block.end(), out);
-    out = std::copy(kSeparator.begin(), kSeparator.end(), out);
-    out = std::copy(catalog.begin(), catalog.end(), out);
-    std::copy(kClosing.begin(), kClosing.end(), out);
-    return file;
-}
 
 std::string defaultDumpStem(const std::tm& localTime) {
     std::array<char, 32> stamp{};

@@ -1,9 +1,5 @@
-// Saving a grabbed answer as an answer file, in the very layout the renderer reads:
-//
-//   CR LF, the block with its header as received, CR LF, the catalog text, CR LF
-//
-// and always through a temporary file in the same folder, so the final name only ever holds
-// a complete file.
+// Saving a grabbed answer file, always through a temporary file in the same folder, so the
+// final name only ever holds a complete file.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +13,6 @@
 namespace cli {
 
 inline constexpr std::string_view kDumpExtension = ".dump";
-
-// The bytes of the answer file for a block (header included) and its catalog text.
-std::vector<std::uint8_t> answerFileBytes(std::span<const std::uint8_t> block,
-                                          std::string_view catalog);
 
 // "velumar-20240131-154502" for that local time.
 std::string defaultDumpStem(const std::tm& localTime);

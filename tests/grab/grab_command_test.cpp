@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "shell/answer_file.h"
-#include "tests/grab/fake_instrument.h"
+#include "tests/capture/fake_instrument.h"
 #include "tests/grab/run_program.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/dump_writer.h"
@@ -349,25 +349,60 @@ TEST_P(GrabMisuse, IsAUsageError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, GrabMisuse,
-    testing::Values(Misuse{"windowsPort", "COM3", {}, cli::kDefaultBaud, "Windows serial port"},
-                    Misuse{"badPort", "127.0.0.1:99999", {}, cli::kDefaultBaud, "no TCP port"},
+    testing::Values(Misuse{"windowsPort", "COM3", {}, capture::kDefaultBaud, "Windows port name"},
+                    Misuse{
+                        "badPort", "127.0.0.1:99999", {}, capture::kDefaultBaud, "no usable port"},
                     Misuse{"oddBaud", "/dev/ttyACM0", {}, 12345, "--baud 12345"},
-                    Misuse{"standardOutput", "127.0.0.1", "-", cli::kDefaultBaud,
+                    Misuse{"standardOutput", "127.0.0.1", "-", capture::kDefaultBaud,
                            "standard output cannot take it"},
-                    Misuse{"pictureOverAnswer", "127.0.0.1", "scope.png", cli::kDefaultBaud,
+                    Misuse{"pictureOverAnswer", "127.0.0.1", "scope.png", capture::kDefaultBaud,
                            "the picture would replace the answer file scope.png"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(ParseTimeout, TakesSecondsAndMilliseconds) {
-    EXPECT_EQ(cli::parseTimeout("15s"), 15000ms);
-    EXPECT_EQ(cli::parseTimeout("15"), 15000ms);
-    EXPECT_EQ(cli::parseTimeout("1.5s"), 1500ms);
-    EXPECT_EQ(cli::parseTimeout("300ms"), 300ms);
-    for (const char* wrong :
-         {"", "s", "ms", "0", "0ms", "-1s", "+2s", "1e3", "fast", "2 s", "7200s"}) {
-        EXPECT_EQ(cli::parseTimeout(wrong), std::nullopt) << wrong;
-    }
+TEST(ParseTimeout, TakesMillisecondsSecondsAndMinutes) {
+    EXPECT_EQ(cli::parseTimeout("15s").timeout, 15000ms);
+    EXPECT_EQ(cli::parseTimeout("15").timeout, 15000ms);
+    EXPECT_EQ(cli::parseTimeout("1.5s").timeout, 1500ms);
+    EXPECT_EQ(cli::parseTimeout("300ms").timeout, 300ms);
+    EXPECT_EQ(cli::parseTimeout("1m").timeout, 60000ms);
+    EXPECT_EQ(cli::parseTimeout("0.5m").timeout, 30000ms);
+    EXPECT_EQ(cli::parseTimeout("60m").timeout, 3600000ms);
 }
+
+struct WrongTime {
+    std::string text;
+    std::string message;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const WrongTime& value, std::ostream* os) { *os << "'" << value.text << "'"; }
+
+class ParseTimeoutRefuses : public testing::TestWithParam<WrongTime> {};
+
+TEST_P(ParseTimeoutRefuses, SaysWhatIsAccepted) {
+    const auto parsed = cli::parseTimeout(GetParam().text);
+    EXPECT_EQ(parsed.timeout, std::nullopt);
+    EXPECT_EQ(parsed.error, GetParam().message);
+}
+
+constexpr std::string_view kForms =
+    "give a number with ms, s or m after it, such as 500ms, 15s or 1m";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseTimeoutRefuses,
+    testing::Values(WrongTime{"0s", "'0s' would not wait at all: " + std::string(kForms)},
+                    WrongTime{"0", "'0' would not wait at all: " + std::string(kForms)},
+                    WrongTime{"0ms", "'0ms' would not wait at all: " + std::string(kForms)},
+                    WrongTime{"", "'' is no time: " + std::string(kForms)},
+                    WrongTime{"s", "'s' is no time: " + std::string(kForms)},
+                    WrongTime{"ms", "'ms' is no time: " + std::string(kForms)},
+                    WrongTime{"-1s", "'-1s' is no time: " + std::string(kForms)},
+                    WrongTime{"+2s", "'+2s' is no time: " + std::string(kForms)},
+                    WrongTime{"1e3", "'1e3' is no time: " + std::string(kForms)},
+                    WrongTime{"fast", "'fast' is no time: " + std::string(kForms)},
+                    WrongTime{"2 s", "'2 s' is no time: " + std::string(kForms)},
+                    WrongTime{"1h", "'1h' is no time: " + std::string(kForms)},
+                    WrongTime{"7200s", "'7200s' is longer than grab waits; give at most 60m"}));
 
 // The real program against the fake: the saved file is the fake's answer file byte for byte,
 // and its picture is what `velumar render` makes of that answer file.

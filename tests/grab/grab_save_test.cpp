@@ -7,37 +7,13 @@
 #include <set>
 #include <thread>
 
-#include "response/block_header.h"
-#include "tests/grab/fake_instrument.h"
+#include "tests/capture/fake_instrument.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/dump_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> blockOf(const std::vector<std::uint8_t>& list) {
-    const std::string header = testsupport::blockHeader(list.size());
-    std::vector<std::uint8_t> block(header.begin(), header.end());
-    block.insert(block.end(), list.begin(), list.end());
-    return block;
-}
-
-TEST(AnswerFileBytes, IsTheLayoutTheRendererReads) {
-    const auto list = grabtest::realisticList();
-    for (const std::string catalog : {"CH1,CH2,POD1", ""}) {
-        const auto file = cli::answerFileBytes(blockOf(list), catalog);
-        EXPECT_EQ(file, testsupport::answerFile(list, catalog));
-
-        const auto layout = response::answerLayout(file, static_cast<std::int32_t>(file.size()));
-        ASSERT_TRUE(layout.header);
-        EXPECT_EQ(layout.header.blockLength, static_cast<std::int32_t>(list.size()));
-        EXPECT_EQ(layout.catalogLength, static_cast<std::int32_t>(catalog.size()));
-        EXPECT_EQ(std::string(file.begin() + layout.catalogStart,
-                              file.begin() + layout.catalogStart + layout.catalogLength),
-                  catalog);
-    }
-}
 
 TEST(DefaultDumpName, IsStampedWithTheLocalTime) {
     std::tm time{};

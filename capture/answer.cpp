@@ -1,10 +1,10 @@
-#include "cli/grab_answer.h"
+#include "capture/answer.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-namespace cli {
+namespace capture {
 
 namespace {
 
@@ -23,6 +23,13 @@ bool isDigit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
 
 bool isBlankOrLineEnd(std::uint8_t byte) {
     return byte == ' ' || byte == '\t' || byte == kCarriageReturn || byte == kLineFeed;
+}
+
+// Source names, commas and blanks; the line's carriage return is taken off at its end. A ';'
+// would start another answer, which the command does not ask for.
+bool isCatalogText(std::uint8_t byte) {
+    return (byte >= 0x20 && byte < 0x7F && byte != kUnitSeparator) || byte == '\t' ||
+           byte == kCarriageReturn;
 }
 
 // Printable ASCII as is, everything else as \xNN, so binary garbage stays readable.
@@ -70,6 +77,9 @@ bool stepByte(AnswerReader& reader, std::span<const std::uint8_t> bytes) {
                 reader.stage = AnswerStage::DigitCount;
             } else if (!isBlankOrLineEnd(byte)) {
                 fail(reader, AnswerFault::NotABlock, bytes);
+                return false;
+            } else if (++reader.blanks > kMaxBlanksBeforeHeader) {
+                fail(reader, AnswerFault::EndlessBlanks, bytes);
                 return false;
             }
             return true;
@@ -121,12 +131,17 @@ bool stepByte(AnswerReader& reader, std::span<const std::uint8_t> bytes) {
             } else if (reader.catalog.size() >= kMaxCatalogLength) {
                 fail(reader, AnswerFault::CatalogTooLong, bytes);
                 return false;
+            } else if (!isCatalogText(byte)) {
+                fail(reader, AnswerFault::CatalogNotText, bytes);
+                return false;
             } else {
                 reader.catalog.push_back(static_cast<char>(byte));
             }
             return true;
-        case AnswerStage::Block:
         case AnswerStage::Complete:
+            fail(reader, AnswerFault::BytesAfterAnswer, bytes);
+            return false;
+        case AnswerStage::Block:
         case AnswerStage::Failed:
             return false;
     }
@@ -161,6 +176,7 @@ std::string byteCount(std::uint64_t count) {
 
 std::string sizeText(std::uint64_t bytes) {
     if (bytes >= kKiB * kKiB) return std::to_string(bytes / (kKiB * kKiB)) + " MiB";
+    if (bytes >= kKiB && bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
     return byteCount(bytes);
 }
 
@@ -177,7 +193,6 @@ std::size_t feedAnswer(AnswerReader& reader, std::span<const std::uint8_t> bytes
         } else {
             break;
         }
-        if (reader.stage == AnswerStage::Complete) break;
     }
     return used;
 }
@@ -235,18 +250,46 @@ std::string describeFault(const AnswerReader& reader) {
         case AnswerFault::CatalogTooLong:
             return "the trace-source catalog ran past " + sizeText(kMaxCatalogLength) +
                    " without a line end";
+        case AnswerFault::EndlessBlanks:
+            return "the instrument sent " + sizeText(kMaxBlanksBeforeHeader) +
+                   " of blanks and line ends and no answer";
+        case AnswerFault::CatalogNotText:
+            return "after the " + byteCount(reader.announced) +
+                   " of the display list came bytes that are no trace-source catalog (" + got +
+                   "); the instrument sent more than the block header announced";
+        case AnswerFault::BytesAfterAnswer:
+            return "the instrument sent more after the trace-source catalog (" + got +
+                   "); the answer is not laid out as a display dump";
     }
     return {};
 }
 
-ReceivedAnswer receiveAnswer(const ReadChunk& readSome, const ChunkProgress& progress) {
+ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::milliseconds timeout,
+                             const ChunkProgress& progress) {
+    using Clock = std::chrono::steady_clock;
     AnswerReader reader;
     std::vector<std::uint8_t> buffer(kReadChunk);
     ReceivedAnswer answer;
+    // Blanks keep a link busy without starting the answer; they do not extend its time.
+    const auto headerDeadline = Clock::now() + timeout;
     while (reader.stage != AnswerStage::Complete) {
-        const ChunkRead result = readSome(buffer);
+        auto wait = timeout;
+        if (reader.stage == AnswerStage::BeforeHeader) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(headerDeadline -
+                                                                                    Clock::now());
+            wait = std::clamp(left, std::chrono::milliseconds{0}, timeout);
+        }
+        const ChunkRead result = readSome(buffer, wait);
         if (result.outcome == ChunkOutcome::Closed) {
             answer.error = "the instrument closed the connection " + describeStage(reader);
+            return answer;
+        }
+        if (result.outcome == ChunkOutcome::TimedOut) {
+            const bool onlyBlanks = reader.stage == AnswerStage::BeforeHeader && reader.blanks > 0;
+            answer.error =
+                std::string(onlyBlanks ? "the instrument sent only blanks and line ends for "
+                                       : "the instrument sent nothing for ") +
+                durationText(timeout) + " " + describeStage(reader);
             return answer;
         }
         if (result.outcome != ChunkOutcome::Data) {
@@ -261,10 +304,29 @@ ReceivedAnswer receiveAnswer(const ReadChunk& readSome, const ChunkProgress& pro
         }
         if (progress && headerRead(reader)) progress(listBytesReceived(reader), reader.announced);
     }
+    // Whatever still comes belongs to no part of the answer; the file would hide it.
+    const ChunkRead after = readSome(buffer, std::min(kQuietAfterAnswer, timeout));
+    if (after.outcome == ChunkOutcome::Data && after.count > 0) {
+        feedAnswer(reader, std::span<const std::uint8_t>(buffer.data(),
+                                                         std::min(after.count, buffer.size())));
+        answer.error = describeFault(reader);
+        return answer;
+    }
     answer.complete = true;
     answer.block = std::move(reader.block);
     answer.catalog = std::move(reader.catalog);
     return answer;
 }
 
-}  // namespace cli
+std::string durationText(std::chrono::milliseconds duration) {
+    constexpr long long kMsPerSecond = 1000;
+    const long long ms = duration.count();
+    if (ms % kMsPerSecond == 0) return std::to_string(ms / kMsPerSecond) + " s";
+    if (ms < kMsPerSecond) return std::to_string(ms) + " ms";
+    std::string text = std::to_string(ms / kMsPerSecond) + "." +
+                       std::to_string(kMsPerSecond + ms % kMsPerSecond).substr(1);
+    while (text.back() == '0') text.pop_back();
+    return text + " s";
+}
+
+}  // namespace capture

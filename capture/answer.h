@@ -1,7 +1,7 @@
 // Reading the instrument's answer to the dump command off a byte stream:
 //
 //   blanks/line ends, "#" n digits, the display list (exactly as many bytes as announced),
-//   ";" or a line end, the trace-source catalog text, a line feed.
+//   ";" or a line end, the trace-source catalog text, a line feed, and nothing after it.
 //
 // The reader is a plain state machine fed with whatever bytes arrive, so it behaves the same
 // for one large chunk and for single bytes, and tests can drive it without any connection.
@@ -9,6 +9,7 @@
 // value, a line feed among them.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,12 +17,18 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace capture {
 
 // A display list is some hundred kilobytes; anything near this bound is a corrupt header.
 inline constexpr std::uint64_t kMaxGrabBlockLength = 64ull * 1024 * 1024;
 // The catalog names at most a handful of sources; this only stops an endless line.
 inline constexpr std::size_t kMaxCatalogLength = 64 * 1024;
+// Blanks and line ends before the header: an instrument sends a few at most; this only stops
+// a peer that sends line ends for ever.
+inline constexpr std::size_t kMaxBlanksBeforeHeader = 64 * 1024;
+// After the catalog's line end the instrument is silent. Bytes that still arrive within this
+// time are a layout the reader does not know, not a stray echo to ignore.
+inline constexpr std::chrono::milliseconds kQuietAfterAnswer{250};
 
 enum class AnswerStage {
     BeforeHeader,       // skipping blanks and line ends, waiting for "#"
@@ -38,25 +45,30 @@ enum class AnswerStage {
 enum class AnswerFault {
     None,
     NotABlock,         // something other than blanks before "#"
+    EndlessBlanks,     // kMaxBlanksBeforeHeader blanks and no "#"
     IndefiniteLength,  // "#0": the length is not announced
     MalformedHeader,   // a non-digit where the digit count or a length digit belongs
     EmptyBlock,        // the header announces 0 bytes
     BlockTooLarge,     // beyond kMaxGrabBlockLength
     NoSeparator,       // the byte after the block is neither ";" nor a line end
     CatalogTooLong,    // no line feed within kMaxCatalogLength
+    CatalogNotText,    // a byte no catalog text holds: more list bytes than announced
+    BytesAfterAnswer,  // more bytes after the catalog's line end
 };
 
 struct AnswerReader {
     AnswerStage stage = AnswerStage::BeforeHeader;
     AnswerFault fault = AnswerFault::None;
     std::string unexpected;           // the bytes that caused the fault, shown in the message
+    std::size_t blanks = 0;           // blanks and line ends before the header
     std::size_t digitCount = 0;       // n of the header
     std::uint64_t announced = 0;      // the block length of the header
     std::vector<std::uint8_t> block;  // header exactly as received, then the display list
     std::string catalog;              // without its line end
 };
 
-// Consumes bytes until the answer is complete or has failed; returns how many it used.
+// Consumes bytes until the answer has failed; returns how many it used. A byte after the
+// complete answer fails it.
 std::size_t feedAnswer(AnswerReader& reader, std::span<const std::uint8_t> bytes);
 
 // Display-list bytes received so far (header bytes not counted).
@@ -77,8 +89,9 @@ struct ChunkRead {
     std::string error;      // for TimedOut and Failed: what happened, without where
 };
 
-// Reads some bytes into the buffer, waiting at most the caller's inactivity timeout.
-using ReadChunk = std::function<ChunkRead(std::span<std::uint8_t> buffer)>;
+// Reads some bytes into the buffer, waiting at most `wait` for the first of them.
+using ReadChunk =
+    std::function<ChunkRead(std::span<std::uint8_t> buffer, std::chrono::milliseconds wait)>;
 // Display-list bytes received, bytes announced.
 using ChunkProgress = std::function<void(std::uint64_t received, std::uint64_t announced)>;
 
@@ -89,8 +102,13 @@ struct ReceivedAnswer {
     std::string error;  // when not complete
 };
 
-// Drives the reader with readSome until the answer is complete, the stream ends, it stays
-// silent, or the answer turns out malformed.
-ReceivedAnswer receiveAnswer(const ReadChunk& readSome, const ChunkProgress& progress = {});
+// Drives the reader with readSome until the answer is complete and the link has stayed quiet
+// for kQuietAfterAnswer, the stream ends, it stays silent for `timeout`, the header has not
+// begun within `timeout`, or the answer turns out malformed.
+ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::milliseconds timeout,
+                             const ChunkProgress& progress = {});
 
-}  // namespace cli
+// "15 s", "300 ms", "1.5 s".
+std::string durationText(std::chrono::milliseconds duration);
+
+}  // namespace capture

@@ -1,9 +1,9 @@
-#include "cli/grab_address.h"
+#include "capture/address.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace cli {
+namespace capture {
 
 namespace {
 
@@ -13,28 +13,17 @@ constexpr std::string_view kSerialPrefix = "ASRL";
 constexpr std::string_view kSocketSuffix = "SOCKET";
 constexpr std::string_view kInstrSuffix = "INSTR";
 constexpr std::string_view kWindowsPortPrefix = "COM";
+constexpr std::string_view kSchemeEnd = "://";
 constexpr std::size_t kMaxPortDigits = 5;
 constexpr unsigned kMaxPort = 65535;
 
-// Written for the users who copy an address from a Windows tool, where COM3 is the port.
-constexpr std::string_view kWindowsPortAdvice =
-    " is a Windows serial port name; on this system give the device path of the instrument's "
-    "USB port instead, for example /dev/ttyACM0 or /dev/ttyUSB0";
-
-AddressParse failure(std::string message) { return AddressParse{std::nullopt, std::move(message)}; }
+AddressParse failure(std::string message) { return addressFailure(std::move(message)); }
 
 AddressParse tcp(std::string host, std::uint16_t port) {
-    GrabAddress address;
+    Address address;
     address.kind = AddressKind::Tcp;
     address.host = std::move(host);
     address.port = port;
-    return AddressParse{address, {}};
-}
-
-AddressParse serial(std::string device) {
-    GrabAddress address;
-    address.kind = AddressKind::Serial;
-    address.device = std::move(device);
     return AddressParse{address, {}};
 }
 
@@ -87,14 +76,14 @@ bool isPlausibleHost(std::string_view host) {
 AddressParse tcpFromParts(std::string_view original, std::string_view host,
                           std::optional<std::string_view> portText) {
     if (!isPlausibleHost(host)) {
-        return failure("'" + std::string(original) + "' names no usable host");
+        return failure("'" + std::string(original) + "' is no host name or address");
     }
     std::uint16_t port = kDefaultScpiPort;
     if (portText) {
         const auto parsed = parsePort(*portText);
         if (!parsed) {
-            return failure("'" + std::string(*portText) + "' in '" + std::string(original) +
-                           "' is no TCP port (1 to 65535)");
+            return failure("'" + std::string(original) +
+                           "' has no usable port: give a number from 1 to 65535 after the colon");
         }
         port = *parsed;
     }
@@ -106,13 +95,13 @@ AddressParse parseHostForm(std::string_view text) {
     if (text.front() == '[') {
         const auto close = text.find(']');
         if (close == std::string_view::npos) {
-            return failure("'" + std::string(text) + "' opens '[' but never closes it");
+            return failure("'" + std::string(text) + "' has no ']' to close the IPv6 address");
         }
         const auto host = text.substr(1, close - 1);
         const auto rest = text.substr(close + 1);
         if (rest.empty()) return tcpFromParts(text, host, std::nullopt);
         if (rest.front() != ':') {
-            return failure("'" + std::string(text) + "' has text after ']' that is no ':PORT'");
+            return failure("'" + std::string(text) + "' must have ':' and the port after ']'");
         }
         return tcpFromParts(text, host, rest.substr(1));
     }
@@ -149,7 +138,7 @@ AddressParse parseTcpipResource(std::string_view text) {
     if (!rest.empty() && rest.front() == '[') {
         const auto close = rest.find(']');
         if (close == std::string_view::npos) {
-            return failure("'" + std::string(text) + "' opens '[' but never closes it");
+            return failure("'" + std::string(text) + "' has no ']' to close the IPv6 address");
         }
         host = rest.substr(1, close - 1);
         rest.remove_prefix(close + 1);
@@ -160,18 +149,21 @@ AddressParse parseTcpipResource(std::string_view text) {
     }
 
     if (rest.empty() || endsWithNoCase(rest, kInstrSuffix)) {
+        const std::string shownHost(host);
         return failure("'" + std::string(text) +
-                       "' asks for an instrument protocol Velumar does not speak; give the raw "
-                       "socket as TCPIP::HOST::5025::SOCKET (or just HOST)");
+                       "' asks for a protocol Velumar does not speak; it talks to the raw socket: "
+                       "give TCPIP::" +
+                       shownHost + "::5025::SOCKET or just " + shownHost);
     }
     if (!rest.starts_with(kResourceSeparator)) {
-        return failure("'" + std::string(text) + "' is no TCPIP::HOST::PORT::SOCKET resource");
+        return failure("'" + std::string(text) + "' is not of the form TCPIP::HOST::PORT::SOCKET");
     }
     rest.remove_prefix(kResourceSeparator.size());
     const auto portEnd = rest.find(kResourceSeparator);
     if (portEnd == std::string_view::npos ||
         !equalsNoCase(rest.substr(portEnd + kResourceSeparator.size()), kSocketSuffix)) {
-        return failure("'" + std::string(text) + "' must end in ::PORT::SOCKET");
+        return failure("'" + std::string(text) +
+                       "' must end in ::PORT::SOCKET, such as ::5025::SOCKET");
     }
     return tcpFromParts(text, host, rest.substr(0, portEnd));
 }
@@ -184,42 +176,68 @@ AddressParse parseSerialResource(std::string_view text) {
     const auto inner =
         text.substr(kSerialPrefix.size(), text.size() - kSerialPrefix.size() -
                                               kResourceSeparator.size() - kInstrSuffix.size());
-    if (isDigits(inner)) {
-        return failure("'" + std::string(text) + "' names COM" + std::string(inner) +
-                       std::string(kWindowsPortAdvice) + " (ASRL/dev/ttyACM0::INSTR)");
-    }
+    if (isDigits(inner)) return windowsPortAddress(text, inner);
     if (isWindowsPortName(inner)) {
-        return failure("'" + std::string(inner) + "'" + std::string(kWindowsPortAdvice));
+        return windowsPortAddress(text, inner.substr(kWindowsPortPrefix.size()));
     }
     if (inner.empty() || inner.front() != '/') {
-        return failure("'" + std::string(text) +
-                       "' names no serial device; write it as ASRL/dev/ttyACM0::INSTR");
+        return failure(
+            "'" + std::string(text) +
+            "' names no serial port; write it as ASRL/dev/ttyACM0::INSTR or ASRL3::INSTR");
     }
-    return serial(std::string(inner));
+    return devicePathAddress(text, inner);
+}
+
+// "http://scope/" pasted from the instrument's web page: the scheme and the path go.
+std::optional<std::string_view> webScheme(std::string_view text) {
+    const auto end = text.find(kSchemeEnd);
+    if (end == std::string_view::npos || end == 0) return std::nullopt;
+    const auto scheme = text.substr(0, end);
+    const bool word = std::all_of(scheme.begin(), scheme.end(), [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) != 0;
+    });
+    if (!word) return std::nullopt;
+    return text.substr(0, end + kSchemeEnd.size());
 }
 
 }  // namespace
 
-AddressParse parseGrabAddress(std::string_view text) {
+AddressParse addressFailure(std::string message) {
+    return AddressParse{std::nullopt, std::move(message)};
+}
+
+AddressParse serialAddress(std::string device) {
+    Address address;
+    address.kind = AddressKind::Serial;
+    address.device = std::move(device);
+    return AddressParse{address, {}};
+}
+
+AddressParse parseAddress(std::string_view text) {
     if (text.empty()) return failure("no instrument address given");
     if (std::any_of(text.begin(), text.end(),
                     [](char c) { return std::isspace(static_cast<unsigned char>(c)); })) {
-        return failure("'" + std::string(text) + "' contains blanks");
+        return failure("'" + std::string(text) + "' contains spaces; an address has none");
+    }
+    if (const auto scheme = webScheme(text)) {
+        return failure("'" + std::string(text) +
+                       "' is a web address; give the instrument's host name or address, without " +
+                       std::string(*scheme));
     }
     if (isTcpipResource(text)) return parseTcpipResource(text);
     if (isSerialResource(text)) return parseSerialResource(text);
-    if (text.front() == '/') return serial(std::string(text));
+    if (text.front() == '/') return devicePathAddress(text, text);
     if (isWindowsPortName(text)) {
-        return failure("'" + std::string(text) + "'" + std::string(kWindowsPortAdvice));
+        return windowsPortAddress(text, text.substr(kWindowsPortPrefix.size()));
     }
     return parseHostForm(text);
 }
 
-std::string describeAddress(const GrabAddress& address) {
+std::string describeAddress(const Address& address) {
     if (address.kind == AddressKind::Serial) return address.device;
     const bool literalV6 = address.host.find(':') != std::string::npos;
     const std::string host = literalV6 ? "[" + address.host + "]" : address.host;
     return host + ":" + std::to_string(address.port);
 }
 
-}  // namespace cli
+}  // namespace capture

@@ -1,19 +1,23 @@
-#include "cli/grab_answer.h"
+#include "capture/answer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "tests/grab/fake_instrument.h"
+#include "tests/capture/fake_instrument.h"
 #include "tests/support/dump_writer.h"
 
 namespace {
 
-using cli::ChunkOutcome;
-using cli::ChunkRead;
+using capture::ChunkOutcome;
+using capture::ChunkRead;
+using namespace std::chrono_literals;
+
+constexpr std::chrono::milliseconds kTimeout = 300ms;
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
@@ -24,10 +28,11 @@ std::vector<std::uint8_t> concat(std::vector<std::uint8_t> first,
 }
 
 // Hands out `stream` in pieces of at most `chunk` bytes, then reports `end` for ever.
-cli::ReadChunk scriptedReads(std::vector<std::uint8_t> stream, std::size_t chunk,
-                             ChunkOutcome end = ChunkOutcome::Closed) {
+capture::ReadChunk scriptedReads(std::vector<std::uint8_t> stream, std::size_t chunk,
+                                 ChunkOutcome end = ChunkOutcome::Closed) {
     auto position = std::make_shared<std::size_t>(0);
-    return [stream = std::move(stream), chunk, end, position](std::span<std::uint8_t> buffer) {
+    return [stream = std::move(stream), chunk, end, position](std::span<std::uint8_t> buffer,
+                                                              std::chrono::milliseconds) {
         if (*position >= stream.size()) {
             return ChunkRead{end, 0,
                              end == ChunkOutcome::TimedOut ? "silence for 300 ms" : "broken"};
@@ -75,7 +80,7 @@ TEST_P(CompleteAnswer, GivesTheBlockAsReceivedAndTheCatalog) {
         concat(bytesOf(form.before),
                grabtest::wireAnswer(list, form.catalog, form.separator, form.lineEnd));
 
-    const auto answer = cli::receiveAnswer(scriptedReads(stream, chunk));
+    const auto answer = capture::receiveAnswer(scriptedReads(stream, chunk), kTimeout);
 
     ASSERT_TRUE(answer.complete) << answer.error;
     EXPECT_EQ(answer.block, withHeader(list));
@@ -93,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, CompleteAnswer,
 TEST(AnswerReader, KeepsTheHeaderExactlyAsReceived) {
     // Leading zeros are legal in the length; the saved file must carry them unchanged.
     const auto stream = bytesOf("#5000041234;CH1\n");
-    const auto answer = cli::receiveAnswer(scriptedReads(stream, 2));
+    const auto answer = capture::receiveAnswer(scriptedReads(stream, 2), kTimeout);
     ASSERT_TRUE(answer.complete) << answer.error;
     EXPECT_EQ(answer.block, bytesOf("#5000041234"));
     EXPECT_EQ(answer.catalog, "CH1");
@@ -102,30 +107,50 @@ TEST(AnswerReader, KeepsTheHeaderExactlyAsReceived) {
 TEST(AnswerReader, TakesTheBlockByItsLengthWhateverItHolds) {
     // The list is nothing but delimiters: a reader that looked for them would stop early.
     const auto list = bytesOf("\n;\r\n#3\n\n");
-    const auto answer = cli::receiveAnswer(scriptedReads(grabtest::wireAnswer(list, "CH2"), 1));
+    const auto answer =
+        capture::receiveAnswer(scriptedReads(grabtest::wireAnswer(list, "CH2"), 1), kTimeout);
     ASSERT_TRUE(answer.complete) << answer.error;
     EXPECT_EQ(answer.block, withHeader(list));
     EXPECT_EQ(answer.catalog, "CH2");
 }
 
-TEST(AnswerReader, StopsAtTheLineFeedAndLeavesWhatFollows) {
-    cli::AnswerReader reader;
+TEST(AnswerReader, RefusesAnyByteAfterTheCatalogLine) {
+    capture::AnswerReader reader;
     const auto stream = bytesOf("#13abc;CH1\r\nleftover");
-    const auto used = cli::feedAnswer(reader, stream);
-    EXPECT_EQ(reader.stage, cli::AnswerStage::Complete);
+    const auto used = capture::feedAnswer(reader, stream);
+    EXPECT_EQ(reader.stage, capture::AnswerStage::Failed);
+    EXPECT_EQ(reader.fault, capture::AnswerFault::BytesAfterAnswer);
     EXPECT_EQ(used, stream.size() - std::string_view("leftover").size());
-    EXPECT_EQ(reader.catalog, "CH1");
+}
+
+TEST(AnswerReader, BoundsTheTimeBeforeTheHeaderWhateverBlanksCome) {
+    // A peer that sends a line end every so often keeps every single wait short; the header
+    // must still begin within the timeout.
+    int calls = 0;
+    const capture::ReadChunk lineEnds = [&calls](std::span<std::uint8_t> buffer,
+                                                 std::chrono::milliseconds wait) {
+        if (++calls > 1000) return ChunkRead{ChunkOutcome::Closed, 0, {}};
+        if (wait < 20ms) return ChunkRead{ChunkOutcome::TimedOut, 0, "silence"};
+        std::this_thread::sleep_for(10ms);
+        buffer[0] = '\n';
+        return ChunkRead{ChunkOutcome::Data, 1, {}};
+    };
+    const auto answer = capture::receiveAnswer(lineEnds, 100ms);
+    EXPECT_FALSE(answer.complete);
+    EXPECT_NE(answer.error.find("only blanks and line ends for 100 ms"), std::string::npos)
+        << answer.error;
+    EXPECT_LT(calls, 1000);
 }
 
 TEST(AnswerReader, ReportsProgressUpToTheAnnouncedLength) {
     const auto list = grabtest::realisticList();
     std::vector<std::uint64_t> seen;
     const auto answer =
-        cli::receiveAnswer(scriptedReads(grabtest::wireAnswer(list, "CH1"), 1000),
-                           [&seen, &list](std::uint64_t received, std::uint64_t announced) {
-                               EXPECT_EQ(announced, list.size());
-                               seen.push_back(received);
-                           });
+        capture::receiveAnswer(scriptedReads(grabtest::wireAnswer(list, "CH1"), 1000), kTimeout,
+                               [&seen, &list](std::uint64_t received, std::uint64_t announced) {
+                                   EXPECT_EQ(announced, list.size());
+                                   seen.push_back(received);
+                               });
     ASSERT_TRUE(answer.complete) << answer.error;
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
@@ -146,7 +171,8 @@ class MalformedAnswer : public testing::TestWithParam<Broken> {};
 TEST_P(MalformedAnswer, EndsWithAClearMessage) {
     const auto& broken = GetParam();
     for (std::size_t chunk : {std::size_t{1}, std::size_t{4096}}) {
-        const auto answer = cli::receiveAnswer(scriptedReads(bytesOf(broken.stream), chunk));
+        const auto answer =
+            capture::receiveAnswer(scriptedReads(bytesOf(broken.stream), chunk), kTimeout);
         EXPECT_FALSE(answer.complete);
         EXPECT_NE(answer.error.find(broken.messagePart), std::string::npos)
             << "chunk " << chunk << ": " << answer.error;
@@ -166,16 +192,31 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"justOverTheBound", "#867108865", "67108865 bytes"},
         Broken{"noSeparator", "#14abcdX;CH1\n", "came 'X"},
         Broken{"loneCarriageReturn", "#14abcd\rCH1\n", "instead of ';' or a line end"},
-        Broken{"endlessCatalog", "#14abcd;" + std::string(cli::kMaxCatalogLength + 1, 'C') + "\n",
-               "ran past"}),
+        Broken{"endlessCatalog",
+               "#14abcd;" + std::string(capture::kMaxCatalogLength + 1, 'C') + "\n", "ran past"},
+        Broken{"endlessBlanks",
+               std::string(capture::kMaxBlanksBeforeHeader + 1, '\n') + "#13abc;CH1\n",
+               "64 KiB of blanks and line ends"},
+        // Bytes after the block that fit no part of the layout, whatever they start with.
+        Broken{"emptyLineBeforeCatalog", "#13abc;\nCH1,CH2\n",
+               "more after the trace-source catalog"},
+        Broken{"lineFeedLineBeforeCatalog", "#13abc\r\n\nCH1,CH2\r\n",
+               "more after the trace-source catalog"},
+        Broken{"secondCatalog", "#13abc;CH1\nCH2\n", "more after the trace-source catalog"},
+        Broken{"moreListAfterSemicolon", "#13abc;\x03\x01;CH1\n",
+               "more than the block header announced"},
+        Broken{"moreListAfterLineFeed", "#13abc\n\x80\x02;CH1\n",
+               "more than the block header announced"},
+        Broken{"moreTextAfterSemicolon", "#13abc;de;CH1\n",
+               "more than the block header announced"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(MalformedAnswer, AcceptsABlockAtTheBound) {
     // The bound itself is allowed: the reader must not refuse it before the data comes.
-    cli::AnswerReader reader;
-    cli::feedAnswer(reader, bytesOf("#867108864"));
-    EXPECT_EQ(reader.stage, cli::AnswerStage::Block);
-    EXPECT_EQ(reader.announced, cli::kMaxGrabBlockLength);
+    capture::AnswerReader reader;
+    capture::feedAnswer(reader, bytesOf("#867108864"));
+    EXPECT_EQ(reader.stage, capture::AnswerStage::Block);
+    EXPECT_EQ(reader.announced, capture::kMaxGrabBlockLength);
 }
 
 struct CutShort {
@@ -191,11 +232,12 @@ class IncompleteAnswer : public testing::TestWithParam<std::tuple<CutShort, Chun
 
 TEST_P(IncompleteAnswer, SaysWhereTheAnswerStopped) {
     const auto& [cut, end] = GetParam();
-    const auto answer = cli::receiveAnswer(scriptedReads(bytesOf(cut.stream), 2, end));
+    const auto answer =
+        capture::receiveAnswer(scriptedReads(bytesOf(cut.stream), 2, end), kTimeout);
     EXPECT_FALSE(answer.complete);
     EXPECT_NE(answer.error.find(cut.where), std::string::npos) << answer.error;
     const std::string cause = end == ChunkOutcome::Closed     ? "closed the connection"
-                              : end == ChunkOutcome::TimedOut ? "silence for 300 ms"
+                              : end == ChunkOutcome::TimedOut ? " for 300 ms"
                                                               : "broken";
     EXPECT_NE(answer.error.find(cause), std::string::npos) << answer.error;
     EXPECT_TRUE(answer.block.empty());
@@ -227,8 +269,8 @@ namespace {
 
 TEST(MalformedAnswer, ShowsTheStrayTextThatCameInstead) {
     // An instrument that did not understand the command answers with its error text.
-    const auto answer =
-        cli::receiveAnswer(scriptedReads(bytesOf("-113,\"Undefined header\"\n"), 4096));
+    const auto answer = capture::receiveAnswer(
+        scriptedReads(bytesOf("-113,\"Undefined header\"\n"), 4096), kTimeout);
     EXPECT_FALSE(answer.complete);
     EXPECT_NE(answer.error.find("'-113,\"Undefined header\"\\x0A'"), std::string::npos)
         << answer.error;

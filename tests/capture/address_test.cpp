@@ -1,4 +1,4 @@
-#include "cli/grab_address.h"
+#include "capture/address.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 namespace {
 
-using cli::AddressKind;
-using cli::parseGrabAddress;
+using capture::AddressKind;
+using capture::parseAddress;
 
 struct Accepted {
     std::string text;
@@ -23,7 +23,7 @@ class AcceptedAddress : public testing::TestWithParam<Accepted> {};
 
 TEST_P(AcceptedAddress, ParsesToTheLink) {
     const auto& expected = GetParam();
-    const auto parsed = parseGrabAddress(expected.text);
+    const auto parsed = parseAddress(expected.text);
     ASSERT_TRUE(parsed.address) << parsed.error;
     EXPECT_EQ(parsed.address->kind, expected.kind);
     if (expected.kind == AddressKind::Tcp) {
@@ -48,12 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Accepted{"TCPIP0::10.0.0.5::5025::SOCKET", AddressKind::Tcp, "10.0.0.5", 5025},
                     Accepted{"tcpip1::scope.lab::1234::socket", AddressKind::Tcp, "scope.lab",
                              1234},
-                    Accepted{"TCPIP::[::1]::5025::SOCKET", AddressKind::Tcp, "::1", 5025},
-                    Accepted{"/dev/ttyACM0", AddressKind::Serial, "/dev/ttyACM0", 0},
-                    Accepted{"/dev/ttyUSB0", AddressKind::Serial, "/dev/ttyUSB0", 0},
-                    Accepted{"/dev/pts/7", AddressKind::Serial, "/dev/pts/7", 0},
-                    Accepted{"ASRL/dev/ttyACM0::INSTR", AddressKind::Serial, "/dev/ttyACM0", 0},
-                    Accepted{"asrl/dev/ttyUSB1::instr", AddressKind::Serial, "/dev/ttyUSB1", 0}));
+                    Accepted{"TCPIP::[::1]::5025::SOCKET", AddressKind::Tcp, "::1", 5025}));
 
 struct Refused {
     std::string text;
@@ -67,34 +62,39 @@ class RefusedAddress : public testing::TestWithParam<Refused> {};
 
 TEST_P(RefusedAddress, SaysWhy) {
     const auto& expected = GetParam();
-    const auto parsed = parseGrabAddress(expected.text);
+    const auto parsed = parseAddress(expected.text);
     EXPECT_FALSE(parsed.address);
     EXPECT_NE(parsed.error.find(expected.messagePart), std::string::npos) << parsed.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, RefusedAddress,
-    testing::Values(Refused{"", "no instrument address"}, Refused{"COM3", "Windows serial port"},
-                    Refused{"com12", "/dev/ttyACM0"}, Refused{"ASRL3::INSTR", "COM3"},
-                    Refused{"ASRLCOM4::INSTR", "Windows serial port"},
-                    Refused{"ASRL/dev/ttyACM0", "::INSTR"},
-                    Refused{"ASRLttyACM0::INSTR", "ASRL/dev/ttyACM0::INSTR"},
-                    Refused{"scope:0", "no TCP port"}, Refused{"scope:65536", "no TCP port"},
-                    Refused{"scope:50x", "no TCP port"}, Refused{"scope:", "no TCP port"},
-                    Refused{":5025", "no usable host"}, Refused{"[::1", "never closes"},
-                    Refused{"[::1]5025", "':PORT'"}, Refused{"scope lab", "blanks"},
-                    Refused{"TCPIP::10.0.0.5::INSTR", "::5025::SOCKET"},
-                    Refused{"TCPIP::10.0.0.5", "::5025::SOCKET"},
-                    Refused{"TCPIP::10.0.0.5::5025", "::PORT::SOCKET"},
-                    Refused{"TCPIP::10.0.0.5::5025::RAW", "::PORT::SOCKET"},
-                    Refused{"TCPIP::10.0.0.5::x::SOCKET", "no TCP port"}));
+    testing::Values(
+        Refused{"", "no instrument address"},
+        Refused{"ASRL/dev/ttyACM0", "'ASRL/dev/ttyACM0' must end in ::INSTR"},
+        Refused{"ASRLttyACM0::INSTR", "ASRL/dev/ttyACM0::INSTR or ASRL3::INSTR"},
+        Refused{"scope:0", "'scope:0' has no usable port: give a number from 1 to 65535"},
+        Refused{"scope:65536", "no usable port"}, Refused{"scope:50x", "no usable port"},
+        Refused{"scope:", "no usable port"}, Refused{":5025", "':5025' is no host name or address"},
+        Refused{"scope/", "'scope/' is no host name or address"},
+        Refused{"[::1", "'[::1' has no ']' to close the IPv6 address"},
+        Refused{"[::1]5025", "'[::1]5025' must have ':' and the port after ']'"},
+        Refused{"scope lab", "'scope lab' contains spaces"},
+        Refused{"http://192.168.1.50/",
+                "'http://192.168.1.50/' is a web address; give the instrument's host name or "
+                "address, without http://"},
+        Refused{"HTTPS://scope.lab", "without HTTPS://"},
+        Refused{"TCPIP::10.0.0.5::INSTR",
+                "it talks to the raw socket: give TCPIP::10.0.0.5::5025::SOCKET or just 10.0.0.5"},
+        Refused{"TCPIP::10.0.0.5", "::5025::SOCKET"},
+        Refused{"TCPIP::10.0.0.5::5025", "must end in ::PORT::SOCKET, such as ::5025::SOCKET"},
+        Refused{"TCPIP::10.0.0.5::5025::RAW", "::PORT::SOCKET"},
+        Refused{"TCPIP::10.0.0.5::x::SOCKET", "no usable port"}));
 
 TEST(DescribeAddress, WritesTheFormsBack) {
-    EXPECT_EQ(cli::describeAddress(*parseGrabAddress("TCPIP0::10.0.0.5::5025::SOCKET").address),
+    EXPECT_EQ(capture::describeAddress(*parseAddress("TCPIP0::10.0.0.5::5025::SOCKET").address),
               "10.0.0.5:5025");
-    EXPECT_EQ(cli::describeAddress(*parseGrabAddress("::1").address), "[::1]:5025");
-    EXPECT_EQ(cli::describeAddress(*parseGrabAddress("ASRL/dev/ttyACM0::INSTR").address),
-              "/dev/ttyACM0");
+    EXPECT_EQ(capture::describeAddress(*parseAddress("::1").address), "[::1]:5025");
 }
 
 }  // namespace

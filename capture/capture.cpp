@@ -1,0 +1,45 @@
+#include "capture/capture.h"
+
+#include "capture/answer.h"
+#include "capture/drop_layout.h"
+
+namespace capture {
+
+namespace {
+
+constexpr std::uint8_t kLineFeed = '\n';
+
+Capture failed(const Address& address, const std::string& reason) {
+    return Capture{{}, describeAddress(address) + ": " + reason};
+}
+
+}  // namespace
+
+Capture captureOnce(const Address& address, const CaptureSettings& settings,
+                    const CaptureProgress& progress) {
+    LinkOpen opened = openLink(address, settings.baud, settings.timeout, settings.lookUp);
+    if (!opened.link) return failed(address, opened.error);
+
+    std::vector<std::uint8_t> command(kDumpCommand.begin(), kDumpCommand.end());
+    command.push_back(kLineFeed);
+    const std::string sendError = sendAll(*opened.link, command, settings.timeout);
+    if (!sendError.empty()) return failed(address, sendError);
+
+    Link& link = *opened.link;
+    const ReceivedAnswer answer = receiveAnswer(
+        [&link](std::span<std::uint8_t> buffer, std::chrono::milliseconds wait) {
+            return readSome(link, buffer, wait);
+        },
+        settings.timeout, progress);
+    if (!answer.complete) return failed(address, answer.error);
+    return Capture{answerFileBytes(answer.block, answer.catalog), {}};
+}
+
+Capture captureOnce(std::string_view address, const CaptureSettings& settings,
+                    const CaptureProgress& progress) {
+    const AddressParse parsed = parseAddress(address);
+    if (!parsed.address) return Capture{{}, parsed.error};
+    return captureOnce(*parsed.address, settings, progress);
+}
+
+}  // namespace capture

@@ -1,0 +1,47 @@
+// Capturing the instrument's screen: send the dump command to an address, read the answer,
+// hand back the answer file's bytes. What the command line and the desktop programs call.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "capture/address.h"
+#include "capture/transport.h"
+
+namespace capture {
+
+// What the instrument is sent, followed by a line feed: screen dump and source catalog.
+inline constexpr std::string_view kDumpCommand = ":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?";
+// A display list over 115200 baud takes some seconds; the instrument pauses before it starts.
+inline constexpr std::chrono::milliseconds kDefaultTimeout{15000};
+
+struct CaptureSettings {
+    unsigned baud = kDefaultBaud;  // serial ports only
+    // Bounds each step: the name lookup and connection together, sending, the wait for the
+    // answer to begin, and every silence within it.
+    std::chrono::milliseconds timeout = kDefaultTimeout;
+    LookUpName lookUp = lookUpNameWithSystem;
+};
+
+// Display-list bytes received so far and the number the block header announced; called as
+// bytes arrive, from the capturing thread.
+using CaptureProgress = std::function<void(std::uint64_t received, std::uint64_t announced)>;
+
+struct Capture {
+    std::vector<std::uint8_t> answerFile;  // the answer file's bytes, when it worked
+    std::string error;                     // otherwise why, in one sentence that names the address
+    explicit operator bool() const { return error.empty(); }
+};
+
+Capture captureOnce(const Address& address, const CaptureSettings& settings,
+                    const CaptureProgress& progress = {});
+
+// The same from an address as the user wrote it; a text that is no address gives its reason.
+Capture captureOnce(std::string_view address, const CaptureSettings& settings,
+                    const CaptureProgress& progress = {});
+
+}  // namespace capture
