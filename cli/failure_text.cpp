@@ -5,7 +5,7 @@ namespace cli {
 namespace {
 
 // The format counts lengths in signed 32 bits, so no answer file reaches 2 GiB.
-constexpr const char* kTooLargeText = "longer than 2 GiB";
+constexpr const char* kTooLargeText = "the file is larger than 2 GiB, which no display dump is";
 
 std::string bytesText(std::int64_t count) {
     return std::to_string(count) + (count == 1 ? " byte" : " bytes");
@@ -21,16 +21,18 @@ std::string failureText(const shell::AnswerResult& result) {
             return "the display list does not open with the instrument's opening commands; "
                    "the picture shows the graticule only";
         case shell::AnswerStatus::Empty:
-            return "empty file";
+            return "the file is empty";
         case shell::AnswerStatus::TooLarge:
             return kTooLargeText;
         case shell::AnswerStatus::NoHeader:
-            return "no block header at offset 2";
+            return "not a display dump: byte 2 is not the '#' that opens the display list's "
+                   "block";
         case shell::AnswerStatus::BlockLengthZero:
-            return "block length 0";
+            return "the display list is empty: its block header gives the length 0";
         case shell::AnswerStatus::BlockTooLong:
-            return "block longer than the file: " + bytesText(result.announced) + " announced, " +
-                   std::to_string(result.present) + " present";
+            return "the file is cut short: the block header announces " +
+                   bytesText(result.announced) + " of display list, and only " +
+                   std::to_string(result.present) + " follow";
         case shell::AnswerStatus::NoCanvas:
             return "not enough memory for the picture";
     }
@@ -42,20 +44,21 @@ std::string failureText(const InputFile& file) {
         case ReadStatus::Read:
             return "";
         case ReadStatus::CannotOpen:
-            return "cannot be opened: " + file.error.message();
+            return "cannot open it: " + file.error.message();
         case ReadStatus::NotAFile:
-            return "not a regular file";
+            return "not a regular file; to read from a pipe or a device, give - and send it to "
+                   "standard input";
         case ReadStatus::TooLarge:
             return kTooLargeText;
         case ReadStatus::NoMemory:
             return "not enough memory to read its " + bytesText(file.length);
         case ReadStatus::CannotRead:
-            return "cannot be read: " + file.error.message();
+            return "cannot read it: " + file.error.message();
         case ReadStatus::ShortRead:
-            return "shorter than its length: " + std::to_string(file.bytes.size()) + " of " +
-                   bytesText(file.length) + " read";
+            return "the file shrank while it was read, " + std::to_string(file.bytes.size()) +
+                   " of " + bytesText(file.length) + "; is it still being written?";
     }
-    return "cannot be read";
+    return "cannot read it";
 }
 
 }  // namespace cli

@@ -291,11 +291,13 @@ bool wouldReplaceInput(const Target& target) {
 // Why the picture must not go where it would; "" when it may.
 std::string placeProblem(const Target& target, const std::vector<Target>& targets) {
     if (target.sameOutputAs) {
-        return "its picture " + target.output.string() + " would replace that of " +
-               targets[*target.sameOutputAs].input.string();
+        return "not rendered: its picture " + target.output.string() + " would replace that of " +
+               shownName(targets[*target.sameOutputAs].input) +
+               "; render it on its own or into another folder";
     }
     if (wouldReplaceInput(target)) {
-        return "its picture " + target.output.string() + " would replace the input itself";
+        return "not rendered: its picture would replace the file itself; give -o FILE or "
+               "--out-dir DIR";
     }
     return "";
 }

@@ -28,14 +28,19 @@ TEST(FailureText, NamesEveryAnswerStatus) {
     };
     const Case cases[] = {
         {"rendered", answer(shell::AnswerStatus::Rendered), ""},
-        {"empty", answer(shell::AnswerStatus::Empty), "empty file"},
-        {"too large", answer(shell::AnswerStatus::TooLarge), "longer than 2 GiB"},
-        {"no header", answer(shell::AnswerStatus::NoHeader), "no block header at offset 2"},
-        {"length zero", answer(shell::AnswerStatus::BlockLengthZero), "block length 0"},
+        {"empty", answer(shell::AnswerStatus::Empty), "the file is empty"},
+        {"too large", answer(shell::AnswerStatus::TooLarge),
+         "the file is larger than 2 GiB, which no display dump is"},
+        {"no header", answer(shell::AnswerStatus::NoHeader),
+         "not a display dump: byte 2 is not the '#' that opens the display list's block"},
+        {"length zero", answer(shell::AnswerStatus::BlockLengthZero),
+         "the display list is empty: its block header gives the length 0"},
         {"too long", answer(shell::AnswerStatus::BlockTooLong, 5000, 4100),
-         "block longer than the file: 5000 bytes announced, 4100 present"},
+         "the file is cut short: the block header announces 5000 bytes of display list, and only "
+         "4100 follow"},
         {"one byte announced, none there", answer(shell::AnswerStatus::BlockTooLong, 1, 0),
-         "block longer than the file: 1 byte announced, 0 present"},
+         "the file is cut short: the block header announces 1 byte of display list, and only 0 "
+         "follow"},
         {"no canvas", answer(shell::AnswerStatus::NoCanvas), "not enough memory for the picture"},
         {"wrong opening", answer(shell::AnswerStatus::WrongOpening),
          "the display list does not open with the instrument's opening commands; the picture "
@@ -66,18 +71,21 @@ TEST(FailureText, NamesEveryReadProblem) {
     const Case cases[] = {
         {"read", input(ReadStatus::Read, 3, 0, 3), ""},
         {"missing", input(ReadStatus::CannotOpen, 0, ENOENT),
-         "cannot be opened: No such file or directory"},
+         "cannot open it: No such file or directory"},
         {"no access", input(ReadStatus::CannotOpen, 0, EACCES),
-         "cannot be opened: Permission denied"},
-        {"folder", input(ReadStatus::CannotOpen, 0, EISDIR), "cannot be opened: Is a directory"},
-        {"device", input(ReadStatus::NotAFile), "not a regular file"},
-        {"too large", input(ReadStatus::TooLarge, 2147483648), "longer than 2 GiB"},
+         "cannot open it: Permission denied"},
+        {"folder", input(ReadStatus::CannotOpen, 0, EISDIR), "cannot open it: Is a directory"},
+        {"device", input(ReadStatus::NotAFile),
+         "not a regular file; to read from a pipe or a device, give - and send it to standard "
+         "input"},
+        {"too large", input(ReadStatus::TooLarge, 2147483648),
+         "the file is larger than 2 GiB, which no display dump is"},
         {"no memory", input(ReadStatus::NoMemory, 2000000000),
          "not enough memory to read its 2000000000 bytes"},
         {"read error", input(ReadStatus::CannotRead, 100, EIO),
-         "cannot be read: Input/output error"},
+         "cannot read it: Input/output error"},
         {"shrank", input(ReadStatus::ShortRead, 4096, 0, 7),
-         "shorter than its length: 7 of 4096 bytes read"},
+         "the file shrank while it was read, 7 of 4096 bytes; is it still being written?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

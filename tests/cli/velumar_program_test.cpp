@@ -238,7 +238,7 @@ TEST(VelumarProgram, NamesStandardInputWhenItHoldsNoAnswerFile) {
     folder.write("wrong.dump", clitest::wrongOpeningAnswer());
     const ProgramRun empty = velumar(folder, "render - -o empty.png", "empty.dump");
     EXPECT_EQ(empty.status, kFailure);
-    EXPECT_EQ(empty.err, "standard input: empty file\n");
+    EXPECT_EQ(empty.err, "standard input: the file is empty\n");
     const ProgramRun wrong = velumar(folder, "render - -o wrong.png", "wrong.dump");
     EXPECT_EQ(wrong.status, kSuccess);
     EXPECT_EQ(wrong.err,
@@ -324,13 +324,15 @@ TEST(VelumarProgram, NamesEveryBadInputInOrderAndRendersTheRest) {
                 "render -j 4 good1.dump missing.dump empty.dump text.dump zero.dump "
                 "long.dump folder.dump good2.dump");
     EXPECT_EQ(run.status, kFailure);
-    EXPECT_EQ(run.err,
-              "missing.dump: cannot be opened: No such file or directory\n"
-              "empty.dump: empty file\n"
-              "text.dump: no block header at offset 2\n"
-              "zero.dump: block length 0\n"
-              "long.dump: block longer than the file: 5000 bytes announced, 4100 present\n"
-              "folder.dump: cannot be opened: Is a directory\n");
+    EXPECT_EQ(
+        run.err,
+        "missing.dump: cannot open it: No such file or directory\n"
+        "empty.dump: the file is empty\n"
+        "text.dump: not a display dump: byte 2 is not the '#' that opens the display list's block\n"
+        "zero.dump: the display list is empty: its block header gives the length 0\n"
+        "long.dump: the file is cut short: the block header announces 5000 bytes of display list, "
+        "and only 4100 follow\n"
+        "folder.dump: cannot open it: Is a directory\n");
     EXPECT_TRUE(holdsPicture(testsupport::readBytes(folder / "good1.png"),
                              rendered(clitest::minimalAnswer())));
     EXPECT_TRUE(holdsPicture(testsupport::readBytes(folder / "good2.png"),
@@ -360,7 +362,7 @@ TEST(VelumarProgram, KeepsMessagesInInputOrderAcrossManyFiles) {
         const std::string name = "f" + std::to_string(i) + ".dump";
         const bool bad = i % 4 == 1;
         folder.write(name, bad ? std::vector<std::uint8_t>{} : clitest::minimalAnswer());
-        if (bad) expectedErr += name + ": empty file\n";
+        if (bad) expectedErr += name + ": the file is empty\n";
         inputs += " " + name;
     }
     const ProgramRun run = velumar(folder, "render -j 8" + inputs);
@@ -381,7 +383,7 @@ TEST(VelumarProgram, RefusesTwoGibibyteFiles) {
     ::close(fd);
     const ProgramRun run = velumar(folder, "render huge.dump");
     EXPECT_EQ(run.status, kFailure);
-    EXPECT_EQ(run.err, "huge.dump: longer than 2 GiB\n");
+    EXPECT_EQ(run.err, "huge.dump: the file is larger than 2 GiB, which no display dump is\n");
     EXPECT_FALSE(fs::exists(folder / "huge.png"));
 }
 
@@ -396,13 +398,17 @@ TEST(VelumarProgram, NeverLetsOnePictureReplaceAnotherOrItsInput) {
 
     const ProgramRun twice = velumar(folder, "render --out-dir out x/a.dump y/a.dump");
     EXPECT_EQ(twice.status, kFailure);
-    EXPECT_EQ(twice.err, "y/a.dump: its picture out/a.png would replace that of x/a.dump\n");
+    EXPECT_EQ(twice.err,
+              "y/a.dump: not rendered: its picture out/a.png would replace that of x/a.dump; "
+              "render it on its own or into another folder\n");
     EXPECT_TRUE(holdsPicture(testsupport::readBytes(folder / "out/a.png"),
                              rendered(clitest::minimalAnswer())));
 
     const ProgramRun itself = velumar(folder, "render shot.png");
     EXPECT_EQ(itself.status, kFailure);
-    EXPECT_EQ(itself.err, "shot.png: its picture shot.png would replace the input itself\n");
+    EXPECT_EQ(itself.err,
+              "shot.png: not rendered: its picture would replace the file itself; give -o FILE or "
+              "--out-dir DIR\n");
     EXPECT_EQ(testsupport::readBytes(folder / "shot.png"), clitest::minimalAnswer());
 }
 
