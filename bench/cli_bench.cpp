@@ -23,10 +23,10 @@ int runVelumar(std::vector<std::string> arguments) {
     CLI::App program{"velumar", "velumar"};
     cli::setUpProgram(program, "bench");
     const std::vector<cli::Command> commands{cli::addRenderCommand(program)};
-    // CLI11 takes the arguments last to first.
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-    program.parse(reversed);
-    return cli::runParsedCommand(commands);
+    arguments.insert(arguments.begin(), "velumar");
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    return cli::runProgram(program, commands, static_cast<int>(argv.size()), argv.data());
 }
 
 fs::path syntheticInput(const fs::path& folder) {
