@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "response/byte_cursor.h"
+#include "response/byte_reader.h"
 
 namespace response {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "response/byte_cursor.h"
+#include "response/byte_reader.h"
 
 namespace response {
 

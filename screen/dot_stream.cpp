@@ -2,7 +2,6 @@
 // step counter moves along X, one column being 4 units; each pair's second byte is the dot's
 // height above the anchor. The instrument writes its dot-matrix text this way: characters 5
 // columns wide and 7 dots high.
-#include "response/byte_cursor.h"
 #include "screen/decoder_state.h"
 #include "screen/dot_codes.h"
 #include "screen/mapping.h"
@@ -28,173 +27,227 @@ bool armsBackB(std::uint8_t b) {
     return b == 0x49 || b == 0x61 || b == 0x81 || b == 0x91 || b == 0xE1;
 }
 
-void startStream(DecoderState& state) {
-    state.stepCounter = 0;
-    state.firstPair = true;
-    state.aaSeen = false;
-    state.columnHeld = false;
-    state.shiftRight = false;
-    state.stepRaisePerDot = false;
-    state.stepPerDot = false;
-    state.a5StepsBack = false;
-    state.dotsStopped = false;
-}
-
 enum class PairOutcome { Continue, EndStream };
 
-void noDot(DecoderState& state) { state.drawPair = false; }
+// One pair of the stream: its command, its second byte, the dot's y value the command may
+// change, and whether the pair places a dot.
+struct DotPair {
+    std::uint8_t code = 0;
+    std::uint8_t b = 0;
+    std::int32_t y = 0;
+    bool drawn = true;
+};
 
-// Carries out one pair: steps, y value, flags and colour.
-PairOutcome carryOut(DecoderState& state, std::uint8_t code, std::uint8_t b) {
-    std::int32_t& y = state.streamValue;
-    switch (code) {
+// The column moves: BA, AA, A2, A3, A4, A5.
+void stepColumn(DecoderState& state, DotStreamState& stream, DotPair& pair) {
+    switch (pair.code) {
         case kStep8:
-            state.stepCounter += 2 * kColumn;
-            state.aaSeen = false;
+            stream.stepCounter += 2 * kColumn;
+            stream.aaSeen = false;
             break;
         case kStepAlt:
-            state.stepCounter += state.aaSeen ? 2 * kColumn : kColumn;
-            state.aaSeen = true;
+            stream.stepCounter += stream.aaSeen ? 2 * kColumn : kColumn;
+            stream.aaSeen = true;
             break;
         case kStep4:
-            if (!state.columnHeld) state.stepCounter += kColumn;
-            if (state.firstPair) {
-                state.shiftRight = true;
+            if (!stream.columnHeld) stream.stepCounter += kColumn;
+            if (stream.firstPair) {
+                stream.shiftRight = true;
                 setColour(state, kWhite);
             }
             break;
         case kStep4High:
-            state.stepCounter += kColumn;
-            y = b + 256;
+            stream.stepCounter += kColumn;
+            pair.y = pair.b + 256;
             break;
         case kBack4Low:
-            state.stepCounter -= kColumn;
-            y = b - 512;
+            stream.stepCounter -= kColumn;
+            pair.y = pair.b - 512;
             break;
         case kStepNegative:
-            if (state.a5StepsBack)
-                state.stepCounter -= kColumn;
-            else if (!state.columnHeld)
-                state.stepCounter += kColumn;
-            y = b - 256;
-            state.columnHeld = true;
+            if (stream.a5StepsBack)
+                stream.stepCounter -= kColumn;
+            else if (!stream.columnHeld)
+                stream.stepCounter += kColumn;
+            pair.y = pair.b - 256;
+            stream.columnHeld = true;
             break;
+        default:
+            break;
+    }
+}
+
+// Another dot in the same column: 9A, 9B, 9C, 9D.
+void sameColumn(DotStreamState& stream, DotPair& pair) {
+    switch (pair.code) {
         case kSame:
-            if (state.stepRaisePerDot) state.stepCounter -= kColumn;
-            state.columnHeld = false;
+            if (stream.stepRaisePerDot) stream.stepCounter -= kColumn;
             break;
         case kSameHigh:
-            y = b + 256;
-            state.columnHeld = false;
+            pair.y = pair.b + 256;
             break;
         case kSameLow:
-            y = b - 512;
-            state.columnHeld = false;
+            pair.y = pair.b - 512;
             break;
         case kSameNegative:
-            y = b - 256;
-            state.columnHeld = false;
+            pair.y = pair.b - 256;
             break;
+        default:
+            break;
+    }
+    stream.columnHeld = false;
+}
+
+// Empty columns and the stream's colour and style: 22, 2A, 1A, 30.
+void skipOrRestyle(DecoderState& state, DotStreamState& stream, DotPair& pair) {
+    switch (pair.code) {
         case kSkip4:
-            state.stepCounter += kColumn;
-            noDot(state);
+            stream.stepCounter += kColumn;
+            pair.drawn = false;
             break;
         case kSkip16:
-            state.stepCounter += 4 * kColumn;
-            noDot(state);
+            stream.stepCounter += 4 * kColumn;
+            pair.drawn = false;
             break;
         case kStopRed:
-            state.stepCounter += kColumn;
-            state.shiftRight = true;
+            stream.stepCounter += kColumn;
+            stream.shiftRight = true;
             setColour(state, kRed);
-            state.dotsStopped = true;
-            noDot(state);
+            stream.dotsStopped = true;
+            pair.drawn = false;
             break;
         case kStyle:
-            state.shiftRight = true;
-            if (b == kStyleRed) {
-                state.stepCounter += kColumn;
+            stream.shiftRight = true;
+            if (pair.b == kStyleRed) {
+                stream.stepCounter += kColumn;
                 setColour(state, kRed);
-                noDot(state);
-            } else if (b == kStyleRaise) {
-                state.stepCounter += kColumn;
-                state.stepRaisePerDot = true;
+                pair.drawn = false;
+            } else if (pair.b == kStyleRaise) {
+                stream.stepCounter += kColumn;
+                stream.stepRaisePerDot = true;
                 setColour(state, kWhite);
-                noDot(state);
-            } else if (b == kStyleShiftOnly) {
-                noDot(state);
+                pair.drawn = false;
+            } else if (pair.b == kStyleShiftOnly) {
+                pair.drawn = false;
             }
+            break;
+        default:
+            break;
+    }
+}
+
+// Pairs that only arm a flag or place nothing: 31 to 36, 88, 8A, 8E, 8F.
+void setFlags(DotStreamState& stream, DotPair& pair) {
+    switch (pair.code) {
+        case kArmBackA1:
+        case kArmBackA2:
+        case kArmBackA3:
+            if (armsBackA(pair.b)) stream.a5StepsBack = true;
+            pair.drawn = false;
+            break;
+        case kArmBackB1:
+        case kArmBackB2:
+            if (armsBackB(pair.b)) stream.a5StepsBack = true;
+            pair.drawn = false;
+            break;
+        case kGate:
+            if (pair.b != kGateDot) pair.drawn = false;
+            break;
+        case kShift:
+            stream.shiftRight = true;
+            if (pair.b == kShiftPerDot) stream.stepPerDot = true;
+            pair.drawn = false;
+            break;
+        case kHidden1:
+        case kHidden2:
+            pair.drawn = false;
+            break;
+        case kHiddenBack:
+            if (pair.b == kHiddenBackStep) stream.stepCounter -= kColumn;
+            pair.drawn = false;
+            break;
+        default:
+            break;
+    }
+}
+
+// Carries out one pair: steps, y value, flags and colour, or the stream's end.
+PairOutcome carryOut(DecoderState& state, DotStreamState& stream, DotPair& pair,
+                     response::ByteReader& list) {
+    switch (pair.code) {
+        case kStep8:
+        case kStepAlt:
+        case kStep4:
+        case kStep4High:
+        case kBack4Low:
+        case kStepNegative:
+            stepColumn(state, stream, pair);
+            break;
+        case kSame:
+        case kSameHigh:
+        case kSameLow:
+        case kSameNegative:
+            sameColumn(stream, pair);
+            break;
+        case kSkip4:
+        case kSkip16:
+        case kStopRed:
+        case kStyle:
+            skipOrRestyle(state, stream, pair);
             break;
         case kArmBackA1:
         case kArmBackA2:
         case kArmBackA3:
-            if (armsBackA(b)) state.a5StepsBack = true;
-            noDot(state);
-            break;
         case kArmBackB1:
         case kArmBackB2:
-            if (armsBackB(b)) state.a5StepsBack = true;
-            noDot(state);
-            break;
         case kGate:
-            if (b != kGateDot) noDot(state);
-            break;
         case kShift:
-            state.shiftRight = true;
-            if (b == kShiftPerDot) state.stepPerDot = true;
-            noDot(state);
-            break;
         case kHidden1:
         case kHidden2:
-            noDot(state);
-            break;
         case kHiddenBack:
-            if (b == kHiddenBackStep) state.stepCounter -= kColumn;
-            noDot(state);
+            setFlags(stream, pair);
             break;
         case kBlankOrTerminate:
-            if (b == kTerminate) {
-                state.cursor += kTerminateSkip;
+            if (pair.b == kTerminate) {
+                list.skip(kTerminateSkip);
                 return PairOutcome::EndStream;
             }
-            if (b == kBlank) noDot(state);
+            if (pair.b == kBlank) pair.drawn = false;
             break;
         case kRecord:
             // Hand the pair back: the record loop reads it as its next record.
-            state.cursor -= 2;
+            list.stepBack();
             return PairOutcome::EndStream;
         default:
-            if (code >= kFirstEndCode) return PairOutcome::EndStream;
+            if (pair.code >= kFirstEndCode) return PairOutcome::EndStream;
             break;
     }
     return PairOutcome::Continue;
 }
 
-void drawDot(DecoderState& state) {
-    if (state.stepRaisePerDot) {
-        state.stepCounter += kColumn;
-        state.streamValue += kColumn;
+void drawDot(DecoderState& state, DotStreamState& stream, DotPair& pair) {
+    if (stream.stepRaisePerDot) {
+        stream.stepCounter += kColumn;
+        pair.y += kColumn;
     }
-    if (state.stepPerDot) state.stepCounter += kColumn;
-    const PixelPoint point =
-        mapDotPoint(state, state.stepCounter, state.streamValue, state.shiftRight);
+    if (stream.stepPerDot) stream.stepCounter += kColumn;
+    const PixelPoint point = mapDotPoint(state, stream.stepCounter, pair.y, stream.shiftRight);
     if (onCanvas(state, point)) drawMark(state, point);
 }
 
 }  // namespace
 
-void drawDotStream(DecoderState& state) {
-    startStream(state);
-    while (state.cursor < state.limit) {
-        state.drawPair = true;
-        state.streamCode = response::byteAt(state.currentList, state.cursor);
-        const std::uint8_t b = response::byteAt(state.currentList, state.cursor + 1);
-        state.streamValue = b;
-        state.cursor += 2;
-        if (carryOut(state, state.streamCode, b) == PairOutcome::EndStream) return;
-        if (state.drawPair && state.dotPass && !state.dotsStopped) drawDot(state);
-        state.firstPair = false;
+DotStreamState drawDotStream(DecoderState& state, response::ByteReader& list) {
+    DotStreamState stream;
+    while (list.holdsPair()) {
+        const response::BytePair bytes = list.nextPair();
+        DotPair pair{bytes.first, bytes.second, bytes.second};
+        if (carryOut(state, stream, pair, list) == PairOutcome::EndStream) return stream;
+        if (pair.drawn && drawsDots(state.pass) && !stream.dotsStopped)
+            drawDot(state, stream, pair);
+        stream.firstPair = false;
     }
+    return stream;
 }
 
 }  // namespace screen

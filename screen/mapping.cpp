@@ -18,18 +18,14 @@ constexpr std::int32_t kLogicYScale = 24;  // four units a level step, six level
 constexpr double kXYSpan = 2000.0;
 constexpr double kXYFullScale = 255.0;
 constexpr double kXYYScale = 3.90625;  // 1000 / 256
+// A trace sample is half a unit along X.
+constexpr double kPointDivisor = 2.0;
 
 bool isLarge(const DecoderState& state) { return state.geometry->size == ScreenSize::Large; }
 
 // Large leaves the factor out: it would change nothing.
 double scaled(const DecoderState& state, double v) {
     return isLarge(state) ? v : v * state.geometry->sizeScale;
-}
-
-PixelPoint remember(DecoderState& state, double x, double y) {
-    state.pixelX = x;
-    state.pixelY = y;
-    return {x, y};
 }
 
 }  // namespace
@@ -44,7 +40,8 @@ std::int32_t baseY(const DecoderState& state, std::uint16_t anchorY) {
     return base;
 }
 
-PixelPoint mapDotPoint(DecoderState& state, std::int64_t step, std::int32_t y, bool shiftRight) {
+PixelPoint mapDotPoint(const DecoderState& state, std::int64_t step, std::int32_t y,
+                       bool shiftRight) {
     const double rawX =
         static_cast<double>(static_cast<std::int32_t>(state.dotAnchorX) - state.originX) +
         2.0 * static_cast<double>(step);
@@ -53,39 +50,39 @@ PixelPoint mapDotPoint(DecoderState& state, std::int64_t step, std::int32_t y, b
     const double pixelY =
         roundNearest(scaled(state, static_cast<double>(baseY(state, state.dotAnchorY) - y))) +
         state.geometry->margin;
-    return remember(state, x, pixelY);
+    return {x, pixelY};
 }
 
-PixelPoint mapLinePoint(DecoderState& state, std::int64_t step, std::int32_t y) {
+PixelPoint mapLinePoint(const DecoderState& state, std::int64_t step, std::int32_t y) {
     const double x0 = roundNearest(
         static_cast<double>(static_cast<std::int32_t>(state.traceAnchorX) - state.originX) /
-        state.pointDivisor);
-    const double along =
-        scaled(state, (x0 + static_cast<double>(step) * state.stepMultiplier) / state.pointDivisor);
+        kPointDivisor);
+    const double along = scaled(
+        state, (x0 + static_cast<double>(step) * state.record.stepMultiplier) / kPointDivisor);
     // Medium rounds up here, not to nearest.
     const double roundedX =
         state.geometry->size == ScreenSize::Medium ? roundUp(along) : roundNearest(along);
     const double rawY =
         static_cast<double>(baseY(state, state.traceAnchorY) - kTraceYScale * y + kTraceYOffset);
     const double pixelY = roundNearest(scaled(state, rawY)) + state.geometry->margin;
-    return remember(state, roundedX + state.geometry->margin, pixelY);
+    return {roundedX + state.geometry->margin, pixelY};
 }
 
-PixelPoint mapLogicPoint(DecoderState& state, std::int64_t step, std::int32_t y) {
+PixelPoint mapLogicPoint(const DecoderState& state, std::int64_t step, std::int32_t y) {
     const double along =
-        scaled(state, static_cast<double>(step) * state.stepMultiplier / state.pointDivisor);
+        scaled(state, static_cast<double>(step) * state.record.stepMultiplier / kPointDivisor);
     const double rawY = static_cast<double>(baseY(state, state.traceAnchorY) - kLogicYScale * y);
-    return remember(state, roundNearest(along) + state.geometry->margin,
-                    roundNearest(scaled(state, rawY)) + state.geometry->margin);
+    return {roundNearest(along) + state.geometry->margin,
+            roundNearest(scaled(state, rawY)) + state.geometry->margin};
 }
 
-PixelPoint mapXYPoint(DecoderState& state, std::uint8_t sampleX, std::uint8_t sampleY) {
+PixelPoint mapXYPoint(const DecoderState& state, std::uint8_t sampleX, std::uint8_t sampleY) {
     const double span =
         kXYSpan -
         static_cast<double>(static_cast<std::int32_t>(state.traceAnchorX) - state.originX);
     const double x = roundNearest(scaled(state, span / kXYFullScale * sampleX));
     const double y = roundNearest(scaled(state, (kXYFullScale - sampleY) * kXYYScale));
-    return remember(state, x + state.geometry->margin, y + state.geometry->margin);
+    return {x + state.geometry->margin, y + state.geometry->margin};
 }
 
 bool onCanvas(const DecoderState& state, PixelPoint point) {
@@ -93,7 +90,7 @@ bool onCanvas(const DecoderState& state, PixelPoint point) {
     return point.x >= 0 && point.x < extent && point.y >= 0 && point.y < extent;
 }
 
-void drawMark(DecoderState& state, PixelPoint point) {
+void drawMark(const DecoderState& state, PixelPoint point) {
     if (state.canvas == nullptr) return;
     const std::int32_t side = state.geometry->markSize;
     setBoxMode(*state.canvas, BoxMode::Filled);

@@ -21,16 +21,17 @@ struct PixelPoint {
     double y = 0.0;
 };
 
-PixelPoint mapDotPoint(DecoderState& state, std::int64_t step, std::int32_t y, bool shiftRight);
-PixelPoint mapLinePoint(DecoderState& state, std::int64_t step, std::int32_t y);
-PixelPoint mapLogicPoint(DecoderState& state, std::int64_t step, std::int32_t y);
-PixelPoint mapXYPoint(DecoderState& state, std::uint8_t sampleX, std::uint8_t sampleY);
+PixelPoint mapDotPoint(const DecoderState& state, std::int64_t step, std::int32_t y,
+                       bool shiftRight);
+PixelPoint mapLinePoint(const DecoderState& state, std::int64_t step, std::int32_t y);
+PixelPoint mapLogicPoint(const DecoderState& state, std::int64_t step, std::int32_t y);
+PixelPoint mapXYPoint(const DecoderState& state, std::uint8_t sampleX, std::uint8_t sampleY);
 
 // Inside the whole canvas, margins included.
 bool onCanvas(const DecoderState& state, PixelPoint point);
 
 // The filled square of one dot or XY sample, markSize pixels from its top-left pixel, which
 // must have passed onCanvas.
-void drawMark(DecoderState& state, PixelPoint point);
+void drawMark(const DecoderState& state, PixelPoint point);
 
 }  // namespace screen

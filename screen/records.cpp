@@ -1,4 +1,4 @@
-// The record step: one record of the display list at the cursor.
+// The record step: one record of the display list at the reader.
 //
 // Every record opens with a command pair; offsets below count from the byte after it.
 //
@@ -11,7 +11,6 @@
 //
 // X and Y are big-endian words. Any other 05 xx is a red dot record; any other pair is
 // stepped over.
-#include "response/byte_cursor.h"
 #include "screen/decoder_state.h"
 
 namespace screen {
@@ -28,7 +27,7 @@ constexpr std::uint8_t kDotModeStyle = 0x30;
 constexpr std::uint16_t kAnalogCurve = 0x0480;  // follow-up 04 80
 constexpr std::uint16_t kLogicTrace = 0x0446;   // follow-up 04 46
 
-// Operand offsets of a trace header and how far each record kind moves the cursor.
+// Operand offsets of a trace header and how far each record kind moves the reader.
 constexpr int kStyleOffset = 4;
 constexpr int kMultiplierOffset = 5;
 constexpr int kXYMarkerOffset = 6;
@@ -51,21 +50,18 @@ enum class RecordKind {
     Other
 };
 
-std::uint8_t byteAfterPair(const DecoderState& state, int offset) {
-    return response::byteAt(state.currentList, state.cursor + offset);
-}
-
-std::uint16_t wordAfterPair(const DecoderState& state, int offset) {
-    return static_cast<std::uint16_t>(
-        response::readWordBE(state.currentList, state.cursor + offset));
-}
+// The command pair and the style byte that decide a record's kind; the operands follow the
+// pair, where the reader stands.
+struct Command {
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    std::uint8_t style = 0;
+};
 
 // First matching row wins. For 05 27 the bytes at offsets 4, 6 and 7 decide.
-RecordKind classify(const DecoderState& state) {
-    const std::uint8_t first = state.cmdClass;
-    const std::uint8_t second = state.cmdCode;
-    if (first == kRecordClass) {
-        switch (second) {
+RecordKind classify(const Command& command, const response::ByteReader& operands) {
+    if (command.first == kRecordClass) {
+        switch (command.second) {
             case kOriginCode:
             case kOriginAltCode:
                 return RecordKind::Origin;
@@ -82,17 +78,18 @@ RecordKind classify(const DecoderState& state) {
             case 0x47:
                 return RecordKind::TraceHeader;
             case 0x27:
-                if (state.styleByte == kDotModeStyle) return RecordKind::TraceHeader;
-                if (byteAfterPair(state, kXYMarkerOffset) == 0x04 &&
-                    byteAfterPair(state, kXYMarkerOffset + 1) == 0x80)
+                if (command.style == kDotModeStyle) return RecordKind::TraceHeader;
+                if (operands.peek(kXYMarkerOffset) == 0x04 &&
+                    operands.peek(kXYMarkerOffset + 1) == 0x80)
                     return RecordKind::XYHeader;
                 return RecordKind::RedDots;
             default:
                 return RecordKind::RedDots;
         }
     }
-    if (first == kSkipPairClass && second == 0x00) return RecordKind::SkipPair;
-    if (first == kEndOfPassClass && (second == kEndOfPassCode || second == kEndOfPassAltCode))
+    if (command.first == kSkipPairClass && command.second == 0x00) return RecordKind::SkipPair;
+    if (command.first == kEndOfPassClass &&
+        (command.second == kEndOfPassCode || command.second == kEndOfPassAltCode))
         return RecordKind::EndOfPass;
     return RecordKind::Other;
 }
@@ -100,75 +97,57 @@ RecordKind classify(const DecoderState& state) {
 // While the title is drawn its grey stands in for the record's white.
 Colour recordDefaultColour(const DecoderState& state) {
     if (!state.colourOn) return kBlack;
-    return state.titleActive ? kGraticuleGrey : kWhite;
+    return state.pass == Pass::Title ? kGraticuleGrey : kWhite;
 }
 
 void resetRecord(DecoderState& state) {
-    state.streamToRun = StreamKind::None;
-    state.traceKind = TraceKind::None;
-    state.dotMode = false;
-    state.traceVisible = true;
-    state.stepMultiplier = 1;
+    state.record = RecordState{};
     if (state.canvas != nullptr) setDrawColour(*state.canvas, recordDefaultColour(state));
 }
 
-void readDotAnchor(DecoderState& state) {
-    state.dotAnchorX = wordAfterPair(state, 0);
-    state.dotAnchorY = wordAfterPair(state, 2);
-    state.cursor += kDotRecordAdvance;
-    state.streamToRun = StreamKind::Dots;
+StepResult readDotAnchor(DecoderState& state, response::ByteReader& list) {
+    state.dotAnchorX = list.peekWord(0);
+    state.dotAnchorY = list.peekWord(2);
+    list.skip(kDotRecordAdvance);
+    return StepResult::DotStream;
 }
 
-void readTraceHeader(DecoderState& state) {
-    const std::uint16_t followUp = static_cast<std::uint16_t>(
-        (byteAfterPair(state, kFollowUpOffset) << 8) | byteAfterPair(state, kFollowUpOffset + 1));
-    state.stepMultiplier = byteAfterPair(state, kMultiplierOffset);
-    state.dotMode =
-        (state.cmdCode == 0x27 || state.cmdCode == 0x47) && state.styleByte == kDotModeStyle;
+StepResult readTraceHeader(DecoderState& state, const Command& command,
+                           response::ByteReader& list) {
+    const std::uint16_t followUp = list.peekWord(kFollowUpOffset);
+    state.record.stepMultiplier = list.peek(kMultiplierOffset);
+    state.record.dotMode =
+        (command.second == 0x27 || command.second == 0x47) && command.style == kDotModeStyle;
     if (followUp == kAnalogCurve) {
-        state.traceKind = TraceKind::Line;
+        state.record.traceKind = TraceKind::Line;
         setColour(state, kYellow);
         identifyAnalogCurve(state);
     } else if (followUp == kLogicTrace) {
-        state.traceKind = TraceKind::Logic;
+        state.record.traceKind = TraceKind::Logic;
         identifyLogicTrace(state);
     } else {
-        state.traceKind = TraceKind::Line;
+        state.record.traceKind = TraceKind::Line;
         setColour(state, kRed);
     }
-    state.traceAnchorX = wordAfterPair(state, 0);
-    state.traceAnchorY = wordAfterPair(state, 2);
-    state.cursor += kTraceHeaderAdvance;
-    state.streamToRun = StreamKind::Trace;
+    state.traceAnchorX = list.peekWord(0);
+    state.traceAnchorY = list.peekWord(2);
+    list.skip(kTraceHeaderAdvance);
+    return StepResult::VectorStream;
 }
 
-void readXYHeader(DecoderState& state) {
-    state.traceKind = TraceKind::XY;
+StepResult readXYHeader(DecoderState& state, response::ByteReader& list) {
+    state.record.traceKind = TraceKind::XY;
     setColour(state, kYellow);
-    state.traceAnchorX = wordAfterPair(state, 0);
-    state.traceAnchorY = wordAfterPair(state, 2);
-    state.cursor += kXYHeaderAdvance;
-    state.streamToRun = StreamKind::Trace;
-}
-
-StepResult streamResult(StreamKind kind) {
-    switch (kind) {
-        case StreamKind::Dots:
-            return StepResult::DotStream;
-        case StreamKind::Trace:
-            return StepResult::VectorStream;
-        case StreamKind::None:
-            break;
-    }
-    return StepResult::NoStream;
+    state.traceAnchorX = list.peekWord(0);
+    state.traceAnchorY = list.peekWord(2);
+    list.skip(kXYHeaderAdvance);
+    return StepResult::VectorStream;
 }
 
 }  // namespace
 
-DecoderState startDecoding(response::Bytes list, const RenderOptions& options, Canvas* canvas) {
+DecoderState startDecoding(const RenderOptions& options, Canvas* canvas) {
     DecoderState state;
-    state.currentList = list;
-    state.limit = static_cast<std::int64_t>(list.size()) - 1;
     state.colourOn = !options.blackWhite;
     state.geometry = &geometryOf(options.size);
     state.canvas = canvas;
@@ -183,56 +162,49 @@ Colour currentColour(const DecoderState& state) {
     return state.canvas != nullptr ? state.canvas->colour : kBlack;
 }
 
-StepResult recordStep(DecoderState& state) {
+StepResult recordStep(DecoderState& state, response::ByteReader& list) {
     resetRecord(state);
-    state.cmdClass = response::byteAt(state.currentList, state.cursor);
-    state.cmdCode = response::byteAt(state.currentList, state.cursor + 1);
-    state.cursor += 2;
-    state.styleByte = byteAfterPair(state, kStyleOffset);
+    const response::BytePair pair = list.nextPair();
+    const Command command{pair.first, pair.second, list.peek(kStyleOffset)};
 
-    switch (classify(state)) {
+    switch (classify(command, list)) {
         case RecordKind::Origin:
-            state.originX = wordAfterPair(state, 0);
-            state.originY = wordAfterPair(state, 2);
-            state.cursor += kOriginAdvance;
+            state.originX = list.peekWord(0);
+            state.originY = list.peekWord(2);
+            list.skip(kOriginAdvance);
             break;
         case RecordKind::Dots:
-            readDotAnchor(state);
-            break;
+            return readDotAnchor(state, list);
         case RecordKind::YellowDots:
             setColour(state, kYellow);
-            readDotAnchor(state);
-            break;
+            return readDotAnchor(state, list);
         case RecordKind::RedDots:
             setColour(state, kRed);
-            readDotAnchor(state);
-            break;
+            return readDotAnchor(state, list);
         case RecordKind::TraceHeader:
-            readTraceHeader(state);
-            break;
+            return readTraceHeader(state, command, list);
         case RecordKind::XYHeader:
-            readXYHeader(state);
-            break;
+            return readXYHeader(state, list);
         case RecordKind::SkipPair:
-            state.cursor += kSkipPairAdvance;
+            list.skip(kSkipPairAdvance);
             break;
         case RecordKind::EndOfPass:
             return StepResult::EndOfPass;
         case RecordKind::Other:
             break;
     }
-    return streamResult(state.streamToRun);
+    return StepResult::NoStream;
 }
 
-bool runRecord(DecoderState& state) {
-    switch (recordStep(state)) {
+bool runRecord(DecoderState& state, response::ByteReader& list) {
+    switch (recordStep(state, list)) {
         case StepResult::EndOfPass:
             return false;
         case StepResult::DotStream:
-            drawDotStream(state);
+            drawDotStream(state, list);
             break;
         case StepResult::VectorStream:
-            drawVectorStream(state);
+            drawVectorStream(state, list);
             break;
         case StepResult::NoStream:
             break;

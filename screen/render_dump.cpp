@@ -21,6 +21,9 @@ constexpr std::uint8_t kOpeningFirst = 0x01;  // 01 ??
 constexpr std::uint8_t kOpeningSecondClass = 0x04;
 constexpr std::uint8_t kOpeningSecondCode = 0x00;  // 04 00
 constexpr std::int64_t kFirstRecord = 4;
+// The title's own origin.
+constexpr std::uint16_t kTitleOriginX = 0x8800;
+constexpr std::uint16_t kTitleOriginY = 0x0800;
 // Two separator bytes lie between the block and the catalog, two closing bytes after it.
 constexpr std::int64_t kSeparatorBytes = 2;
 constexpr std::int64_t kClosingBytes = 2;
@@ -41,31 +44,20 @@ response::TraceSourceCatalog readCatalog(response::Bytes bytes, std::int64_t blo
     return response::splitCatalog(response::catalogText(bytes, start, length));
 }
 
-void runPass(DecoderState& state) {
-    while (state.cursor <= state.limit)
-        if (!runRecord(state)) break;
+// Every pass reads the list anew from the first record after the opening commands.
+void runPass(DecoderState& state, Pass pass, response::Bytes list) {
+    state.pass = pass;
+    response::ByteReader records(list, kFirstRecord);
+    while (!records.atEnd())
+        if (!runRecord(state, records)) break;
 }
 
-void interpret(DecoderState& state, bool drawTitle, std::int32_t titleVariant) {
-    state.pass = 1;
-    state.cursor = kFirstRecord;
-    state.countingPass = true;
-    state.dotPass = false;
-    state.drawTitle = drawTitle;
-    if (state.drawTitle) drawTitleOverlay(state, titleVariant);
-    runPass(state);
-
-    state.pass = 2;
-    state.cursor = kFirstRecord;
-    state.countingPass = false;
-    state.dotPass = false;
-    runPass(state);
-
-    state.pass = 3;
-    state.cursor = kFirstRecord;
-    state.countingPass = false;
-    state.dotPass = true;
-    runPass(state);
+void interpret(DecoderState& state, response::Bytes list, bool drawTitle,
+               std::int32_t titleVariant) {
+    if (drawTitle) drawTitleOverlay(state, titleVariant);
+    runPass(state, Pass::Count, list);
+    runPass(state, Pass::Traces, list);
+    runPass(state, Pass::Dots, list);
 }
 
 }  // namespace
@@ -91,36 +83,20 @@ RenderResult renderDump(std::int32_t blockLength, const std::uint8_t* block, std
         return {RenderStatus::WrongOpening, std::move(image)};
     }
 
-    DecoderState state = startDecoding(bytes, options, &canvas);
+    DecoderState state = startDecoding(options, &canvas);
     state.catalog = std::move(catalog);
-    interpret(state, options.title, titleVariant);
+    interpret(state, bytes, options.title, titleVariant);
     endDrawing(canvas);
     return {RenderStatus::Rendered, std::move(image)};
 }
 
 void drawTitleOverlay(DecoderState& state, std::int32_t titleVariant) {
-    state.drawTitle = false;
-    state.titleActive = true;
-    state.savedList = state.currentList;
-    state.savedCursor = state.cursor;
-    state.savedLimit = state.limit;
-    state.currentList = titleList(titleVariant);
-    state.cursor = 0;
-    state.limit = static_cast<std::int64_t>(state.currentList.size()) - 1;
-
-    // The title's own origin; it stays until the block sets one.
-    state.originX = 0x8800;
-    state.originY = 0x0800;
-    state.countingPass = false;
-    state.dotPass = true;
-    runRecord(state);
-
-    state.titleActive = false;
-    state.currentList = state.savedList;
-    state.cursor = state.savedCursor;
-    state.limit = state.savedLimit;
-    state.countingPass = true;
-    state.dotPass = false;
+    state.originX = kTitleOriginX;
+    state.originY = kTitleOriginY;
+    state.pass = Pass::Title;
+    response::ByteReader title(titleList(titleVariant));
+    runRecord(state, title);
+    state.pass = Pass::Count;
 }
 
 }  // namespace screen

@@ -76,16 +76,16 @@ void colourBySource(DecoderState& state, std::string_view name) {
 }  // namespace
 
 void identifyAnalogCurve(DecoderState& state) {
-    if (state.countingPass) {
+    if (state.pass == Pass::Count) {
         state.curveCount += 1;
-        state.traceVisible = false;
+        state.record.traceVisible = false;
         return;
     }
     state.curveNumber += 1;
     const auto entries = static_cast<std::int32_t>(state.catalog.entries.size());
     const std::int32_t choice = chooseEntry(state.curveCount, state.curveNumber, entries);
     if (choice == kHidden) {
-        state.traceVisible = false;
+        state.record.traceVisible = false;
         return;
     }
     if (choice != kUnchanged) state.catalogIndex = choice;

@@ -1,7 +1,6 @@
 // The vector stream: one sample a pair, the first byte a command and the second the sample's
 // y value. Line traces are polylines (or single pixels in dot mode), logic traces steps, XY
 // traces one square per sample whose X and Y come from two successive pairs.
-#include "response/byte_cursor.h"
 #include "screen/decoder_state.h"
 #include "screen/mapping.h"
 
@@ -36,54 +35,57 @@ Colour fullColour(std::int32_t colourClass) {
     return kYellow;
 }
 
-void startStream(DecoderState& state) {
-    state.traceStep = 0;
-    state.firstTracePoint = true;
-    state.firstLogicPoint = true;
-    state.tracesStopped = false;
-    state.pointDivisor = 2.0;
-}
-
 enum class PairOutcome { Continue, EndStream };
 
+// One pair of the stream: its command, the sample's y value, and whether it draws a point.
+struct VectorPair {
+    std::uint8_t code = 0;
+    std::int32_t value = 0;
+    bool drawn = true;
+};
+
 // The 10 pair of an XY trace takes the next pair at once: a 98 pair carries the y sample.
-PairOutcome takeXYSample(DecoderState& state) {
-    state.xySampleX = static_cast<std::uint8_t>(state.streamValue);
-    if (response::byteAt(state.currentList, state.cursor) != kHold) return PairOutcome::EndStream;
-    state.xySampleY = response::byteAt(state.currentList, state.cursor + 1);
-    state.cursor += 2;
+PairOutcome takeXYSample(DecoderState& state, const VectorPair& pair, response::ByteReader& list) {
+    state.xySampleX = static_cast<std::uint8_t>(pair.value);
+    if (list.peek() != kHold) return PairOutcome::EndStream;
+    state.xySampleY = list.nextPair().second;
     return PairOutcome::Continue;
 }
 
-PairOutcome carryOut(DecoderState& state) {
-    switch (state.streamCode) {
+void setStreamColour(DecoderState& state, VectorStreamState& stream, VectorPair& pair) {
+    if (pair.value == kPaleColour) {
+        setColour(state, paleColour(state.colourClass));
+        pair.drawn = false;
+    } else if (pair.value == kFullColour) {
+        setColour(state, fullColour(state.colourClass));
+        pair.drawn = false;
+    } else if (pair.value == kHalt) {
+        stream.tracesStopped = true;
+    }
+}
+
+PairOutcome carryOut(DecoderState& state, VectorStreamState& stream, VectorPair& pair,
+                     response::ByteReader& list) {
+    switch (pair.code) {
         case kRestart:
-            state.traceStep = 0;
+            stream.traceStep = 0;
             break;
         case kHold:
-            if (state.dotMode) state.traceStep = 0;
+            if (state.record.dotMode) stream.traceStep = 0;
             break;
         case kAdvance:
-            state.traceStep += 1;
+            stream.traceStep += 1;
             break;
         case kXYSample:
-            if (state.traceKind == TraceKind::XY) return takeXYSample(state);
+            if (state.record.traceKind == TraceKind::XY) return takeXYSample(state, pair, list);
             // The pair belongs to the record loop.
-            state.cursor -= 2;
+            list.stepBack();
             return PairOutcome::EndStream;
         case kColourOrHalt:
-            if (state.streamValue == kPaleColour) {
-                setColour(state, paleColour(state.colourClass));
-                state.drawPair = false;
-            } else if (state.streamValue == kFullColour) {
-                setColour(state, fullColour(state.colourClass));
-                state.drawPair = false;
-            } else if (state.streamValue == kHalt) {
-                state.tracesStopped = true;
-            }
+            setStreamColour(state, stream, pair);
             break;
         default:
-            if (state.streamCode >= kFirstEndCode) return PairOutcome::EndStream;
+            if (pair.code >= kFirstEndCode) return PairOutcome::EndStream;
             break;
     }
     return PairOutcome::Continue;
@@ -97,11 +99,11 @@ IntPoint pixelOf(PixelPoint point) {
     return {static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y)};
 }
 
-void drawLinePoint(DecoderState& state, IntPoint p) {
-    if (state.firstTracePoint) {
-        state.firstTracePoint = false;
+void drawLinePoint(DecoderState& state, VectorStreamState& stream, IntPoint p) {
+    if (stream.firstTracePoint) {
+        stream.firstTracePoint = false;
         drawPixel(*state.canvas, p.x, p.y);
-    } else if (state.dotMode) {
+    } else if (state.record.dotMode) {
         drawPixel(*state.canvas, p.x, p.y);
     } else {
         drawLine(*state.canvas, state.lastX, state.lastY, p.x, p.y);
@@ -111,9 +113,10 @@ void drawLinePoint(DecoderState& state, IntPoint p) {
 }
 
 // A level change is a vertical edge at the previous point's X, and the new point keeps it.
-void drawLogicPoint(DecoderState& state, IntPoint p, std::int32_t level) {
-    if (state.firstLogicPoint) {
-        state.firstLogicPoint = false;
+void drawLogicPoint(DecoderState& state, VectorStreamState& stream, IntPoint p,
+                    std::int32_t level) {
+    if (stream.firstLogicPoint) {
+        stream.firstLogicPoint = false;
         drawPixel(*state.canvas, p.x, p.y);
     } else if (level == state.lastLevel) {
         drawLine(*state.canvas, state.lastX, state.lastY, p.x, p.y);
@@ -126,53 +129,53 @@ void drawLogicPoint(DecoderState& state, IntPoint p, std::int32_t level) {
     state.lastY = p.y;
 }
 
-bool pointIsDrawn(const DecoderState& state) {
-    return state.drawPair && !state.dotPass && !state.countingPass && !state.tracesStopped &&
-           state.traceVisible && state.canvas != nullptr;
+bool pointIsDrawn(const DecoderState& state, const VectorStreamState& stream,
+                  const VectorPair& pair) {
+    return pair.drawn && state.pass == Pass::Traces && !stream.tracesStopped &&
+           state.record.traceVisible && state.canvas != nullptr;
 }
 
-void drawPoint(DecoderState& state) {
+void drawPoint(DecoderState& state, VectorStreamState& stream, const VectorPair& pair) {
     PixelPoint point;
-    switch (state.traceKind) {
+    switch (state.record.traceKind) {
         case TraceKind::Logic:
-            point = mapLogicPoint(state, state.traceStep, state.streamValue);
+            point = mapLogicPoint(state, stream.traceStep, pair.value);
             break;
         case TraceKind::XY:
             point = mapXYPoint(state, state.xySampleX, state.xySampleY);
             break;
         case TraceKind::Line:
         case TraceKind::None:
-            point = mapLinePoint(state, state.traceStep, state.streamValue);
+            point = mapLinePoint(state, stream.traceStep, pair.value);
             break;
     }
     // Off the canvas: neither drawn nor remembered.
     if (!onCanvas(state, point)) return;
-    switch (state.traceKind) {
+    switch (state.record.traceKind) {
         case TraceKind::Logic:
-            drawLogicPoint(state, pixelOf(point), state.streamValue);
+            drawLogicPoint(state, stream, pixelOf(point), pair.value);
             break;
         case TraceKind::XY:
             drawMark(state, point);
             break;
         case TraceKind::Line:
         case TraceKind::None:
-            drawLinePoint(state, pixelOf(point));
+            drawLinePoint(state, stream, pixelOf(point));
             break;
     }
 }
 
 }  // namespace
 
-void drawVectorStream(DecoderState& state) {
-    startStream(state);
-    while (state.cursor < state.limit) {
-        state.drawPair = true;
-        state.streamCode = response::byteAt(state.currentList, state.cursor);
-        state.streamValue = response::byteAt(state.currentList, state.cursor + 1);
-        state.cursor += 2;
-        if (carryOut(state) == PairOutcome::EndStream) return;
-        if (pointIsDrawn(state)) drawPoint(state);
+VectorStreamState drawVectorStream(DecoderState& state, response::ByteReader& list) {
+    VectorStreamState stream;
+    while (list.holdsPair()) {
+        const response::BytePair bytes = list.nextPair();
+        VectorPair pair{bytes.first, bytes.second};
+        if (carryOut(state, stream, pair, list) == PairOutcome::EndStream) return stream;
+        if (pointIsDrawn(state, stream, pair)) drawPoint(state, stream, pair);
     }
+    return stream;
 }
 
 }  // namespace screen

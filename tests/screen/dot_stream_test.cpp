@@ -61,7 +61,7 @@ enum Flag : unsigned {
     kStopped = 1u << 6,
 };
 
-unsigned flagsOf(const DecoderState& state) {
+unsigned flagsOf(const screen::DotStreamState& state) {
     return (state.aaSeen ? kAaSeen : 0u) | (state.columnHeld ? kHeld : 0u) |
            (state.shiftRight ? kShift : 0u) | (state.stepRaisePerDot ? kRaise : 0u) |
            (state.stepPerDot ? kPerDot : 0u) | (state.a5StepsBack ? kBack : 0u) |
@@ -112,16 +112,17 @@ struct StreamRun {
     ScreenImage image;
     screen::Canvas canvas;
     DecoderState state;
+    response::ByteReader reader;
+    screen::DotStreamState stream;
 
     StreamRun(std::vector<std::uint8_t> bytes, Options options) : list(std::move(bytes)) {
         image =
             *screen::createScreenImage({.size = options.size, .blackWhite = options.blackWhite});
         canvas = screen::beginDrawing(image);
-        state = screen::startDecoding(
-            list, {.size = options.size, .blackWhite = options.blackWhite}, &canvas);
-        state.cursor = 0;
-        state.countingPass = false;
-        state.dotPass = options.dotPass;
+        state = screen::startDecoding({.size = options.size, .blackWhite = options.blackWhite},
+                                      &canvas);
+        reader = response::ByteReader(list);
+        state.pass = options.dotPass ? screen::Pass::Dots : screen::Pass::Traces;
         state.originX = 0;
         state.originY = 0;
         state.dotAnchorX = options.anchorX;
@@ -134,7 +135,7 @@ struct StreamRun {
     StreamRun& operator=(const StreamRun&) = delete;
 
     StreamRun& drawStream() {
-        screen::drawDotStream(state);
+        stream = screen::drawDotStream(state, reader);
         return *this;
     }
 };
@@ -208,10 +209,10 @@ void checkStream(const StreamCase& c) {
     const auto list = streamEnded(c.pairs);
     StreamRun run(list, {});
     run.drawStream();
-    EXPECT_EQ(run.state.stepCounter, c.step);
-    EXPECT_EQ(flagNames(flagsOf(run.state)), flagNames(c.flags));
+    EXPECT_EQ(run.stream.stepCounter, c.step);
+    EXPECT_EQ(flagNames(flagsOf(run.stream)), flagNames(c.flags));
     EXPECT_EQ(hexOf(screen::currentColour(run.state)), hexOf(c.colour));
-    EXPECT_EQ(run.state.cursor, static_cast<std::int64_t>(list.size()))
+    EXPECT_EQ(run.reader.position(), static_cast<std::int64_t>(list.size()))
         << "the end pair C0 00 is consumed";
     EXPECT_TRUE(sameImage(run.image, largeDots(run.image, screen::kBlack, c.dots)));
 }
@@ -385,8 +386,8 @@ TEST(DotStream, ArmingPairsMakeA5StepBack) {
         // Stepping back wins over the hold that the first A5 sets.
         const std::vector<Dot> dots = c.arms ? std::vector<Dot>{at(-4, -240), at(-8, -236)}
                                              : std::vector<Dot>{at(4, -240), at(4, -236)};
-        EXPECT_EQ(run.state.stepCounter, c.arms ? -8 : 4);
-        EXPECT_EQ(run.state.a5StepsBack, c.arms);
+        EXPECT_EQ(run.stream.stepCounter, c.arms ? -8 : 4);
+        EXPECT_EQ(run.stream.a5StepsBack, c.arms);
         EXPECT_TRUE(sameImage(run.image, largeDots(run.image, screen::kBlack, dots)));
     }
 }
@@ -409,8 +410,8 @@ TEST(DotStream, OutsideTheDotPassMovesButDrawsNothingAndTakesNoExtraSteps) {
         const auto list = streamEnded(c.pairs);
         StreamRun run(list, {.dotPass = false});
         run.drawStream();
-        EXPECT_EQ(run.state.stepCounter, c.step);
-        EXPECT_EQ(run.state.cursor, static_cast<std::int64_t>(list.size()));
+        EXPECT_EQ(run.stream.stepCounter, c.step);
+        EXPECT_EQ(run.reader.position(), static_cast<std::int64_t>(list.size()));
         EXPECT_EQ(hexOf(screen::currentColour(run.state)), hexOf(c.colour));
         EXPECT_TRUE(sameImage(run.image, largeDots(run.image, screen::kBlack, {})));
     }
@@ -432,9 +433,9 @@ TEST(DotStream, EndRulesLeaveTheCursorWhereTheRecordLoopGoesOn) {
              {{0xBA, 0x0C}, {0x00, 0x00}, {0xC0, 0x00}, {0xBA, 0x10}, {0x9A, 0x14}, {0xA2, 0x18}}),
          10,
          {at(8, 12)}},
-        {"00 00 may leave the cursor past the end",
+        {"00 00 passes over the end and stops there",
          bytesOf({{0xBA, 0x0C}, {0x00, 0x00}, {0xC0, 0x00}}),
-         10,
+         6,
          {at(8, 12)}},
         {"05 22 is handed back to the record loop",
          bytesOf({{0xBA, 0x0C}, {0x05, 0x22}, {0x00, 0x10}}),
@@ -454,7 +455,7 @@ TEST(DotStream, EndRulesLeaveTheCursorWhereTheRecordLoopGoesOn) {
         SCOPED_TRACE(c.name);
         StreamRun run(c.list, {});
         run.drawStream();
-        EXPECT_EQ(run.state.cursor, c.cursor);
+        EXPECT_EQ(run.reader.position(), c.cursor);
         EXPECT_TRUE(sameImage(run.image, largeDots(run.image, screen::kBlack, c.dots)));
     }
 }
@@ -470,10 +471,10 @@ TEST(DotStream, RecordPairEndsTheStreamAndStartsTheNextRecord) {
                           .endStream()
                           .bytes;
     StreamRun run(list, {});
-    EXPECT_TRUE(screen::runRecord(run.state));
-    EXPECT_EQ(run.state.cursor, 8) << "the stream hands 05 22 back";
-    EXPECT_TRUE(screen::runRecord(run.state));
-    EXPECT_EQ(run.state.cursor, static_cast<std::int64_t>(list.size()));
+    EXPECT_TRUE(screen::runRecord(run.state, run.reader));
+    EXPECT_EQ(run.reader.position(), 8) << "the stream hands 05 22 back";
+    EXPECT_TRUE(screen::runRecord(run.state, run.reader));
+    EXPECT_EQ(run.reader.position(), static_cast<std::int64_t>(list.size()));
 
     ScreenImage want = blankLike(run.image, screen::kBlack);
     paintMark(want, 208, 500, kLargeMark, screen::kWhite);
@@ -533,8 +534,8 @@ TEST(DotStream, BlackAndWhiteKeepsEveryDotBlack) {
         const auto list = streamEnded(c.pairs);
         StreamRun run(list, {.blackWhite = true});
         run.drawStream();
-        EXPECT_EQ(run.state.stepCounter, c.step);
-        EXPECT_EQ(flagNames(flagsOf(run.state)), flagNames(c.flags));
+        EXPECT_EQ(run.stream.stepCounter, c.step);
+        EXPECT_EQ(flagNames(flagsOf(run.stream)), flagNames(c.flags));
         EXPECT_EQ(hexOf(screen::currentColour(run.state)), hexOf(c.colour));
         EXPECT_TRUE(sameImage(run.image, largeDots(run.image, screen::kWhite, c.dots)));
     }
@@ -556,11 +557,11 @@ TEST(DotStream, StateIsSetAfreshAtEveryStart) {
                           .bytes;
     StreamRun run(list, {});
     run.drawStream();
-    EXPECT_EQ(flagNames(flagsOf(run.state)),
+    EXPECT_EQ(flagNames(flagsOf(run.stream)),
               flagNames(kShift | kRaise | kPerDot | kBack | kHeld | kAaSeen | kStopped));
     screen::setDrawColour(run.canvas, kStartColour);
     run.drawStream();
-    EXPECT_EQ(run.state.stepCounter, 8) << "AA +4, A5 +4, then held";
+    EXPECT_EQ(run.stream.stepCounter, 8) << "AA +4, A5 +4, then held";
     // The first stream's two dots: AA at 4 + 4 + 4 + 4 = 16, y 16; A5 back to 12, then 20, y -236.
     const std::vector<Dot> dots = {shifted(16, 16, screen::kWhite),
                                    shifted(20, -236, screen::kWhite), at(4, 12), at(8, -240),

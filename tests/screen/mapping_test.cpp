@@ -37,7 +37,7 @@ struct Pixel {
 using PerSize = std::array<Pixel, 3>;
 
 DecoderState stateFor(screen::ScreenSize size) {
-    DecoderState state = startDecoding({}, {.size = size, .blackWhite = false}, nullptr);
+    DecoderState state = startDecoding({.size = size, .blackWhite = false}, nullptr);
     state.originX = kOriginX;
     state.originY = kOriginY;
     return state;
@@ -136,7 +136,7 @@ TEST(Mapping, LineTracePointOnEverySize) {
             DecoderState state = stateFor(kSizes[i]);
             state.traceAnchorX = relative(kOriginX, c.anchorDX);
             state.traceAnchorY = relative(kOriginY, c.anchorDY);
-            state.stepMultiplier = c.multiplier;
+            state.record.stepMultiplier = c.multiplier;
             expectPoint(mapLinePoint(state, c.step, c.y), c.want[i], kSizes[i]);
         }
     }
@@ -176,7 +176,7 @@ TEST(Mapping, LogicTracePointOnEverySize) {
             DecoderState state = stateFor(kSizes[i]);
             state.traceAnchorX = relative(kOriginX, c.anchorDX);
             state.traceAnchorY = relative(kOriginY, c.anchorDY);
-            state.stepMultiplier = c.multiplier;
+            state.record.stepMultiplier = c.multiplier;
             expectPoint(mapLogicPoint(state, c.step, c.y), c.want[i], kSizes[i]);
         }
     }
@@ -290,7 +290,7 @@ TEST(Mapping, OnCanvasCoversTheWholeCanvasWithItsMargins) {
 ScreenImage markedCanvas(screen::ScreenSize size, PixelPoint at) {
     ScreenImage image = *createScreenImage({.size = size, .blackWhite = false});
     Canvas canvas = beginDrawing(image);
-    DecoderState state = startDecoding({}, {.size = size, .blackWhite = false}, &canvas);
+    DecoderState state = startDecoding({.size = size, .blackWhite = false}, &canvas);
     setColour(state, kRed);
     drawMark(state, at);
     endDrawing(canvas);

@@ -42,16 +42,15 @@ struct RecordBench {
     ScreenImage image;
     Canvas canvas;
     DecoderState state;
+    response::ByteReader list;
 
-    RecordBench(std::vector<std::uint8_t> list, bool blackWhite)
-        : bytes(std::move(list)),
+    RecordBench(std::vector<std::uint8_t> listBytes, bool blackWhite)
+        : bytes(std::move(listBytes)),
           image(*createScreenImage({.size = ScreenSize::Small, .blackWhite = blackWhite})),
           canvas(beginDrawing(image)),
-          state(startDecoding(bytes, {.size = ScreenSize::Small, .blackWhite = blackWhite},
-                              &canvas)) {
-        state.pass = 2;
-        state.countingPass = false;
-        state.dotPass = false;
+          state(startDecoding({.size = ScreenSize::Small, .blackWhite = blackWhite}, &canvas)),
+          list(bytes) {
+        state.pass = Pass::Traces;
         state.catalog.entries = {"CH1"};
         state.curveCount = 1;
         state.originX = kUntouched.originX;
@@ -168,18 +167,18 @@ const std::vector<RecordCase>& recordCases() {
         {"06 00 stepped over", {0x06, 0x00, 0x05, 0x20}, StepResult::NoStream, 2},
         {"00 00 stepped over", {0x00, 0x00, 0x05, 0x20}, StepResult::NoStream, 2},
 
-        // Operands past the end of the bytes read as 0.
-        {"origin cut short", {0x05, 0x20, 0x12}, StepResult::NoStream, 8, withOrigin(0x1200, 0)},
+        // Operands past the end of the bytes read as 0; the reader stops at the end.
+        {"origin cut short", {0x05, 0x20, 0x12}, StepResult::NoStream, 3, withOrigin(0x1200, 0)},
         {"dot record cut short", {0x05, 0x22, 0x00, 0x10, 0x00},
-         StepResult::DotStream, 6, withDotAnchor(0x10, 0)},
+         StepResult::DotStream, 5, withDotAnchor(0x10, 0)},
         {"trace header cut short: multiplier 0, follow-up 00 00 is red", {0x05, 0xA7, 0x00, 0x64},
-         StepResult::VectorStream, 12, withTraceAnchor(100, 0), TraceKind::Line, false, 0, kRed},
+         StepResult::VectorStream, 4, withTraceAnchor(100, 0), TraceKind::Line, false, 0, kRed},
         {"05 27 cut before offset 6 is red dots", {0x05, 0x27, 0x00, 0x64, 0x00, 0xC8, 0x31},
          StepResult::DotStream, 6, withDotAnchor(100, 200), TraceKind::None, false, 1, kRed},
         {"05 27 style 30 cut before its follow-up", {0x05, 0x27, 0x00, 0x64, 0x00, 0xC8, 0x30, 0x02},
-         StepResult::VectorStream, 12, withTraceAnchor(100, 200), TraceKind::Line, true, 2, kRed},
+         StepResult::VectorStream, 8, withTraceAnchor(100, 200), TraceKind::Line, true, 2, kRed},
         {"a lone command byte", {0x05},
-         StepResult::DotStream, 6, withDotAnchor(0, 0), TraceKind::None, false, 1, kRed},
+         StepResult::DotStream, 1, withDotAnchor(0, 0), TraceKind::None, false, 1, kRed},
     };
     return cases;
 }
@@ -189,15 +188,15 @@ void checkRecord(const RecordCase& c, bool blackWhite) {
     RecordBench bench(c.bytes, blackWhite);
     DecoderState& state = bench.state;
 
-    EXPECT_EQ(recordStep(state), c.result);
+    EXPECT_EQ(recordStep(state, bench.list), c.result);
     if (c.cursor) {
-        EXPECT_EQ(state.cursor, *c.cursor);
+        EXPECT_EQ(bench.list.position(), *c.cursor);
     }
     if (c.result == StepResult::EndOfPass) return;
     EXPECT_EQ(wordsOf(state), c.words);
-    EXPECT_EQ(state.traceKind, c.traceKind);
-    EXPECT_EQ(state.dotMode, c.dotMode);
-    EXPECT_EQ(state.stepMultiplier, c.stepMultiplier);
+    EXPECT_EQ(state.record.traceKind, c.traceKind);
+    EXPECT_EQ(state.record.dotMode, c.dotMode);
+    EXPECT_EQ(state.record.stepMultiplier, c.stepMultiplier);
     EXPECT_EQ(currentColour(state), blackWhite ? kBlack : c.colour);
 }
 
@@ -220,19 +219,17 @@ TEST(Records, EveryRecordStartsFromTheDefaults) {
         SCOPED_TRACE(blackWhite ? "black and white" : "colour");
         RecordBench bench({0x06, 0x00}, blackWhite);
         DecoderState& state = bench.state;
-        state.streamToRun = StreamKind::Trace;
-        state.traceKind = TraceKind::XY;
-        state.dotMode = true;
-        state.stepMultiplier = 9;
-        state.traceVisible = false;
+        state.record.traceKind = TraceKind::XY;
+        state.record.dotMode = true;
+        state.record.stepMultiplier = 9;
+        state.record.traceVisible = false;
         setDrawColour(bench.canvas, kPink);
 
-        EXPECT_EQ(recordStep(state), StepResult::NoStream);
-        EXPECT_EQ(state.streamToRun, StreamKind::None);
-        EXPECT_EQ(state.traceKind, TraceKind::None);
-        EXPECT_FALSE(state.dotMode);
-        EXPECT_EQ(state.stepMultiplier, 1);
-        EXPECT_TRUE(state.traceVisible);
+        EXPECT_EQ(recordStep(state, bench.list), StepResult::NoStream);
+        EXPECT_EQ(state.record.traceKind, TraceKind::None);
+        EXPECT_FALSE(state.record.dotMode);
+        EXPECT_EQ(state.record.stepMultiplier, 1);
+        EXPECT_TRUE(state.record.traceVisible);
         EXPECT_EQ(currentColour(state), blackWhite ? kBlack : kWhite);
     }
 }
@@ -244,11 +241,11 @@ TEST(Records, StreamColourLastsUntilTheNextRecord) {
                        0x05, 0x20, 0x88, 0x00, 0x08, 0x00, 0x00, 0x00},
                       false);
     bench.state.catalog.entries = {"CH2"};
-    ASSERT_TRUE(runRecord(bench.state));
+    ASSERT_TRUE(runRecord(bench.state, bench.list));
     EXPECT_EQ(currentColour(bench.state), kLightCyan);
-    EXPECT_EQ(bench.state.cursor, 16);
+    EXPECT_EQ(bench.list.position(), 16);
 
-    EXPECT_EQ(recordStep(bench.state), StepResult::NoStream);
+    EXPECT_EQ(recordStep(bench.state, bench.list), StepResult::NoStream);
     EXPECT_EQ(currentColour(bench.state), kWhite);
 }
 
@@ -260,12 +257,12 @@ TEST(Records, PlacementOutlivesTheRecordThatSetIt) {
                        0x00, 0x04, 0x81, 0x06, 0x00, 0x04, 0x00, 0x7F, 0x7F},
                       false);
     DecoderState& state = bench.state;
-    EXPECT_EQ(recordStep(state), StepResult::NoStream);
-    EXPECT_EQ(recordStep(state), StepResult::DotStream);
-    EXPECT_EQ(recordStep(state), StepResult::VectorStream);
-    EXPECT_EQ(recordStep(state), StepResult::NoStream);
-    EXPECT_EQ(recordStep(state), StepResult::NoStream);
-    EXPECT_EQ(state.cursor, 32);
+    EXPECT_EQ(recordStep(state, bench.list), StepResult::NoStream);
+    EXPECT_EQ(recordStep(state, bench.list), StepResult::DotStream);
+    EXPECT_EQ(recordStep(state, bench.list), StepResult::VectorStream);
+    EXPECT_EQ(recordStep(state, bench.list), StepResult::NoStream);
+    EXPECT_EQ(recordStep(state, bench.list), StepResult::NoStream);
+    EXPECT_EQ(bench.list.position(), 32);
     EXPECT_EQ(wordsOf(state), (Words{0x8800, 0x0800, 0x8814, 0x09C9, 0x8820, 0x0700}));
 }
 

@@ -344,12 +344,7 @@ struct TitleRun {
     TitleRun(screen::ScreenSize size, bool blackWhite) {
         image = *screen::createScreenImage({.size = size, .blackWhite = blackWhite});
         canvas = screen::beginDrawing(image);
-        state = screen::startDecoding(block, {.size = size, .blackWhite = blackWhite}, &canvas);
-        state.pass = 1;
-        state.cursor = 4;
-        state.countingPass = true;
-        state.dotPass = false;
-        state.drawTitle = true;
+        state = screen::startDecoding({.size = size, .blackWhite = blackWhite}, &canvas);
     }
     TitleRun(const TitleRun&) = delete;
     TitleRun& operator=(const TitleRun&) = delete;
@@ -526,20 +521,12 @@ TEST(TitleOverlay, LeavesItsOriginAndAnchorAndGivesTheBlockBack) {
         state.curveCount = 2;
         state.colourClass = 5;
         state.catalogIndex = 1;
-        const auto limitBefore = state.limit;
         run.draw(c.variant);
         EXPECT_EQ(state.originX, 34816);
         EXPECT_EQ(state.originY, 2048);
         EXPECT_EQ(state.dotAnchorX, c.anchorX);
         EXPECT_EQ(state.dotAnchorY, c.anchorY);
-        EXPECT_EQ(state.currentList.data(), run.block.data());
-        EXPECT_EQ(state.currentList.size(), run.block.size());
-        EXPECT_EQ(state.cursor, 4);
-        EXPECT_EQ(state.limit, limitBefore);
-        EXPECT_TRUE(state.countingPass);
-        EXPECT_FALSE(state.dotPass);
-        EXPECT_FALSE(state.titleActive);
-        EXPECT_FALSE(state.drawTitle) << "the title is drawn once";
+        EXPECT_EQ(state.pass, screen::Pass::Count) << "the first pass goes on after the title";
         EXPECT_EQ(state.curveCount, 2);
         EXPECT_EQ(state.colourClass, 5);
         EXPECT_EQ(state.catalogIndex, 1);

@@ -323,22 +323,22 @@ TEST(TraceColours, NumberingChoosesTheEntryOrHides) {
     const std::vector<std::string> names = {"CH1", "CH2", "ZCH1", "ZCH2"};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.curves << " curves, " << c.entries << " entries");
-        auto state = screen::startDecoding({}, {}, nullptr);
+        auto state = screen::startDecoding({}, nullptr);
         state.catalog.entries.assign(names.begin(),
                                      names.begin() + static_cast<std::ptrdiff_t>(c.entries));
         state.curveCount = c.curves;
         state.catalogIndex = c.startIndex;
-        state.countingPass = false;
+        state.pass = screen::Pass::Traces;
         const std::string choices = c.choices;
         for (std::size_t k = 1; k <= choices.size(); ++k) {
             SCOPED_TRACE(testing::Message() << "curve " << k);
             const std::int32_t indexBefore = state.catalogIndex;
-            state.traceVisible = true;  // as every record starts
+            state.record.traceVisible = true;  // as every record starts
             screen::identifyAnalogCurve(state);
             EXPECT_EQ(state.curveNumber, static_cast<std::int32_t>(k));
             EXPECT_EQ(state.curveCount, c.curves) << "only the first pass counts";
             const char choice = choices[k - 1];
-            EXPECT_EQ(state.traceVisible, choice != '-');
+            EXPECT_EQ(state.record.traceVisible, choice != '-');
             EXPECT_EQ(state.catalogIndex, choice == '-' ? indexBefore : choice - '0');
         }
     }
@@ -347,17 +347,17 @@ TEST(TraceColours, NumberingChoosesTheEntryOrHides) {
 TEST(TraceColours, FirstPassOnlyCountsAndHides) {
     screen::ScreenImage image = *screen::createScreenImage({});
     screen::Canvas canvas = screen::beginDrawing(image);
-    auto state = screen::startDecoding({}, {}, &canvas);
+    auto state = screen::startDecoding({}, &canvas);
     state.catalog.entries = {"CH2", "MA1"};
-    state.countingPass = true;
+    state.pass = screen::Pass::Count;
     state.colourClass = 5;
     state.catalogIndex = 1;
     screen::setDrawColour(canvas, screen::kYellow);  // as the header leaves it
     for (std::int32_t k = 1; k <= 3; ++k) {
-        state.traceVisible = true;
+        state.record.traceVisible = true;
         screen::identifyAnalogCurve(state);
         EXPECT_EQ(state.curveCount, k);
-        EXPECT_FALSE(state.traceVisible);
+        EXPECT_FALSE(state.record.traceVisible);
     }
     EXPECT_EQ(state.curveNumber, 0);
     EXPECT_EQ(state.catalogIndex, 1);
@@ -383,7 +383,8 @@ TEST(TraceColours, BlackAndWhiteClassifiesWithoutColour) {
         SCOPED_TRACE(c.name);
         screen::ScreenImage image = *screen::createScreenImage({.blackWhite = true});
         screen::Canvas canvas = screen::beginDrawing(image);
-        auto state = screen::startDecoding({}, {.blackWhite = true}, &canvas);
+        auto state = screen::startDecoding({.blackWhite = true}, &canvas);
+        state.pass = screen::Pass::Traces;
         state.catalog.entries = c.entries;
         state.catalog.podName = c.podName;
         state.curveCount = 1;
@@ -393,7 +394,7 @@ TEST(TraceColours, BlackAndWhiteClassifiesWithoutColour) {
         else
             screen::identifyAnalogCurve(state);
         EXPECT_EQ(state.colourClass, c.colourClass);
-        EXPECT_TRUE(state.traceVisible);
+        EXPECT_TRUE(state.record.traceVisible);
         EXPECT_EQ(hexOf(screen::currentColour(state)), hexOf(screen::kBlack));
     }
 }

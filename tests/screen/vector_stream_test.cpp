@@ -43,15 +43,15 @@ struct StreamBench {
     ScreenImage image;
     Canvas canvas;
     DecoderState state;
+    response::ByteReader list;
 
     StreamBench(const DumpWriter& list, screen::ScreenSize size, bool blackWhite = false)
         : bytes(list.bytes),
           image(*createScreenImage({.size = size, .blackWhite = blackWhite})),
           canvas(beginDrawing(image)),
-          state(startDecoding(bytes, {.size = size, .blackWhite = blackWhite}, &canvas)) {
-        state.pass = 2;
-        state.countingPass = false;
-        state.dotPass = false;
+          state(startDecoding({.size = size, .blackWhite = blackWhite}, &canvas)),
+          list(bytes) {
+        state.pass = Pass::Traces;
         state.catalog.entries = {"CH1"};
         state.curveCount = 1;
         state.originX = kOriginX;
@@ -62,8 +62,8 @@ struct StreamBench {
 
     // The record at the cursor, which must open a vector stream, and then its stream.
     void runTrace() {
-        ASSERT_EQ(recordStep(state), StepResult::VectorStream);
-        drawVectorStream(state);
+        ASSERT_EQ(recordStep(state, list), StepResult::VectorStream);
+        drawVectorStream(state, list);
     }
     Colour background() const { return state.colourOn ? kBlack : kWhite; }
 };
@@ -133,7 +133,7 @@ TEST(VectorStream, LineTraceJoinsItsPointsOnEverySize) {
         StreamBench bench(list, c.size);
         bench.runTrace();
         EXPECT_TRUE(drawnExactly(bench.image, kBlack, kYellow, c.x, c.y, c.art));
-        EXPECT_EQ(bench.state.cursor, kTraceHeaderBytes + 8);
+        EXPECT_EQ(bench.list.position(), kTraceHeaderBytes + 8);
     }
 }
 
@@ -155,30 +155,28 @@ TEST(VectorStream, LastPointIsTheLastPixelDrawn) {
 TEST(VectorStream, DrawsOnlyInTheSecondPassAndOnlyAVisibleCurve) {
     struct Case {
         const char* name;
-        bool countingPass;
-        bool dotPass;
+        Pass pass;
         bool visible;
     };
     const Case cases[] = {
-        {"first pass", true, false, true},
-        {"third pass", false, true, true},
-        {"hidden curve", false, false, false},
+        {"first pass", Pass::Count, true},
+        {"third pass", Pass::Dots, true},
+        {"hidden curve", Pass::Traces, false},
     };
     const DumpWriter list =
         lineTrace().samples(kAdvance, {0x80, 0x81, 0x82}).endStream().endOfPass();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StreamBench bench(list, kLarge);
-        bench.state.countingPass = c.countingPass;
-        bench.state.dotPass = c.dotPass;
+        bench.state.pass = c.pass;
         bench.state.lastX = 77;
         bench.state.lastY = 88;
-        ASSERT_EQ(recordStep(bench.state), StepResult::VectorStream);
-        if (!c.visible) bench.state.traceVisible = false;
-        drawVectorStream(bench.state);
+        ASSERT_EQ(recordStep(bench.state, bench.list), StepResult::VectorStream);
+        if (!c.visible) bench.state.record.traceVisible = false;
+        drawVectorStream(bench.state, bench.list);
 
         EXPECT_TRUE(nothingDrawn(bench.image, kBlack));
-        EXPECT_EQ(bench.state.cursor, kTraceHeaderBytes + 8);  // as in the second pass
+        EXPECT_EQ(bench.list.position(), kTraceHeaderBytes + 8);  // as in the second pass
         EXPECT_EQ(bench.state.lastX, 77);
         EXPECT_EQ(bench.state.lastY, 88);
     }
@@ -333,7 +331,7 @@ TEST(VectorStream, HaltStopsDrawingButNotReading) {
 
     StreamBench bench(list, kLarge);
     bench.runTrace();
-    EXPECT_EQ(bench.state.cursor, firstEnd);
+    EXPECT_EQ(bench.list.position(), firstEnd);
     EXPECT_EQ(bench.state.originX, kOriginX);
     EXPECT_EQ(bench.state.originY, kOriginY);
     bench.runTrace();
@@ -422,8 +420,8 @@ TEST(VectorStream, EndRules) {
         SCOPED_TRACE(c.name);
         StreamBench bench(c.list, kLarge);
         bench.runTrace();
-        EXPECT_EQ(bench.state.cursor, c.cursor);
-        const Colour ink = bench.state.traceKind == TraceKind::Logic ? kGreen : kYellow;
+        EXPECT_EQ(bench.list.position(), c.cursor);
+        const Colour ink = bench.state.record.traceKind == TraceKind::Logic ? kGreen : kYellow;
         EXPECT_TRUE(drawnExactly(bench.image, kBlack, ink, 13, 512, c.art));
     }
 }
@@ -444,7 +442,7 @@ TEST(VectorStream, XYTraceDrawsOneMarkPerSample) {
         EXPECT_TRUE(drawnExactly(bench.image, kBlack, kYellow, c.x, c.y, c.art));
         EXPECT_EQ(bench.state.xySampleX, 0x40);
         EXPECT_EQ(bench.state.xySampleY, 0xC0);
-        EXPECT_EQ(bench.state.cursor, kXYHeaderBytes + 6);
+        EXPECT_EQ(bench.list.position(), kXYHeaderBytes + 6);
     }
 }
 
@@ -468,7 +466,7 @@ TEST(VectorStream, XYSampleNotFollowedBy98EndsTheStream) {
     StreamBench bench(xyTrace().pairs({{kXYSample, 0x40}, {kAdvance, 0x10}}).endStream(), kLarge);
     bench.state.xySampleY = 0x77;
     bench.runTrace();
-    EXPECT_EQ(bench.state.cursor, kXYHeaderBytes + 2);
+    EXPECT_EQ(bench.list.position(), kXYHeaderBytes + 2);
     EXPECT_EQ(bench.state.xySampleX, 0x40);
     EXPECT_EQ(bench.state.xySampleY, 0x77);
     EXPECT_TRUE(nothingDrawn(bench.image, kBlack));
@@ -478,7 +476,7 @@ TEST(VectorStream, XYSampleAtTheEndOfTheBytes) {
     // Nothing follows the 10 pair: its next pair reads as 00 00, which is no 98.
     StreamBench bench(xyTrace().pair(kXYSample, 0x40), kLarge);
     bench.runTrace();
-    EXPECT_EQ(bench.state.cursor, kXYHeaderBytes + 2);
+    EXPECT_EQ(bench.list.position(), kXYHeaderBytes + 2);
     EXPECT_TRUE(nothingDrawn(bench.image, kBlack));
 }
 
@@ -488,10 +486,10 @@ TEST(VectorStream, XYSampleOutlivesItsStreamAndPass) {
     DumpWriter list = xyTrace().xyPoints({{0x40, 0xC0}}).endStream();
     list.xyTrace(kOriginX, kOriginY).pair(kAdvance, 0x00).endStream();
     StreamBench bench(list, kLarge);
-    bench.state.countingPass = true;
+    bench.state.pass = Pass::Count;
     bench.runTrace();
     EXPECT_TRUE(nothingDrawn(bench.image, kBlack));
-    bench.state.countingPass = false;
+    bench.state.pass = Pass::Traces;
     bench.runTrace();
     EXPECT_TRUE(drawnExactly(bench.image, kBlack, kYellow, 514, 258, {"###", "###", "###"}));
 }
@@ -504,8 +502,8 @@ TEST(VectorStream, LastPointAndLevelOutliveTheStream) {
     list.logicTrace(kOriginX, kOriginY, 1).samples(kAdvance, {0x05, 0x06}).endStream();
     StreamBench bench(list, kLarge);
     bench.runTrace();
-    ASSERT_EQ(recordStep(bench.state), StepResult::NoStream);
-    bench.state.dotPass = true;
+    ASSERT_EQ(recordStep(bench.state, bench.list), StepResult::NoStream);
+    bench.state.pass = Pass::Dots;
     bench.runTrace();
     EXPECT_EQ(bench.state.lastX, 14);
     EXPECT_EQ(bench.state.lastY, 488);
