@@ -1,0 +1,213 @@
+#include "response/repair.h"
+
+#include <algorithm>
+#include <array>
+
+#include "response/block_header.h"
+#include "response/soundness.h"
+
+namespace response {
+namespace {
+
+constexpr std::uint8_t kCarriageReturn = 0x0D;
+constexpr std::uint8_t kLineFeed = 0x0A;
+constexpr std::uint8_t kFF = 0xFF;
+constexpr std::uint8_t kHeaderHash = 0x23;  // "#"
+constexpr std::uint8_t kTopBit = 0x80;
+// UTF-8 writes 80 to BF as C2 80..BF and C0 to FF as C3 80..BF.
+constexpr std::uint8_t kUtf8LeadLow = 0xC2;
+constexpr std::uint8_t kUtf8LeadHigh = 0xC3;
+constexpr std::uint8_t kUtf8ContinuationLast = 0xBF;
+constexpr std::uint8_t kUtf8HighOffset = 0x40;
+constexpr std::array<std::uint8_t, 2> kLead{kCarriageReturn, kLineFeed};
+
+using ByteVector = std::vector<std::uint8_t>;
+
+bool isBlankOrLineEnd(std::uint8_t byte) {
+    return byte == kCarriageReturn || byte == kLineFeed || byte == 0x20 || byte == 0x09;
+}
+
+bool isTextByte(std::uint8_t byte) {
+    return byte >= 0x20 ? byte != 0x7F
+                        : byte == 0x09 || byte == kLineFeed || byte == kCarriageReturn;
+}
+
+// The cheap part of soundness, for scanning many candidate offsets: CR LF after the block
+// and at the end of the file.
+bool layoutFits(Bytes file, std::int64_t at) {
+    const auto size = static_cast<std::int64_t>(file.size());
+    if (size > 0x7FFFFFFF) return false;
+    const BlockHeader header =
+        readBlockHeader(file, static_cast<std::int32_t>(at), static_cast<std::int32_t>(size));
+    if (!header || header.blockLength == 0) return false;
+    const std::int64_t blockEnd = at + header.headerLength + header.blockLength;
+    return blockEnd + 4 <= size && byteAt(file, blockEnd) == kCarriageReturn &&
+           byteAt(file, blockEnd + 1) == kLineFeed && byteAt(file, size - 2) == kCarriageReturn &&
+           byteAt(file, size - 1) == kLineFeed;
+}
+
+ByteVector withLead(Bytes file, std::int64_t answerAt) {
+    ByteVector restored(kLead.size() + file.size() - static_cast<std::size_t>(answerAt));
+    const auto out = std::copy(kLead.begin(), kLead.end(), restored.begin());
+    std::copy(file.begin() + answerAt, file.end(), out);
+    return restored;
+}
+
+struct Candidate {
+    std::vector<Damage> undone;
+    ByteVector bytes;
+};
+
+struct Search {
+    std::vector<Candidate> found;
+    bool ambiguous = false;
+};
+
+void addCandidate(Search& search, Candidate candidate) {
+    for (const Candidate& earlier : search.found)
+        if (earlier.bytes == candidate.bytes) return;  // the same file by another road
+    search.found.push_back(std::move(candidate));
+}
+
+// The sound file these bytes are, as they are or after the text before their answer.
+void tryAsAnswer(Search& search, Bytes bytes, std::vector<Damage> undone) {
+    if (isSound(bytes)) {
+        addCandidate(search, {std::move(undone), ByteVector(bytes.begin(), bytes.end())});
+        return;
+    }
+    const AnswerStart start = answerStartAfterText(bytes);
+    if (start.ambiguous) search.ambiguous = true;
+    if (!start.at) return;
+    undone.push_back(textBeforeKind(bytes, *start.at));
+    addCandidate(search, {std::move(undone), withLead(bytes, *start.at)});
+}
+
+using Undo = std::optional<ByteVector> (*)(Bytes);
+
+struct UndoStep {
+    Damage damage;
+    Undo undo;
+};
+
+// In the order the undos apply: the line ends and the UTF-8 text are undone before FF pairs,
+// since UTF-8 writes FF as C3 BF.
+constexpr std::array<UndoStep, 3> kUndos{{
+    {Damage::CarriageReturnsAdded, withoutAddedCarriageReturns},
+    {Damage::Utf8Encoded, fromUtf8ToLatin1},
+    {Damage::DoubledFF, withFFUndoubled},
+}};
+
+}  // namespace
+
+std::optional<ByteVector> withoutAddedCarriageReturns(Bytes file) {
+    ByteVector restored;
+    restored.reserve(file.size());
+    bool changed = false;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        if (file[i] == kLineFeed) {
+            if (restored.empty() || restored.back() != kCarriageReturn) return std::nullopt;
+            restored.back() = kLineFeed;
+            changed = true;
+        } else {
+            restored.push_back(file[i]);
+        }
+    }
+    if (!changed) return std::nullopt;
+    return restored;
+}
+
+std::optional<ByteVector> withFFUndoubled(Bytes file) {
+    ByteVector restored;
+    restored.reserve(file.size());
+    bool changed = false;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        restored.push_back(file[i]);
+        if (file[i] != kFF) continue;
+        if (i + 1 >= file.size() || file[i + 1] != kFF) return std::nullopt;
+        ++i;
+        changed = true;
+    }
+    if (!changed) return std::nullopt;
+    return restored;
+}
+
+std::optional<ByteVector> fromUtf8ToLatin1(Bytes file) {
+    ByteVector restored;
+    restored.reserve(file.size());
+    bool changed = false;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        const std::uint8_t byte = file[i];
+        if (byte < kTopBit) {
+            restored.push_back(byte);
+            continue;
+        }
+        if (byte != kUtf8LeadLow && byte != kUtf8LeadHigh) return std::nullopt;
+        if (i + 1 >= file.size()) return std::nullopt;
+        const std::uint8_t next = file[i + 1];
+        if (next < kTopBit || next > kUtf8ContinuationLast) return std::nullopt;
+        restored.push_back(
+            byte == kUtf8LeadLow ? next : static_cast<std::uint8_t>(next + kUtf8HighOffset));
+        ++i;
+        changed = true;
+    }
+    if (!changed) return std::nullopt;
+    return restored;
+}
+
+AnswerStart answerStartAfterText(Bytes file) {
+    AnswerStart start;
+    const auto end =
+        std::min<std::int64_t>(static_cast<std::int64_t>(file.size()), kTextBeforeWindow);
+    // An echo or a prompt is text; the first other byte belongs to the answer or ends the search.
+    for (std::int64_t at = 0; at < end; ++at) {
+        const std::uint8_t byte = file[static_cast<std::size_t>(at)];
+        if (byte != kHeaderHash && !isTextByte(byte)) break;
+        if (at == kStandardHeaderAt || file[static_cast<std::size_t>(at)] != kHeaderHash) continue;
+        if (!layoutFits(file, at) || !readAnswer(file, at).sound()) continue;
+        if (start.at) {
+            start.ambiguous = true;
+            start.at.reset();
+            return start;
+        }
+        start.at = at;
+    }
+    return start;
+}
+
+Damage textBeforeKind(Bytes file, std::int64_t at) {
+    if (at < kStandardHeaderAt) return Damage::LeadMissing;
+    const Bytes before = file.first(static_cast<std::size_t>(at));
+    return std::all_of(before.begin(), before.end(), isBlankOrLineEnd) ? Damage::ExtraLead
+                                                                       : Damage::TextBeforeAnswer;
+}
+
+Restoration restoreExactly(Bytes file) {
+    Restoration restoration;
+    if (isSound(file)) {
+        restoration.outcome = RestoreOutcome::AlreadySound;
+        return restoration;
+    }
+    Search search;
+    for (unsigned subset = 0; subset < (1u << kUndos.size()); ++subset) {
+        std::optional<ByteVector> current;
+        std::vector<Damage> undone;
+        bool applies = true;
+        for (std::size_t i = 0; i < kUndos.size() && applies; ++i) {
+            if ((subset & (1u << i)) == 0) continue;
+            current = kUndos[i].undo(current ? Bytes(*current) : file);
+            applies = current.has_value();
+            undone.push_back(kUndos[i].damage);
+        }
+        if (applies) tryAsAnswer(search, current ? Bytes(*current) : file, std::move(undone));
+    }
+    if (search.found.size() == 1 && !search.ambiguous) {
+        restoration.outcome = RestoreOutcome::Restored;
+        restoration.undone = std::move(search.found.front().undone);
+        restoration.bytes = std::move(search.found.front().bytes);
+    } else if (!search.found.empty() || search.ambiguous) {
+        restoration.outcome = RestoreOutcome::Ambiguous;
+    }
+    return restoration;
+}
+
+}  // namespace response

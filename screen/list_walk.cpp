@@ -1,0 +1,45 @@
+#include "screen/list_walk.h"
+
+#include "screen/decoder_state.h"
+
+namespace screen {
+namespace {
+
+constexpr std::int64_t kFirstRecord = 4;  // right after the opening commands
+
+bool opensWithTheInstrumentsCommands(response::Bytes list) {
+    return response::byteAt(list, 0) == 0x01 && response::byteAt(list, 2) == 0x04 &&
+           response::byteAt(list, 3) == 0x00;
+}
+
+}  // namespace
+
+ListWalk walkList(response::Bytes list) {
+    ListWalk walk;
+    walk.opensCorrectly = opensWithTheInstrumentsCommands(list);
+    if (!walk.opensCorrectly) return walk;
+    // The drawing pass of the traces: the streams move the cursor as they do when drawing.
+    DecoderState state = startDecoding(list, 1, false, nullptr);
+    state.pass = 2;
+    state.cursor = kFirstRecord;
+    while (state.cursor <= state.limit) {
+        const std::int64_t recordAt = state.cursor;
+        ++walk.records;
+        const StepResult step = recordStep(state);
+        if (step == StepResult::EndOfPass) {
+            walk.reachesEnd = true;
+            walk.endAt = recordAt;
+            break;
+        }
+        if (step == StepResult::DotStream) {
+            ++walk.dotRecords;
+            drawDotStream(state);
+        } else if (step == StepResult::VectorStream) {
+            ++walk.traces;
+            drawVectorStream(state);
+        }
+    }
+    return walk;
+}
+
+}  // namespace screen

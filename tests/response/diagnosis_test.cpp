@@ -1,0 +1,336 @@
+// Soundness, exact restoration and the naming of damage, over the samples, realistic captures
+// of every header width, and each change a terminal program or channel makes to them.
+#include "response/diagnosis.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/synthetic_capture.h"
+#include "tests/support/damage.h"
+#include "tests/support/dump_writer.h"
+#include "tests/support/scratch_folder.h"
+
+namespace response {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_view_literals;
+using testsupport::ByteVector;
+
+struct Capture {
+    std::string name;
+    ByteVector bytes;
+};
+
+// Lists from a few dozen bytes to about a megabyte: headers of two to seven digits.
+std::vector<Capture> realisticCaptures() {
+    return {
+        {"tiny list", testsupport::realisticCapture(1, 4)},
+        {"one curve", testsupport::realisticCapture(1, 100)},
+        {"two curves", testsupport::realisticCapture(2, 1000)},
+        {"four curves", testsupport::realisticCapture(4, 4000)},
+        {"long record", testsupport::realisticCapture(4, 60000)},
+        {"busy capture", velumarbench::busyCaptureFile()},
+    };
+}
+
+std::vector<Capture> samples() {
+    std::vector<Capture> files;
+    for (const auto& entry : fs::directory_iterator(VELUMAR_SAMPLES_DIR)) {
+        if (entry.path().extension() != ".dump") continue;
+        files.push_back({entry.path().filename().string(), testsupport::readBytes(entry.path())});
+    }
+    return files;
+}
+
+std::string flawNames(const AnswerReading& reading) {
+    std::string names;
+    for (const Flaw flaw : reading.flaws) names += flawText(flaw, reading) + "; ";
+    return names;
+}
+
+TEST(Soundness, EverySampleAndRealisticCaptureIsSound) {
+    std::vector<Capture> files = samples();
+    ASSERT_GE(files.size(), 7u);
+    for (Capture& capture : realisticCaptures()) files.push_back(std::move(capture));
+    for (const Capture& file : files) {
+        SCOPED_TRACE(file.name);
+        const Diagnosis diagnosis = diagnose(file.bytes);
+        EXPECT_EQ(diagnosis.verdict, Verdict::Sound) << flawNames(diagnosis.reading);
+        EXPECT_TRUE(diagnosis.reading.list.reachesEnd);
+        EXPECT_EQ(verdictText(diagnosis), "sound");
+        EXPECT_EQ(germanReason(diagnosis), "");
+    }
+}
+
+TEST(Soundness, ReadsTheDetailsOfAnAnswer) {
+    testsupport::DumpWriter list;
+    list.opening().origin(0x8800, 0x0800).lineTrace(0x8800, 0x0800, 2);
+    list.samples(0xA0, {0x80, 0x81}).endStream().dotRecord(0x22, 0x8800, 0x0800).endStream();
+    list.endOfPass();
+    const ByteVector file = testsupport::answerFile(list.bytes, "CH1,POD1\r\n");
+    const AnswerReading reading = readAnswer(file);
+    EXPECT_TRUE(reading.sound()) << flawNames(reading);
+    EXPECT_EQ(reading.digitCount, 2);
+    EXPECT_EQ(reading.announced, static_cast<std::int64_t>(list.bytes.size()));
+    EXPECT_EQ(reading.present, reading.announced + 2 + 10 + 2);
+    EXPECT_EQ(reading.catalog, (std::vector<std::string>{"CH1", "POD1"}));
+    EXPECT_EQ(reading.list.records, 4);  // origin, trace, dots, end
+    EXPECT_EQ(reading.list.traces, 1);
+    EXPECT_EQ(reading.list.dotRecords, 1);
+    EXPECT_EQ(reading.list.endAt, static_cast<std::int64_t>(list.bytes.size()) - 2);
+}
+
+// Each departure from the layout, on an otherwise sound file, gives exactly its flaw.
+TEST(Soundness, NamesEachDepartureFromTheLayout) {
+    const ByteVector list =
+        testsupport::DumpWriter{}.opening().origin(0x8800, 0x0800).endOfPass().bytes;
+    const auto file = [&](std::string_view catalog, testsupport::AnswerParts parts = {}) {
+        return testsupport::answerFile(list, catalog, parts);
+    };
+    ByteVector unended = testsupport::DumpWriter{}.opening().origin(0x8800, 0x0800).bytes;
+    ByteVector sevenBit =
+        testsupport::DumpWriter{}.opening().origin(0x0800, 0x0800).endOfPass().bytes;
+    ByteVector wrongOpening =
+        testsupport::DumpWriter{}.pair(0x02, 0).pair(0x04, 0).endOfPass().bytes;
+    ByteVector huge = file("CH1");
+    huge.insert(huge.end() - 2, 3 * 1024 * 1024, ' ');
+    struct Case {
+        const char* name;
+        ByteVector bytes;
+        std::vector<Flaw> flaws;
+    };
+    const Case cases[] = {
+        {"sound", file("CH1,CH2"), {}},
+        {"empty catalog line", file(""), {}},
+        {"any lead", file("CH1", {"> ", "\r\n", "\r\n"}), {}},
+        {"no header", testsupport::bytesOf("\r\nCH1\r\n"), {Flaw::NoHeader}},
+        {"cut in the digits", testsupport::bytesOf("\r\n#45"), {Flaw::MalformedHeader}},
+        {"indefinite", testsupport::bytesOf("\r\n#0\r\nCH1\r\n"), {Flaw::IndefiniteLength}},
+        {"length 0", testsupport::bytesOf("\r\n#10\r\nCH1\r\n"), {Flaw::EmptyBlock}},
+        {"cut in the block", testsupport::firstBytes(file("CH1"), 10), {Flaw::BlockCutShort}},
+        {"wrong opening", testsupport::answerFile(wrongOpening, "CH1"), {Flaw::WrongOpening}},
+        {"no end record", testsupport::answerFile(unended, "CH1"), {Flaw::ListUnended}},
+        {"seven bit", testsupport::answerFile(sevenBit, "CH1"), {Flaw::SevenBitList}},
+        {"semicolon", file("CH1", {"\r\n", ";\n", "\r\n"}), {Flaw::NoSeparator}},
+        {"nothing after the block",
+         testsupport::firstBytes(file(""), list.size() + 6),
+         {Flaw::NoCatalog}},
+        {"only the separator",
+         testsupport::firstBytes(file(""), list.size() + 8),
+         {Flaw::NoCatalog}},
+        {"other text", file("hello"), {Flaw::CatalogNotNames}},
+        {"blank after a comma", file("CH1, CH2"), {Flaw::CatalogNotNames}},
+        {"megabytes after the block", huge, {Flaw::TooMuchAfterBlock}},
+        {"no closing",
+         file("CH1", {"\r\n", "\r\n", "\n"}),
+         {Flaw::CatalogNotNames, Flaw::NoClosing}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readAnswer(c.bytes).flaws, c.flaws) << flawNames(readAnswer(c.bytes));
+    }
+}
+
+TEST(Soundness, KnowsTheInstrumentsSourceNames) {
+    for (const char* name :
+         {"CH1", "CH2", "CH4", "ZCH1", "ADD1", "ZADD1", "MA1", "MA5", "RE3", "POD1", "ZPOD1"})
+        EXPECT_TRUE(isSourceName(name)) << name;
+    for (const char* name : {"", "CH", "CH0", "CH5", "ch1", " CH1", "MA6", "POD2", "CH12", "X"})
+        EXPECT_FALSE(isSourceName(name)) << name;
+}
+
+constexpr std::string_view kEcho = ":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?\r\n";
+
+struct DamageKind {
+    const char* name;
+    std::function<ByteVector(const ByteVector&)> apply;
+    std::vector<Damage> named;
+};
+
+// Changes that can be undone: the restoration gives the original back byte for byte.
+const std::vector<DamageKind>& restorableKinds() {
+    using namespace testsupport;
+    static const std::vector<DamageKind> kinds{
+        {"text-mode write", addCarriageReturns, {Damage::CarriageReturnsAdded}},
+        {"telnet FF doubling", doubleFF, {Damage::DoubledFF}},
+        {"Latin-1 written as UTF-8", latin1AsUtf8, {Damage::Utf8Encoded}},
+        {"echoed command",
+         [](const ByteVector& f) { return withPrefix(kEcho, withoutLead(f)); },
+         {Damage::TextBeforeAnswer}},
+        {"prompt",
+         [](const ByteVector& f) { return withPrefix("scope> ", f); },
+         {Damage::TextBeforeAnswer}},
+        {"missing lead", withoutLead, {Damage::LeadMissing}},
+        {"extra lead",
+         [](const ByteVector& f) { return withPrefix("\r\n\r\n", f); },
+         {Damage::ExtraLead}},
+        {"echo saved in text mode",
+         [](const ByteVector& f) { return addCarriageReturns(withPrefix(kEcho, withoutLead(f))); },
+         {Damage::CarriageReturnsAdded, Damage::TextBeforeAnswer}},
+        {"UTF-8 over telnet",
+         [](const ByteVector& f) { return latin1AsUtf8(doubleFF(f)); },
+         {Damage::Utf8Encoded, Damage::DoubledFF}},
+    };
+    return kinds;
+}
+
+// Changes that lose information: named, never guessed at.
+const std::vector<DamageKind>& lossyKinds() {
+    using namespace testsupport;
+    static const std::vector<DamageKind> kinds{
+        {"CR LF turned into LF", stripCarriageReturns, {Damage::LineEndsStripped}},
+        {"00 dropped", dropZeros, {Damage::ZeroBytesDropped}},
+        {"7-bit channel", clearTopBit, {Damage::SevenBit}},
+        {"cut in the list",
+         [](const ByteVector& f) { return firstBytes(f, f.size() / 2); },
+         {Damage::CutShort}},
+        {"cut after the header",
+         [](const ByteVector& f) { return firstBytes(f, 12); },
+         {Damage::CutShort}},
+        {"catalog missing",
+         [](const ByteVector& f) {
+             const AnswerReading r = readAnswer(f);
+             return firstBytes(f, static_cast<std::size_t>(r.blockStart + r.announced + 2));
+         },
+         {Damage::CatalogMissing}},
+        {"echo and cut short",
+         [](const ByteVector& f) { return withPrefix(kEcho, firstBytes(f, f.size() * 2 / 3)); },
+         {Damage::TextBeforeAnswer, Damage::CutShort}},
+    };
+    return kinds;
+}
+
+TEST(Restoration, UndoesEveryExactlyReversibleDamageByteForByte) {
+    for (const Capture& capture : realisticCaptures()) {
+        for (const DamageKind& kind : restorableKinds()) {
+            SCOPED_TRACE(capture.name + ", " + kind.name);
+            const ByteVector damaged = kind.apply(capture.bytes);
+            ASSERT_NE(damaged, capture.bytes);
+            const Diagnosis diagnosis = diagnose(damaged);
+            EXPECT_EQ(diagnosis.verdict, Verdict::Restorable) << verdictText(diagnosis);
+            EXPECT_EQ(diagnosis.damage, kind.named) << verdictText(diagnosis);
+            EXPECT_TRUE(diagnosis.restored == capture.bytes);
+        }
+    }
+}
+
+TEST(Restoration, NamesDamageThatLosesInformationAndRestoresNothing) {
+    for (const Capture& capture : realisticCaptures()) {
+        for (const DamageKind& kind : lossyKinds()) {
+            SCOPED_TRACE(capture.name + ", " + kind.name);
+            const ByteVector damaged = kind.apply(capture.bytes);
+            const Diagnosis diagnosis = diagnose(damaged);
+            EXPECT_EQ(diagnosis.verdict, Verdict::Damaged) << verdictText(diagnosis);
+            EXPECT_EQ(diagnosis.damage, kind.named) << verdictText(diagnosis);
+            EXPECT_TRUE(diagnosis.restored.empty());
+            EXPECT_EQ(restoreExactly(damaged).outcome, RestoreOutcome::NotRestorable);
+        }
+    }
+}
+
+TEST(Restoration, UndoesRefuseBytesTheirDamageCannotHaveWritten) {
+    using testsupport::bytesOf;
+    EXPECT_FALSE(withoutAddedCarriageReturns(bytesOf("a\r\nb\n")));  // a lone LF
+    EXPECT_FALSE(withoutAddedCarriageReturns(bytesOf("no line feed")));
+    EXPECT_EQ(*withoutAddedCarriageReturns(bytesOf("\r\r\n\r\n")), bytesOf("\r\n\n"));
+    EXPECT_FALSE(withFFUndoubled(ByteVector{0xFF, 0xFF, 0xFF}));  // an odd run
+    EXPECT_FALSE(withFFUndoubled(ByteVector{0x01}));
+    EXPECT_EQ(*withFFUndoubled(ByteVector{0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}),
+              (ByteVector{0xFF, 0x00, 0xFF, 0xFF}));
+    EXPECT_FALSE(fromUtf8ToLatin1(ByteVector{0xE2, 0x82, 0xAC}));  // beyond Latin-1
+    EXPECT_FALSE(fromUtf8ToLatin1(ByteVector{0xC3}));
+    EXPECT_FALSE(fromUtf8ToLatin1(ByteVector{0x80}));
+    EXPECT_EQ(*fromUtf8ToLatin1(ByteVector{0x41, 0xC2, 0x80, 0xC3, 0xBF}),
+              (ByteVector{0x41, 0x80, 0xFF}));
+}
+
+// Two answers one after the other: either could be meant, so neither is taken.
+TEST(Restoration, TakesNoAnswerWhenTwoWouldDo) {
+    const ByteVector answer = testsupport::realisticCapture(1, 10);
+    ByteVector twice = testsupport::withPrefix("> ", answer);
+    const ByteVector tail = testsupport::withPrefix("> ", answer);
+    // The first answer's catalog line ends with the second answer: "CH1,POD1\r\n> \r\n#..."
+    twice.insert(twice.end(), tail.begin(), tail.end());
+    const Diagnosis diagnosis = diagnose(twice);
+    EXPECT_NE(diagnosis.verdict, Verdict::Restorable);
+    EXPECT_NE(diagnosis.verdict, Verdict::Sound);
+}
+
+TEST(Diagnosis, TellsOtherKindsOfFileByTheirSignature) {
+    using testsupport::bytesOf;
+    ByteVector bmp = bytesOf("BM");
+    bmp.resize(60, 0);
+    struct Case {
+        const char* name;
+        ByteVector bytes;
+        FileKind kind;
+        const char* line;
+        const char* german;
+    };
+    const Case cases[] = {
+        {"png", bytesOf("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"sv), FileKind::Png,
+         "a PNG picture, not an answer file", "PNG-Bild, keine Antwortdatei"},
+        {"bmp", bmp, FileKind::Bmp, "a BMP picture, not an answer file",
+         "BMP-Bild, keine Antwortdatei"},
+        {"jpeg", ByteVector{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F'}, FileKind::Jpeg,
+         "a JPEG picture, not an answer file", "JPEG-Bild, keine Antwortdatei"},
+        {"gif", bytesOf("GIF89a\x01\0\x01\0"sv), FileKind::Gif, "a GIF picture, not an answer file",
+         "GIF-Bild, keine Antwortdatei"},
+        {"zip", bytesOf("PK\x03\x04\x14\0\0\0"sv), FileKind::Zip,
+         "a ZIP archive, not an answer file", "ZIP-Archiv, keine Antwortdatei"},
+        {"gzip", ByteVector{0x1F, 0x8B, 0x08, 0, 0, 0}, FileKind::Gzip,
+         "a gzip-compressed file, not an answer file", "gzip-Datei, keine Antwortdatei"},
+        {"pdf", bytesOf("%PDF-1.7\n%\xE2\xE3"), FileKind::Pdf, "a PDF document, not an answer file",
+         "PDF-Dokument, keine Antwortdatei"},
+        {"text", bytesOf("hello, oscilloscope\r\n"), FileKind::Text,
+         "plain text, not an answer file", "Textdatei, keine Antwortdatei"},
+        {"empty", {}, FileKind::Empty, "an empty file, not an answer file", "leere Datei"},
+        {"binary", ByteVector{0x00, 0x01, 0x02, 0x03, 0x04}, FileKind::Unknown,
+         "a file without a block header, not an answer file", "kein Blockkopf, keine Antwortdatei"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Diagnosis diagnosis = diagnose(c.bytes);
+        EXPECT_EQ(diagnosis.verdict, Verdict::NotAnAnswer);
+        EXPECT_EQ(diagnosis.kind, c.kind);
+        EXPECT_EQ(verdictText(diagnosis), c.line);
+        EXPECT_EQ(germanReason(diagnosis), c.german);
+    }
+}
+
+TEST(Diagnosis, SaysWhatIsWrongInBothLanguages) {
+    const ByteVector capture = testsupport::realisticCapture(2, 100);
+    struct Case {
+        const char* name;
+        ByteVector bytes;
+        const char* line;
+        const char* german;
+    };
+    const Case cases[] = {
+        {"restorable", testsupport::addCarriageReturns(capture),
+         "damaged: a CR added before every line feed (saved in text mode); can be restored "
+         "exactly",
+         "Zeilenenden als CR LF gespeichert, wiederhergestellt"},
+        {"cut short", testsupport::firstBytes(capture, 100),
+         "damaged: cut short: 93 of 674 bytes of the display list present; cannot be restored "
+         "exactly",
+         "Datei abgeschnitten"},
+        {"flaw only", testsupport::answerFile(testsupport::DumpWriter{}.opening().bytes, "CH1"),
+         "damaged: the display list does not read to its end record; cannot be restored exactly",
+         "Liste ohne Ende"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Diagnosis diagnosis = diagnose(c.bytes);
+        EXPECT_EQ(verdictText(diagnosis), c.line);
+        EXPECT_EQ(germanReason(diagnosis), c.german);
+    }
+}
+
+}  // namespace
+}  // namespace response
