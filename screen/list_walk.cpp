@@ -19,7 +19,7 @@ ListWalk walkList(response::Bytes list) {
     walk.opensCorrectly = opensWithTheInstrumentsCommands(list);
     if (!walk.opensCorrectly) return walk;
     // The drawing pass of the traces: the streams move the cursor as they do when drawing.
-    DecoderState state = startDecoding(list, 1, false, nullptr);
+    DecoderState state = startDecoding(list, RenderOptions{}, nullptr);
     state.pass = 2;
     state.cursor = kFirstRecord;
     while (state.cursor <= state.limit) {
