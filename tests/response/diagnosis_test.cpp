@@ -320,6 +320,8 @@ TEST(Diagnosis, SaysWhatIsWrongInBothLanguages) {
          "damaged: cut short: 93 of 674 bytes of the display list present; cannot be restored "
          "exactly",
          "Datei abgeschnitten"},
+        {"no list to lose zeros from", testsupport::bytesOf("\r\n#0\r\nCH1\r\n"),
+         "damaged: a block of indefinite length (#0); cannot be restored exactly", "Blocklänge 0"},
         {"flaw only", testsupport::answerFile(testsupport::DumpWriter{}.opening().bytes, "CH1"),
          "damaged: the display list does not read to its end record; cannot be restored exactly",
          "Liste ohne Ende"},
