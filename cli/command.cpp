@@ -21,10 +21,8 @@ constexpr std::string_view kSubcommandRender = "render";
 constexpr std::string_view kNotExpectedOne = "The following argument was not expected: ";
 constexpr std::string_view kNotExpectedMany = "The following arguments were not expected: ";
 constexpr std::string_view kCouldNotConvert = "Could not convert: ";
-constexpr std::string_view kNotAllowedValue = "The value ";
-constexpr std::string_view kNotAllowedFor = " is not an allowed value for ";
+constexpr std::string_view kConvertedValue = " = ";
 constexpr std::string_view kExcludes = " excludes ";
-constexpr std::string_view kRequires = " requires ";
 constexpr std::string_view kMissing = " missing";
 constexpr std::string_view kRequired = " is required";
 constexpr std::string_view kNameSeparator = ": ";
@@ -169,26 +167,13 @@ std::string unexpectedText(const std::string& message) {
     return "did not expect " + text + " here";
 }
 
+// "Could not convert: --bw = maybe".
 std::string conversionText(const std::string& message) {
-    if (message.starts_with(kCouldNotConvert)) {
-        const std::string rest = afterPrefix(message, kCouldNotConvert);
-        const std::size_t equals = rest.find(" = ");
-        if (equals != std::string::npos) {
-            return rest.substr(0, equals) + " does not take '" + rest.substr(equals + 3) + "'";
-        }
-    }
-    if (message.starts_with(kNotAllowedValue)) {
-        const std::size_t forAt = message.find(kNotAllowedFor);
-        if (forAt != std::string::npos) {
-            const std::string value =
-                message.substr(kNotAllowedValue.size(), forAt - kNotAllowedValue.size());
-            return message.substr(forAt + kNotAllowedFor.size()) + " does not take '" + value + "'";
-        }
-    }
-    // The flag's name, then why it cannot take a value.
-    const std::size_t separator = message.find(kNameSeparator);
-    if (separator != std::string::npos) return message.substr(0, separator) + " takes no value";
-    return message;
+    const std::string rest = afterPrefix(message, kCouldNotConvert);
+    const std::size_t equals = rest.find(kConvertedValue);
+    if (!message.starts_with(kCouldNotConvert) || equals == std::string::npos) return message;
+    return rest.substr(0, equals) + " does not take '" +
+           rest.substr(equals + kConvertedValue.size()) + "'";
 }
 
 // CLI11 puts the option's name before the check's words; our checks name the option
@@ -263,9 +248,6 @@ std::string plainProblem(const CLI::Error& error) {
     if (dynamic_cast<const CLI::ValidationError*>(&error)) return validationText(message);
     if (dynamic_cast<const CLI::ExcludesError*>(&error)) {
         return pairText(message, kExcludes, " and ") + " cannot be given together";
-    }
-    if (dynamic_cast<const CLI::RequiresError*>(&error)) {
-        return pairText(message, kRequires, " needs ") + " as well";
     }
     if (dynamic_cast<const CLI::RequiredError*>(&error) && message.ends_with(kRequired)) {
         const std::string name = message.substr(0, message.size() - kRequired.size());

@@ -36,7 +36,9 @@ int runProgram(CLI::App& program, const std::vector<Command>& commands, int argc
 std::optional<std::string> subcommandProblem(const CLI::App& program,
                                              const std::vector<std::string>& arguments);
 
-// The parser's complaint in plain words, without the program's name.
+// The parser's complaint in plain words, without the program's name. A check's message that
+// starts with its option's name ("--jobs wants ...") stands as it is; any other follows the
+// option's name and a colon, except for arguments (INPUT), whose placeholder is dropped.
 std::string plainProblem(const CLI::Error& error);
 
 // For a command line the parser took but the command cannot use: the problem and where the

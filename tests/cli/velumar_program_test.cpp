@@ -458,6 +458,11 @@ TEST(VelumarProgram, TellsWhatIsWrongWithTheCommandLine) {
          "velumar render: there is no option --bogus\n" + std::string(kRenderHelp)},
         {"render --bogus -x a.dump",
          "velumar render: there are no options --bogus and -x\n" + std::string(kRenderHelp)},
+        {"render --bw=maybe a.dump",
+         "velumar render: --bw does not take 'maybe'\n" + std::string(kRenderHelp)},
+        {"grab 192.168.1.50 a.dump",
+         "velumar grab: did not expect a.dump here\n"
+         "Run 'velumar grab --help' for the options.\n"},
         {"render -o x.png a.dump b.dump",
          "velumar render: --output names the picture of one answer file, but 2 were given; use "
          "--out-dir for several\n" +
