@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "response/byte_cursor.h"
+#include "response/byte_reader.h"
 #include "response/repair.h"
 #include "response/soundness.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "response/byte_cursor.h"
+#include "response/byte_reader.h"
 
 namespace response {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "response/byte_cursor.h"
+#include "response/byte_reader.h"
 #include "screen/list_walk.h"
 
 namespace response {

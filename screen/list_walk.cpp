@@ -18,14 +18,14 @@ ListWalk walkList(response::Bytes list) {
     ListWalk walk;
     walk.opensCorrectly = opensWithTheInstrumentsCommands(list);
     if (!walk.opensCorrectly) return walk;
-    // The drawing pass of the traces: the streams move the cursor as they do when drawing.
-    DecoderState state = startDecoding(list, RenderOptions{}, nullptr);
-    state.pass = 2;
-    state.cursor = kFirstRecord;
-    while (state.cursor <= state.limit) {
-        const std::int64_t recordAt = state.cursor;
+    // The drawing pass of the traces: the streams move the reader as they do when drawing.
+    DecoderState state = startDecoding(RenderOptions{}, nullptr);
+    state.pass = Pass::Traces;
+    response::ByteReader records(list, kFirstRecord);
+    while (!records.atEnd()) {
+        const std::int64_t recordAt = records.position();
         ++walk.records;
-        const StepResult step = recordStep(state);
+        const StepResult step = recordStep(state, records);
         if (step == StepResult::EndOfPass) {
             walk.reachesEnd = true;
             walk.endAt = recordAt;
@@ -33,10 +33,10 @@ ListWalk walkList(response::Bytes list) {
         }
         if (step == StepResult::DotStream) {
             ++walk.dotRecords;
-            drawDotStream(state);
+            drawDotStream(state, records);
         } else if (step == StepResult::VectorStream) {
             ++walk.traces;
-            drawVectorStream(state);
+            drawVectorStream(state, records);
         }
     }
     return walk;

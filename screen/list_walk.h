@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "response/byte_cursor.h"
+#include "response/byte_reader.h"
 
 namespace screen {
 
