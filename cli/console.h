@@ -7,6 +7,9 @@ namespace cli {
 // Whether standard output is a terminal, where the bytes of a picture would be garbage.
 bool standardOutputIsTerminal();
 
+// Whether standard error is a terminal, where a progress line can be redrawn in place.
+bool standardErrorIsTerminal();
+
 // Makes standard input deliver the bytes as they are, with no line-end translation.
 void readStandardInputAsBytes();
 

@@ -1,16 +1,18 @@
 #include "cli/grab_command.h"
 
-#include <unistd.h>
-
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "capture/answer.h"
+#include "cli/console.h"
 #include "cli/failure_text.h"
 #include "cli/grab_save.h"
+#include "cli/interrupt.h"
 #include "shell/answer_file.h"
 
 namespace cli {
@@ -25,6 +27,10 @@ constexpr double kMsPerSecond = 1000.0;
 constexpr double kMsPerMinute = 60 * kMsPerSecond;
 // An hour of silence is no instrument still answering.
 constexpr milliseconds kMaxTimeout{60 * 60 * 1000};
+// Past any wait a person means; it keeps the milliseconds far from overflowing.
+constexpr double kLongestDurationMs = 1e12;
+constexpr std::string_view kStampPlaceholder = "{ts}";
+constexpr std::string_view kNumberPlaceholder = "{n}";
 constexpr std::string_view kTimeoutForms =
     "give a number with ms, s or m after it, such as 500ms, 15s or 1m";
 constexpr unsigned kPercent = 100;
@@ -32,12 +38,23 @@ constexpr unsigned kPercent = 100;
 // The planned names: the picture shares the answer file's stem and folder.
 struct GrabTarget {
     fs::path folder;
-    std::string stem;  // for a default name, numbered when taken
+    std::string stem;  // from the name template, numbered when taken
     fs::path chosen;   // -o FILE, else empty
     PictureFormat format = PictureFormat::Png;
 };
 
-GrabTarget planTarget(const GrabSettings& settings) {
+std::tm localTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    // Copied at once: the standard's localtime hands out one shared record.
+    return *std::localtime(&now);
+}
+
+const std::string& nameTemplateOf(const GrabSettings& settings) {
+    static const std::string kDefault(kDefaultNameTemplate);
+    return settings.nameTemplate.empty() ? kDefault : settings.nameTemplate;
+}
+
+GrabTarget planTarget(const GrabSettings& settings, unsigned number) {
     GrabTarget target;
     target.format = settings.picture.format.value_or(PictureFormat::Png);
     if (!settings.output.empty()) {
@@ -45,12 +62,10 @@ GrabTarget planTarget(const GrabSettings& settings) {
         target.folder = settings.output.has_parent_path() ? settings.output.parent_path() : ".";
         return target;
     }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
     // Names relative to the current folder, so messages show them as the user would type them.
-    target.folder = "";
-    target.stem = defaultDumpStem(local);
+    const fs::path named = expandNameTemplate(nameTemplateOf(settings), localTimeNow(), number);
+    target.folder = named.parent_path();
+    target.stem = named.filename().string();
     return target;
 }
 
@@ -84,9 +99,12 @@ capture::Capture fetchAnswer(const capture::Address& address, const GrabSettings
     return captured;
 }
 
-SaveResult save(const GrabTarget& target, std::span<const std::uint8_t> file) {
+SaveResult save(const GrabTarget& target, std::span<const std::uint8_t> file, bool withPicture) {
     if (!target.chosen.empty()) return saveReplacing(file, target.chosen);
-    return saveUnderFreeName(file, target.folder, target.stem, kDumpExtension);
+    // The picture will take the same stem, so its name must be free as well.
+    const std::string_view picture = extensionOf(target.format);
+    const std::span<const std::string_view> companions(&picture, withPicture ? 1 : 0);
+    return saveUnderFreeName(file, target.folder, target.stem, kDumpExtension, companions);
 }
 
 // The same steps as `velumar render` of the saved file, so both give the same picture.
@@ -114,34 +132,96 @@ int renderSaved(const SaveResult& saved, std::span<const std::uint8_t> file,
 
 }  // namespace
 
-TimeoutParse parseTimeout(std::string_view text) {
-    const std::string quoted = "'" + std::string(text) + "'";
+namespace {
+
+// "500ms", "15s", "1.5s", "1m" or a bare number of seconds; nothing for any other text.
+std::optional<milliseconds> readDuration(std::string_view text) {
     double factor = kMsPerSecond;
-    std::string_view number = text;
-    if (number.ends_with("ms")) {
+    if (text.ends_with("ms")) {
         factor = 1.0;
-        number.remove_suffix(2);
-    } else if (number.ends_with("s")) {
-        number.remove_suffix(1);
-    } else if (number.ends_with("m")) {
+        text.remove_suffix(2);
+    } else if (text.ends_with("s")) {
+        text.remove_suffix(1);
+    } else if (text.ends_with("m")) {
         factor = kMsPerMinute;
-        number.remove_suffix(1);
+        text.remove_suffix(1);
     }
     double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                              std::chars_format::fixed);
-    if (number.empty() || number.front() == '+' || number.front() == '-' || error != std::errc{} ||
-        end != number.data() + number.size()) {
-        return {std::nullopt, quoted + " is no time: " + std::string(kTimeoutForms)};
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (text.empty() || text.front() == '+' || text.front() == '-' || error != std::errc{} ||
+        end != text.data() + text.size() || value * factor > kLongestDurationMs) {
+        return std::nullopt;
     }
-    const auto ms = milliseconds(static_cast<long long>(std::llround(value * factor)));
-    if (ms.count() <= 0) {
-        return {std::nullopt, quoted + " would not wait at all: " + std::string(kTimeoutForms)};
+    return milliseconds(static_cast<long long>(std::llround(value * factor)));
+}
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+}  // namespace
+
+TimeoutParse parseTimeout(std::string_view text) {
+    const auto ms = readDuration(text);
+    if (!ms) return {std::nullopt, quoted(text) + " is no time: " + std::string(kTimeoutForms)};
+    if (ms->count() <= 0) {
+        return {std::nullopt,
+                quoted(text) + " would not wait at all: " + std::string(kTimeoutForms)};
     }
-    if (ms > kMaxTimeout) {
-        return {std::nullopt, quoted + " is longer than grab waits; give at most 60m"};
+    if (*ms > kMaxTimeout) {
+        return {std::nullopt, quoted(text) + " is longer than grab waits; give at most 60m"};
     }
     return {ms, {}};
+}
+
+TimeoutParse parseInterval(std::string_view text) {
+    const auto ms = readDuration(text);
+    if (!ms) return {std::nullopt, quoted(text) + " is no time: " + std::string(kTimeoutForms)};
+    return {ms, {}};
+}
+
+std::string expandNameTemplate(std::string_view pattern, const std::tm& localTime,
+                               unsigned number) {
+    std::array<char, 32> stamp{};
+    std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &localTime);
+    std::string name;
+    for (std::size_t at = 0; at < pattern.size();) {
+        const auto rest = pattern.substr(at);
+        if (rest.starts_with(kStampPlaceholder)) {
+            name += stamp.data();
+            at += kStampPlaceholder.size();
+        } else if (rest.starts_with(kNumberPlaceholder)) {
+            name += std::to_string(number);
+            at += kNumberPlaceholder.size();
+        } else {
+            name.push_back(pattern[at++]);
+        }
+    }
+    return name;
+}
+
+std::optional<std::string> nameTemplateProblem(std::string_view pattern) {
+    std::string_view rest = pattern;
+    while (true) {
+        const auto open = rest.find('{');
+        if (open == std::string_view::npos) break;
+        const auto tail = rest.substr(open);
+        if (tail.starts_with(kStampPlaceholder)) {
+            rest.remove_prefix(open + kStampPlaceholder.size());
+        } else if (tail.starts_with(kNumberPlaceholder)) {
+            rest.remove_prefix(open + kNumberPlaceholder.size());
+        } else {
+            const auto close = tail.find('}');
+            return quoted(tail.substr(0, close == std::string_view::npos ? 1 : close + 1)) +
+                   " in --name is no placeholder; the name can hold {ts} (date and time) and {n} "
+                   "(the capture's number)";
+        }
+    }
+    const fs::path named = expandNameTemplate(pattern, std::tm{}, 1);
+    if (!pattern.empty() &&
+        (named.filename().empty() || named.filename() == "." || named.filename() == "..")) {
+        return quoted(pattern) + " in --name ends in a folder; give the files' name after it";
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> grabUsageProblem(const GrabSettings& settings) {
@@ -154,6 +234,14 @@ std::optional<std::string> grabUsageProblem(const GrabSettings& settings) {
     // The answer file is kept for later renders; a pipe would lose it.
     if (settings.output == "-")
         return "the answer file must be a file; standard output cannot take it";
+    if (!settings.output.empty() && !settings.nameTemplate.empty()) {
+        return "give -o for one file or --name for a pattern of names, not both";
+    }
+    if (!settings.output.empty() && settings.count != 1) {
+        return "-o names one file, but --count asks for more; give --name instead, such as "
+               "--name 'bench-{ts}'";
+    }
+    if (const auto problem = nameTemplateProblem(settings.nameTemplate)) return problem;
     if (!settings.noRender && !settings.output.empty()) {
         const PictureFormat format = settings.picture.format.value_or(PictureFormat::Png);
         if (picturePathFor(settings.output, format) == settings.output) {
@@ -164,35 +252,91 @@ std::optional<std::string> grabUsageProblem(const GrabSettings& settings) {
     return std::nullopt;
 }
 
+namespace {
+
+bool folderExists(const fs::path& folder) {
+    std::error_code ignored;
+    return fs::is_directory(folder.empty() ? fs::path(".") : folder, ignored);
+}
+
+// One capture, saved and rendered; its names on `out`.
+int grabOnce(const capture::Address& address, const GrabSettings& settings, unsigned number,
+             std::ostream& out, std::ostream& err) {
+    const GrabTarget target = planTarget(settings, number);
+    // Found out before the instrument is kept busy for nothing.
+    if (!folderExists(target.folder)) {
+        err << target.folder.string() << ": no such folder" << kLineFeed;
+        return kExitFailure;
+    }
+    const capture::Capture captured = fetchAnswer(address, settings, err);
+    if (!captured) {
+        err << captured.error << kLineFeed;
+        return kExitFailure;
+    }
+    const std::vector<std::uint8_t>& file = captured.answerFile;
+    const SaveResult saved = save(target, file, !settings.noRender);
+    if (!saved.saved) {
+        err << saved.error << kLineFeed;
+        return kExitFailure;
+    }
+    out << saved.path.string() << kLineFeed << std::flush;
+    if (settings.noRender) return kExitSuccess;
+    const int status = renderSaved(saved, file, settings, target.format, out, err);
+    out << std::flush;
+    return status;
+}
+
+// Sleeps until `when`, waking early for Ctrl-C; false when it came.
+bool waitUnlessInterrupted(std::chrono::steady_clock::time_point when) {
+    constexpr milliseconds kGlance{20};
+    while (std::chrono::steady_clock::now() < when) {
+        if (interruptRequested()) return false;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            kGlance, when - std::chrono::steady_clock::now()));
+    }
+    return !interruptRequested();
+}
+
+std::string capturesText(unsigned count) {
+    return std::to_string(count) + (count == 1 ? " capture" : " captures");
+}
+
+// --count and --interval: one capture after another, each started `interval` after the last
+// one started, until the count is reached or Ctrl-C comes.
+int grabSeries(const capture::Address& address, const GrabSettings& settings, std::ostream& out,
+               std::ostream& err) {
+    const InterruptCatch interrupt;
+    unsigned failed = 0;
+    unsigned done = 0;
+    bool interrupted = false;
+    for (unsigned number = 1; settings.count == 0 || number <= settings.count; ++number) {
+        const auto started = std::chrono::steady_clock::now();
+        if (grabOnce(address, settings, number, out, err) != kExitSuccess) ++failed;
+        ++done;
+        if (settings.count != 0 && number == settings.count) break;
+        if (!waitUnlessInterrupted(started + settings.interval)) {
+            interrupted = true;
+            break;
+        }
+    }
+    if (interrupted) err << "stopped by Ctrl-C after " << capturesText(done) << kLineFeed;
+    if (failed > 0) {
+        err << failed << " of " << capturesText(done) << " failed" << kLineFeed;
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace
+
 int runGrab(const GrabSettings& settings, std::ostream& out, std::ostream& err) {
     if (const auto problem = grabUsageProblem(settings)) {
         err << *problem << kLineFeed;
         return kExitUsage;
     }
     const capture::Address address = *capture::parseAddress(settings.address).address;
-    const GrabTarget target = planTarget(settings);
-    // Found out before the instrument is kept busy for nothing.
-    std::error_code ignored;
-    if (!fs::is_directory(target.folder.empty() ? fs::path(".") : target.folder, ignored)) {
-        err << target.folder.string() << ": no such folder" << kLineFeed;
-        return kExitFailure;
-    }
-
-    const capture::Capture captured = fetchAnswer(address, settings, err);
-    if (!captured) {
-        err << captured.error << kLineFeed;
-        return kExitFailure;
-    }
-
-    const std::vector<std::uint8_t>& file = captured.answerFile;
-    const SaveResult saved = save(target, file);
-    if (!saved.saved) {
-        err << saved.error << kLineFeed;
-        return kExitFailure;
-    }
-    out << saved.path.string() << kLineFeed;
-    if (settings.noRender) return kExitSuccess;
-    return renderSaved(saved, file, settings, target.format, out, err);
+    if (settings.count == 1) return grabOnce(address, settings, 1, out, err);
+    return grabSeries(address, settings, out, err);
 }
 
 Command addGrabCommand(CLI::App& program) {
@@ -201,13 +345,36 @@ Command addGrabCommand(CLI::App& program) {
         "grab", "fetch the display dump from the instrument, save it and render it");
     command
         ->add_option("ADDRESS", settings->address,
-                     "HOST[:PORT], [IPv6]:PORT, TCPIP::HOST::PORT::SOCKET, a serial device such "
-                     "as /dev/ttyACM0, or ASRL/dev/ttyACM0::INSTR")
+                     "HOST[:PORT], [IPv6]:PORT, TCPIP::HOST::PORT::SOCKET, or the serial port: "
+                     "/dev/ttyACM0 or ASRL/dev/ttyACM0::INSTR on Linux, COM3 or ASRL3::INSTR on "
+                     "Windows")
         ->required();
     command
         ->add_option("-o,--output", settings->output,
-                     "the answer file (default: velumar-YYYYMMDD-HHMMSS.dump here)")
+                     "the answer file (default: velumar-YYYYMMDD-HHMMSS.dump in the current "
+                     "folder)")
         ->type_name("FILE");
+    command
+        ->add_option("--name", settings->nameTemplate,
+                     "the names of the saved files, without extension: {ts} is replaced by the "
+                     "date and time (YYYYMMDD-HHMMSS), {n} by the capture's number from 1 "
+                     "(default: velumar-{ts}; may start with a folder)")
+        ->type_name("PATTERN");
+    command
+        ->add_option("--count", settings->count,
+                     "capture this many times, 0 for until Ctrl-C (default: 1)")
+        ->type_name("N");
+    command
+        ->add_option_function<std::string>(
+            "--interval",
+            [settings](const std::string& text) {
+                settings->interval = *parseInterval(text).timeout;
+            },
+            "with --count, start a capture this long after the last one started (such as 10s "
+            "or 1m; default: at once)")
+        ->type_name("TIME")
+        ->check(
+            CLI::Validator([](const std::string& text) { return parseInterval(text).error; }, ""));
     command->add_flag("--no-render", settings->noRender, "save the answer file only");
     command->add_option("--baud", settings->baud, "serial rate")->capture_default_str();
     command
@@ -229,7 +396,7 @@ Command addGrabCommand(CLI::App& program) {
                        if (const auto problem = grabUsageProblem(*settings)) {
                            return usageError(*command, *problem);
                        }
-                       settings->progress = ::isatty(STDERR_FILENO) == 1;
+                       settings->progress = standardErrorIsTerminal();
                        return runGrab(*settings, std::cout, std::cerr);
                    }};
 }

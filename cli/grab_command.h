@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -25,7 +26,13 @@ struct GrabSettings {
     bool noRender = false;
     PictureOptions picture;
     bool progress = false;  // a progress line on the error stream (set when it is a terminal)
+    unsigned count = 1;     // captures in a series; 0: until Ctrl-C
+    std::chrono::milliseconds interval{0};  // from the start of one capture to the next
+    std::string nameTemplate;               // --name; empty: kDefaultNameTemplate
 };
+
+// The saved files' name without extension, in the current folder.
+inline constexpr std::string_view kDefaultNameTemplate = "velumar-{ts}";
 
 struct TimeoutParse {
     std::optional<std::chrono::milliseconds> timeout;
@@ -34,6 +41,16 @@ struct TimeoutParse {
 
 // "15s", "300ms", "1.5s", "1m" or a bare number of seconds, from 1 ms to 60 minutes.
 TimeoutParse parseTimeout(std::string_view text);
+
+// --interval: the same forms, 0 included (one capture right after the other).
+TimeoutParse parseInterval(std::string_view text);
+
+// The name template with {ts} replaced by the local time as YYYYMMDD-HHMMSS and {n} by the
+// capture's number.
+std::string expandNameTemplate(std::string_view pattern, const std::tm& localTime, unsigned number);
+
+// Why a --name cannot be used (an unknown placeholder, no file name), or nothing.
+std::optional<std::string> nameTemplateProblem(std::string_view pattern);
 
 // Why the settings cannot be used at all (a usage error), or nothing.
 std::optional<std::string> grabUsageProblem(const GrabSettings& settings);

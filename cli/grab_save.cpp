@@ -91,13 +91,16 @@ Claim claimName(const fs::path& temporary, const fs::path& finalPath, std::strin
     return Claim::Failed;
 }
 
-}  // namespace
-
-std::string defaultDumpStem(const std::tm& localTime) {
-    std::array<char, 32> stamp{};
-    std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &localTime);
-    return std::string("velumar-") + stamp.data();
+bool companionTaken(const fs::path& folder, const std::string& numberedStem,
+                    std::span<const std::string_view> companions) {
+    std::error_code ignored;
+    return std::any_of(companions.begin(), companions.end(), [&](std::string_view companion) {
+        return fs::exists(
+            fs::symlink_status(folder / (numberedStem + std::string(companion)), ignored));
+    });
 }
+
+}  // namespace
 
 std::string numberedName(std::string_view stem, std::string_view extension, unsigned number) {
     std::string name(stem);
@@ -125,7 +128,8 @@ SaveResult saveReplacing(std::span<const std::uint8_t> bytes, const fs::path& pa
 }
 
 SaveResult saveUnderFreeName(std::span<const std::uint8_t> bytes, const fs::path& folder,
-                             std::string_view stem, std::string_view extension) {
+                             std::string_view stem, std::string_view extension,
+                             std::span<const std::string_view> companions) {
     SaveResult result;
     const fs::path first = folder / numberedName(stem, extension, 0);
     Temporary temporary = writeTemporary(bytes, first);
@@ -135,6 +139,7 @@ SaveResult saveUnderFreeName(std::span<const std::uint8_t> bytes, const fs::path
     }
     for (unsigned number = 0; number <= kMaxNameNumber; ++number) {
         const fs::path candidate = folder / numberedName(stem, extension, number);
+        if (companionTaken(folder, numberedName(stem, "", number), companions)) continue;
         switch (claimName(temporary.path, candidate, result.error)) {
             case Claim::Taken:
                 result.saved = true;

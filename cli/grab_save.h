@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -13,9 +12,6 @@
 namespace cli {
 
 inline constexpr std::string_view kDumpExtension = ".dump";
-
-// "velumar-20240131-154502" for that local time.
-std::string defaultDumpStem(const std::tm& localTime);
 
 // "stem.dump", then "stem-1.dump", "stem-2.dump", ...: the n-th candidate name.
 std::string numberedName(std::string_view stem, std::string_view extension, unsigned number);
@@ -30,9 +26,11 @@ struct SaveResult {
 SaveResult saveReplacing(std::span<const std::uint8_t> bytes, const std::filesystem::path& path);
 
 // Writes the file under the first numbered name in `folder` that is free, never replacing
-// anything, even when another grab picks the same name at the same moment.
+// anything, even when another grab picks the same name at the same moment. A number is free
+// only when the stem with each of `companions` (".png": the picture written next) is free too.
 SaveResult saveUnderFreeName(std::span<const std::uint8_t> bytes,
                              const std::filesystem::path& folder, std::string_view stem,
-                             std::string_view extension);
+                             std::string_view extension,
+                             std::span<const std::string_view> companions = {});
 
 }  // namespace cli

@@ -129,6 +129,8 @@ void serveConnection(FakeInstrument& fake, int& fd, Clock::time_point deadline) 
     closeFd(fake.ownSlaveFd);
     if (fake.report.received != kDumpCommandLine) return;
     fake.report.answered = true;
+    if (fake.behaviour.onAnswer) fake.behaviour.onAnswer(fake.report.served);
+    ++fake.report.served;
     sendAnswer(fd, fake.behaviour, fake.report, deadline);
     if (fake.behaviour.ending == Ending::AwaitHangUp && fake.report.error.empty() &&
         !clientHungUp(fd, deadline)) {
@@ -139,16 +141,19 @@ void serveConnection(FakeInstrument& fake, int& fd, Clock::time_point deadline) 
 
 void serveTcp(FakeInstrument& fake) {
     const auto deadline = Clock::now() + kFakeLimit;
-    if (waitFor(fake.listenFd, POLLIN, deadline) == 0) {
-        fake.report.error = "no client connected";
-        return;
+    for (std::size_t served = 0; served < fake.behaviour.connections; ++served) {
+        if (waitFor(fake.listenFd, POLLIN, deadline) == 0) {
+            if (served == 0) fake.report.error = "no client connected";
+            return;
+        }
+        int connection = ::accept4(fake.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (connection < 0) {
+            fake.report.error = std::string("accept: ") + std::strerror(errno);
+            return;
+        }
+        serveConnection(fake, connection, deadline);
+        if (!fake.report.error.empty()) return;
     }
-    int connection = ::accept4(fake.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (connection < 0) {
-        fake.report.error = std::string("accept: ") + std::strerror(errno);
-        return;
-    }
-    serveConnection(fake, connection, deadline);
 }
 
 void servePseudoTerminal(FakeInstrument& fake) {

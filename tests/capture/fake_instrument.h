@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -32,14 +33,18 @@ struct Behaviour {
     std::chrono::milliseconds pause{0};  // between two chunks: a slow instrument
     std::size_t sendOnly = std::numeric_limits<std::size_t>::max();  // cut the answer short
     Ending ending = Ending::AwaitHangUp;
+    std::size_t connections = 1;  // Tcp: clients served one after another, each the same way
+    // Called on the fake's thread as the answer to connection 0, 1, ... starts going out.
+    std::function<void(std::size_t connection)> onAnswer;
 };
 
 enum class Transport { Tcp, PseudoTerminal };
 
 struct Report {
-    std::string received;   // everything up to and including the first line feed
-    bool answered = false;  // the command was exact, so the answer went out
-    std::string error;      // what went wrong on the fake's side, if anything
+    std::string received;    // everything up to and including the first line feed
+    bool answered = false;   // the command was exact, so the answer went out
+    std::size_t served = 0;  // connections whose command was exact
+    std::string error;       // what went wrong on the fake's side, if anything
 };
 
 struct FakeInstrument {

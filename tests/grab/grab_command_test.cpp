@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <fstream>
+#include <future>
 #include <limits>
 #include <sstream>
 
@@ -356,7 +359,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Misuse{"standardOutput", "127.0.0.1", "-", capture::kDefaultBaud,
                            "standard output cannot take it"},
                     Misuse{"pictureOverAnswer", "127.0.0.1", "scope.png", capture::kDefaultBaud,
-                           "the picture would replace the answer file scope.png"}),
+                           "the picture would replace the answer file scope.png"},
+                    Misuse{"webAddress",
+                           "http://192.168.1.50/",
+                           {},
+                           capture::kDefaultBaud,
+                           "give the instrument's host name or address, without http://"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ParseTimeout, TakesMillisecondsSecondsAndMinutes) {
@@ -404,6 +412,136 @@ INSTANTIATE_TEST_SUITE_P(
                     WrongTime{"1h", "'1h' is no time: " + std::string(kForms)},
                     WrongTime{"7200s", "'7200s' is longer than grab waits; give at most 60m"}));
 
+TEST(NameTemplate, PutsInTheTimeAndTheNumber) {
+    std::tm time{};
+    time.tm_year = 2024 - 1900;
+    time.tm_mon = 0;
+    time.tm_mday = 31;
+    time.tm_hour = 9;
+    time.tm_min = 5;
+    time.tm_sec = 2;
+    EXPECT_EQ(cli::expandNameTemplate(cli::kDefaultNameTemplate, time, 1),
+              "velumar-20240131-090502");
+    EXPECT_EQ(cli::expandNameTemplate("bench-{ts}-{n}", time, 12), "bench-20240131-090502-12");
+    EXPECT_EQ(cli::expandNameTemplate("runs/{n}{n}", time, 3), "runs/33");
+    EXPECT_EQ(cli::expandNameTemplate("plain", time, 3), "plain");
+}
+
+struct SeriesMisuse {
+    std::string name;
+    fs::path output;
+    std::string nameTemplate;
+    unsigned count;
+    std::string message;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SeriesMisuse& value, std::ostream* os) { *os << value.name; }
+
+class GrabSeriesMisuse : public testing::TestWithParam<SeriesMisuse> {};
+
+TEST_P(GrabSeriesMisuse, IsAUsageError) {
+    const auto& misuse = GetParam();
+    cli::GrabSettings settings;
+    settings.address = "127.0.0.1";  // never contacted
+    settings.output = misuse.output;
+    settings.nameTemplate = misuse.nameTemplate;
+    settings.count = misuse.count;
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::runGrab(settings, out, err), cli::kExitUsage);
+    EXPECT_EQ(err.str(), misuse.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, GrabSeriesMisuse,
+    testing::Values(
+        SeriesMisuse{"outputWithCount", "scope.dump", "", 3,
+                     "-o names one file, but --count asks for more; give --name instead, such "
+                     "as --name 'bench-{ts}'"},
+        SeriesMisuse{"outputWithName", "scope.dump", "bench-{ts}", 1,
+                     "give -o for one file or --name for a pattern of names, not both"},
+        SeriesMisuse{"unknownPlaceholder",
+                     {},
+                     "bench-{date}",
+                     1,
+                     "'{date}' in --name is no placeholder; the name can hold {ts} (date and "
+                     "time) and {n} (the capture's number)"},
+        SeriesMisuse{"unclosedBrace",
+                     {},
+                     "bench-{ts",
+                     1,
+                     "'{' in --name is no placeholder; the name can hold {ts} (date and time) "
+                     "and {n} (the capture's number)"},
+        SeriesMisuse{"onlyAFolder",
+                     {},
+                     "runs/",
+                     2,
+                     "'runs/' in --name ends in a folder; give the files' name after it"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Grab, LeavesAnUnrelatedPictureOfTheNextFreeNameAlone) {
+    const testsupport::ScratchFolder folder;
+    std::ofstream(folder.path / "scope.dump") << "an earlier grab";
+    std::ofstream(folder.path / "scope-1.png") << "not grab's";
+    Behaviour behaviour;
+    behaviour.answer = grabtest::wireAnswer(kShortList, kCatalog);
+    cli::GrabSettings settings = settingsFor({});
+    settings.nameTemplate = (folder.path / "scope").string();
+
+    const auto grab = grabFrom(Transport::Tcp, behaviour, settings);
+
+    ASSERT_EQ(grab.exitCode, cli::kExitSuccess) << grab.err;
+    EXPECT_EQ(grab.out, (folder.path / "scope-2.dump").string() + "\n" +
+                            (folder.path / "scope-2.png").string() + "\n");
+    EXPECT_EQ(testsupport::readAll(folder.path / "scope-1.png"), "not grab's");
+    EXPECT_EQ(testsupport::readAll(folder.path / "scope.dump"), "an earlier grab");
+}
+
+TEST(GrabSeries, SavesEachCaptureUnderItsOwnName) {
+    const testsupport::ScratchFolder folder;
+    Behaviour behaviour;
+    behaviour.answer = grabtest::wireAnswer(kShortList, kCatalog);
+    behaviour.connections = 3;
+    cli::GrabSettings settings = settingsFor({});
+    settings.nameTemplate = (folder.path / "bench-{n}").string();
+    settings.count = 3;
+    settings.interval = 10ms;
+
+    const auto grab = grabFrom(Transport::Tcp, behaviour, settings);
+
+    ASSERT_EQ(grab.exitCode, cli::kExitSuccess) << grab.err;
+    EXPECT_EQ(grab.report.served, 3u);
+    std::string expected;
+    for (const char* n : {"1", "2", "3"}) {
+        expected += (folder.path / ("bench-" + std::string(n) + ".dump")).string() + "\n" +
+                    (folder.path / ("bench-" + std::string(n) + ".png")).string() + "\n";
+    }
+    EXPECT_EQ(grab.out, expected);
+    const auto file = bytesAsText(testsupport::answerFile(kShortList, kCatalog));
+    EXPECT_EQ(testsupport::readAll(folder.path / "bench-3.dump"), file);
+    EXPECT_EQ(testsupport::namesIn(folder.path).size(), 6u);
+}
+
+TEST(GrabSeries, GoesOnAfterAFailedCaptureAndSaysHowManyFailed) {
+    const testsupport::ScratchFolder folder;
+    Behaviour behaviour;
+    // Every answer is cut short: each capture fails the same way, and none stops the series.
+    behaviour.answer = grabtest::wireAnswer(kShortList, kCatalog);
+    behaviour.sendOnly = 50;
+    behaviour.ending = Ending::Close;
+    behaviour.connections = 2;
+    cli::GrabSettings settings = settingsFor({});
+    settings.nameTemplate = (folder.path / "bench-{n}").string();
+    settings.count = 2;
+
+    const auto grab = grabFrom(Transport::Tcp, behaviour, settings);
+
+    EXPECT_EQ(grab.exitCode, cli::kExitFailure);
+    EXPECT_EQ(grab.report.served, 2u);
+    EXPECT_NE(grab.err.find("2 of 2 captures failed"), std::string::npos) << grab.err;
+    EXPECT_TRUE(testsupport::namesIn(folder.path).empty());
+}
+
 // The real program against the fake: the saved file is the fake's answer file byte for byte,
 // and its picture is what `velumar render` makes of that answer file.
 TEST(GrabProgram, SavesAndRendersWhatTheInstrumentSent) {
@@ -437,6 +575,43 @@ TEST(GrabProgram, SavesAndRendersWhatTheInstrumentSent) {
     const std::string picture = testsupport::readAll(folder.path / "grabbed.png");
     EXPECT_FALSE(picture.empty());
     EXPECT_EQ(picture, testsupport::readAll(folder.path / "rendered.png"));
+}
+
+TEST(GrabProgram, StopsOnCtrlCAfterTheCaptureInProgress) {
+    const testsupport::ScratchFolder folder;
+    Behaviour behaviour;
+    behaviour.answer = grabtest::wireAnswer(kShortList, kCatalog);
+    // Slow enough that the second capture is surely still coming in when Ctrl-C arrives.
+    behaviour.chunkSize = 50;
+    behaviour.pause = 100ms;
+    behaviour.connections = 2;
+    std::promise<void> secondAnswerStarted;
+    behaviour.onAnswer = [&secondAnswerStarted](std::size_t connection) {
+        if (connection == 1) secondAnswerStarted.set_value();
+    };
+    auto fake = grabtest::startFake(Transport::Tcp, behaviour);
+    ASSERT_TRUE(fake);
+
+    const auto grab =
+        grabtest::runProgram(VELUMAR_PROGRAM,
+                             {"grab", grabtest::addressOf(*fake), "--count", "0", "--name",
+                              (folder.path / "bench-{n}").string(), "--timeout", "5s"},
+                             kProgramBound, [&secondAnswerStarted](int child) {
+                                 secondAnswerStarted.get_future().wait_for(kProgramBound);
+                                 ::kill(child, SIGINT);
+                             });
+    const auto report = grabtest::finishFake(*fake);
+
+    ASSERT_FALSE(grab.timedOut);
+    EXPECT_EQ(grab.exitCode, 0) << grab.errors;
+    EXPECT_EQ(report.served, 2u);
+    EXPECT_NE(grab.errors.find("stopped by Ctrl-C after 2 captures"), std::string::npos)
+        << grab.errors;
+    const auto file = bytesAsText(testsupport::answerFile(kShortList, kCatalog));
+    EXPECT_EQ(testsupport::readAll(folder.path / "bench-2.dump"), file) << "saved whole";
+    EXPECT_EQ(
+        testsupport::namesIn(folder.path),
+        (std::vector<std::string>{"bench-1.dump", "bench-1.png", "bench-2.dump", "bench-2.png"}));
 }
 
 TEST(GrabProgram, FailsCleanlyOnSilence) {

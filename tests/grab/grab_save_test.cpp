@@ -15,19 +15,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(DefaultDumpName, IsStampedWithTheLocalTime) {
-    std::tm time{};
-    time.tm_year = 2024 - 1900;
-    time.tm_mon = 0;
-    time.tm_mday = 31;
-    time.tm_hour = 9;
-    time.tm_min = 5;
-    time.tm_sec = 2;
-    EXPECT_EQ(cli::defaultDumpStem(time), "velumar-20240131-090502");
+TEST(NumberedName, NumbersFromTheSecondName) {
     EXPECT_EQ(cli::numberedName("velumar-20240131-090502", ".dump", 0),
               "velumar-20240131-090502.dump");
     EXPECT_EQ(cli::numberedName("velumar-20240131-090502", ".dump", 2),
               "velumar-20240131-090502-2.dump");
+}
+
+TEST(SaveUnderFreeName, PassesOverANumberWhosePictureNameIsTaken) {
+    // The picture goes under the answer file's stem: an unrelated picture of that name would
+    // be replaced by it.
+    const testsupport::ScratchFolder folder;
+    std::ofstream(folder.path / "velumar-x.dump") << "earlier";
+    std::ofstream(folder.path / "velumar-x-1.png") << "unrelated";
+    std::ofstream(folder.path / "velumar-x-2.bmp") << "another format: no matter";
+    constexpr std::string_view kPicture = ".png";
+    const std::vector<std::uint8_t> bytes{'n'};
+    const auto result =
+        cli::saveUnderFreeName(bytes, folder.path, "velumar-x", ".dump", std::span(&kPicture, 1));
+    ASSERT_TRUE(result.saved) << result.error;
+    EXPECT_EQ(result.path, folder.path / "velumar-x-2.dump");
+    EXPECT_EQ(testsupport::readAll(folder.path / "velumar-x-1.png"), "unrelated");
+    EXPECT_FALSE(fs::exists(folder.path / "velumar-x-1.dump"));
 }
 
 TEST(SaveUnderFreeName, NeverReplacesAnEarlierGrab) {

@@ -28,7 +28,8 @@ int waitForChild(pid_t child) {
 }  // namespace
 
 ProgramRun runProgram(const std::filesystem::path& program,
-                      const std::vector<std::string>& arguments, std::chrono::milliseconds bound) {
+                      const std::vector<std::string>& arguments, std::chrono::milliseconds bound,
+                      const std::function<void(int child)>& whileRunning) {
     ProgramRun run;
     const testsupport::ScratchFolder capture;
     const auto outPath = capture.path / "stdout";
@@ -58,6 +59,7 @@ ProgramRun runProgram(const std::filesystem::path& program,
     }
 
     auto exited = std::async(std::launch::async, waitForChild, child);
+    if (whileRunning) whileRunning(child);
     if (exited.wait_for(bound) != std::future_status::ready) {
         run.timedOut = true;
         ::kill(child, SIGKILL);

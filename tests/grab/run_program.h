@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ struct ProgramRun {
     std::string errors;     // standard error
 };
 
+// `whileRunning`, when given, is called with the child's process id once it has started.
 ProgramRun runProgram(const std::filesystem::path& program,
-                      const std::vector<std::string>& arguments, std::chrono::milliseconds bound);
+                      const std::vector<std::string>& arguments, std::chrono::milliseconds bound,
+                      const std::function<void(int child)>& whileRunning = {});
 
 }  // namespace grabtest
