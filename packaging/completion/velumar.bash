@@ -1,0 +1,74 @@
+# bash completion for velumar.
+# A new command: add its name to commands and a line with its options to _velumar_options.
+
+_velumar_options() {
+    local picture="-s --size --no-title --bw -f --format"
+    case $1 in
+        render) echo "-o --output --out-dir -j --jobs $picture -h --help" ;;
+        grab) echo "-o --output --no-render --baud --timeout $picture -h --help" ;;
+    esac
+}
+
+_velumar() {
+    local cur prev words cword
+    _init_completion || return
+
+    local commands="render grab"
+    local command="" i
+    for ((i = 1; i < cword; i++)); do
+        if [[ " $commands " == *" ${words[i]} "* ]]; then
+            command=${words[i]}
+            break
+        fi
+    done
+
+    case $prev in
+        -s | --size)
+            COMPREPLY=($(compgen -W "1024 768 512" -- "$cur"))
+            return
+            ;;
+        -f | --format)
+            COMPREPLY=($(compgen -W "png bmp" -- "$cur"))
+            return
+            ;;
+        --baud)
+            COMPREPLY=($(compgen -W "9600 19200 38400 57600 115200" -- "$cur"))
+            return
+            ;;
+        --timeout)
+            COMPREPLY=($(compgen -W "15s 30s 500ms" -- "$cur"))
+            return
+            ;;
+        --out-dir)
+            _filedir -d
+            return
+            ;;
+        -o | --output)
+            _filedir
+            return
+            ;;
+        -j | --jobs)
+            return
+            ;;
+    esac
+
+    if [[ -z $command ]]; then
+        COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
+        return
+    fi
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$(_velumar_options "$command")" -- "$cur"))
+        return
+    fi
+    case $command in
+        render) _filedir dump ;;
+        grab)
+            # A serial device, or the instrument's host name or address.
+            if [[ $cur == /* ]]; then
+                _filedir
+            else
+                _known_hosts_real -- "$cur"
+            fi
+            ;;
+    esac
+} && complete -F _velumar velumar
