@@ -1,17 +1,13 @@
 #include "shell/app.h"
 
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "screen/packed_dib.h"
 #include "screen/screen_size.h"
 #include "shell/answer_file.h"
 #include "shell/context_menu.h"
-#include "shell/dpi.h"
 #include "shell/dropped_file.h"
-#include "shell/platform/platform.h"
 #include "shell/start_screen.h"
 #include "shell/view_options.h"
 
@@ -20,27 +16,32 @@ namespace shell {
 namespace {
 
 constexpr const char* kWindowTitle = "Velumar";
-constexpr std::int32_t kInitialSide = 1024;
 
 struct ShellState {
     ViewOptions options;
-    // The image area only references a screen picture, so the one shown last lives here, at
-    // a fixed address, until a newer one has taken its place on screen.
-    std::unique_ptr<screen::ScreenImage> lastPicture;
-    std::int32_t dpiX = 0;  // read once at start
-    std::int32_t dpiY = 0;
 };
 
 ShellState state;
 
-void resizeWindowInner(std::int32_t side) {
-    platform::setClientSize(windowUnits(side, state.dpiX), windowUnits(side, state.dpiY));
+void showStartScreen(screen::ScreenSize size) {
+    if (std::optional<screen::PreviewImage> startScreen = paintStartScreen(size))
+        platform::showPreview(*startScreen);
 }
 
-void showStartScreen() {
-    // The image area keeps its own copy of a preview; this one goes when the function returns.
-    if (std::optional<screen::PreviewImage> startScreen = paintStartScreen())
-        platform::showPreview(*startScreen);
+// Gives the window and the image area the side of the size and shows the empty graticule.
+void applyScreenSize(screen::ScreenSize size) {
+    const std::int32_t side = screenSide(size);
+    platform::resizeImageArea(side, side);
+    platform::setClientSize(side, side);
+    if (std::optional<screen::PreviewImage> empty = paintEmptyGraticule(
+            {size, state.options.render.title, state.options.render.blackWhite}))
+        platform::showPreview(*empty);
+}
+
+// The one file of a drop; a drop of several names none.
+std::optional<std::filesystem::path> onlyDroppedFile(const std::vector<std::filesystem::path>& paths) {
+    if (paths.size() != 1 || paths.front().empty()) return std::nullopt;
+    return paths.front();
 }
 
 }  // namespace
@@ -48,17 +49,16 @@ void showStartScreen() {
 bool startUp() {
     state = ShellState{};
     if (!platform::startPlatform()) return false;
-    state.dpiX = platform::logicalDpiX();
-    state.dpiY = platform::logicalDpiY();
-    if (!platform::openMainWindow(kWindowTitle, windowUnits(kInitialSide, state.dpiX),
-                                  windowUnits(kInitialSide, state.dpiY)))
-        return false;
-    platform::createImageArea(kInitialSide, kInitialSide);
-    state.options = ViewOptions{};
+    // A screen too small for the window at 1024 starts it at the largest size that fits.
+    const platform::PixelSize room = platform::largestInnerArea();
+    state.options.render.size = startingSize(room.width, room.height);
+    const std::int32_t side = screenSide(state.options.render.size);
+    if (!platform::openMainWindow(kWindowTitle, side, side)) return false;
+    platform::createImageArea(side, side);
     buildContextMenu();
     platform::acceptFileDrops();
-    platform::bindHandlers(onFilesDropped, onImageAreaEvent, onMenuChoice);
-    showStartScreen();
+    platform::bindHandlers(platform::Handlers{onFilesDropped, onImageAreaClicked, onMenuChosen});
+    showStartScreen(state.options.render.size);
     platform::placeClipboardText(kDumpCommand);
     return true;
 }
@@ -76,50 +76,34 @@ int runApplication() {
     return shutDown();
 }
 
-int onFilesDropped() {
-    const std::optional<std::filesystem::path> path =
-        droppedFile(joinedPaths(platform::droppedPaths()));
-    if (!path) return 0;
+void onFilesDropped(const std::vector<std::filesystem::path>& paths) {
+    const std::optional<std::filesystem::path> path = onlyDroppedFile(paths);
+    if (!path) return;
     std::optional<std::vector<std::uint8_t>> buffer = readAnswerFile(*path);
-    if (!buffer) return 0;
+    if (!buffer) return;
     AnswerResult result = renderAnswerFile(
         buffer->data(), static_cast<std::int64_t>(buffer->size()), state.options.render);
     buffer.reset();
-    if (!result) return 0;
+    if (!result) return;
 
-    auto picture = std::make_unique<screen::ScreenImage>(std::move(*result.image));
-    platform::showPicture(*picture);
-    // A busy clipboard only skips the copy; the picture is shown all the same.
-    if (state.options.copyToClipboard) platform::placeClipboardDib(screen::packedDib(*picture));
-    state.lastPicture = std::move(picture);  // the one shown before goes only now
-    return 0;
+    // On screen first: the copy takes longer than the painting, and the user waits for the
+    // picture, not for the clipboard. A busy clipboard only skips the copy.
+    platform::showPicture(*result.image);
+    if (state.options.copyToClipboard) platform::placeClipboardPicture(*result.image);
 }
 
-int onImageAreaEvent() {
-    if (!platform::isRightClick()) return 0;
+void onImageAreaClicked(platform::MouseButton button) {
+    if (button != platform::MouseButton::Right) return;
     const CheckMarks marks = checkMarks(state.options);
     for (std::int32_t item = 0; item < kMenuItemCount; ++item)
         platform::checkMenuItem(item, marks[static_cast<std::size_t>(item)]);
     platform::openContextMenuAtPointer();
-    return 0;
 }
 
-int onMenuChoice() {
-    const MenuOutcome outcome = menuOutcome(state.options, platform::chosenMenuItem());
+void onMenuChosen(int item) {
+    const MenuOutcome outcome = menuOutcome(state.options, item);
     state.options = outcome.options;
     if (outcome.applySize) applyScreenSize(state.options.render.size);
-    return 0;
-}
-
-int applyScreenSize(screen::ScreenSize size) {
-    const std::int32_t side = screenSide(size);
-    platform::resizeImageArea(side, side);
-    resizeWindowInner(side);
-    // A preview is copied by the image area; lastPicture is left alone.
-    if (std::optional<screen::PreviewImage> empty = paintEmptyGraticule(
-            {size, state.options.render.title, state.options.render.blackWhite}))
-        platform::showPreview(*empty);
-    return 0;
 }
 
 }  // namespace shell

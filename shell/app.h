@@ -1,10 +1,11 @@
 // The desktop program over the platform layer: start-up, the event loop, shut-down, and the
-// three handlers the window calls. The same code runs on every platform.
+// handlers the window calls. The same code runs on every platform.
 #pragma once
 
-#include <cstdint>
+#include <filesystem>
+#include <vector>
 
-#include "screen/screen_size.h"
+#include "shell/platform/platform.h"
 
 namespace shell {
 
@@ -14,19 +15,13 @@ namespace shell {
 bool startUp();
 // Until the window's close request.
 void runEventLoop();
-// Releases what the platform holds, then every picture still kept. Always 0: the process's
-// exit code.
+// Releases what the platform holds and the picture kept. Always 0: the process's exit code.
 int shutDown();
 // startUp, runEventLoop when the window opened, shutDown.
 int runApplication();
 
-// The handlers read the current event from the platform and return 0.
-int onFilesDropped();
-int onImageAreaEvent();
-int onMenuChoice();
-
-// Gives the window and the image area the side of the size and shows the empty graticule; the
-// picture kept from the last drop stays alive.
-int applyScreenSize(screen::ScreenSize size);
+void onFilesDropped(const std::vector<std::filesystem::path>& paths);
+void onImageAreaClicked(platform::MouseButton button);
+void onMenuChosen(int item);
 
 }  // namespace shell

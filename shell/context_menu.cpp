@@ -53,7 +53,7 @@ std::int32_t screenSide(screen::ScreenSize size) { return screen::geometryOf(siz
 
 void buildContextMenu() {
     for (const MenuItemText& item : kMenuItems) {
-        platform::addMenuItem(item.number, item.text);
+        platform::addMenuItem(item.number, item.text, true);
         if (item.number == kLastItemBeforeSeparator) platform::addMenuSeparator();
     }
 }

@@ -7,12 +7,13 @@
 
 namespace shell {
 
-std::optional<screen::PreviewImage> paintStartScreen() {
-    std::optional<screen::PreviewImage> image = screen::createPreviewImage(kStartScreenSide);
+std::optional<screen::PreviewImage> paintStartScreen(screen::ScreenSize size) {
+    const screen::SizeGeometry& geometry = screen::geometryOf(size);
+    std::optional<screen::PreviewImage> image = screen::createPreviewImage(geometry.canvasExtent);
     if (!image) return std::nullopt;
     // A context that cannot start draws nothing, which is all the start screen needs to know.
     screen::Canvas canvas = screen::beginDrawing(*image);
-    screen::drawGraticule(canvas, screen::ScreenSize::Large, true);
+    screen::drawGraticule(canvas, geometry.size, true);
     for (const StartLine& line : kStartLines)
         platform::drawText(canvas, line.x, line.y, line.text, screen::kWhite, screen::kBlack);
     screen::endDrawing(canvas);
@@ -31,6 +32,15 @@ std::optional<screen::PreviewImage> paintEmptyGraticule(const screen::RenderOpti
     screen::drawGraticule(canvas, options.size, true);
     screen::endDrawing(canvas);
     return image;
+}
+
+screen::ScreenSize startingSize(std::int32_t width, std::int32_t height) {
+    for (const screen::ScreenSize size :
+         {screen::ScreenSize::Large, screen::ScreenSize::Medium, screen::ScreenSize::Small}) {
+        const std::int32_t side = screen::geometryOf(size).canvasExtent;
+        if (side <= width && side <= height) return size;
+    }
+    return screen::ScreenSize::Small;
 }
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "screen/image.h"
+#include "screen/screen_size.h"
 
 namespace shell {
 
@@ -21,8 +22,6 @@ struct StartLine {
     const char* text;  // UTF-8; the three spaces at each end widen the black band under it
 };
 
-inline constexpr std::int32_t kStartScreenSide = 1024;
-
 inline constexpr std::array<StartLine, 5> kStartLines{{
     {50, 200,
      "   Die Daten mit dem SCPI-Kommando einlesen - es wurde in die Zwischenablage kopiert:   "},
@@ -32,9 +31,13 @@ inline constexpr std::array<StartLine, 5> kStartLines{{
     {50, 380, "   Rechtsklick für Optionen im Kontextmenü.   "},
 }};
 
-// The grey Large graticule on black with the five lines in white on black, set in the
-// platform's font. Nothing when the image cannot be had.
-std::optional<screen::PreviewImage> paintStartScreen();
+// The grey graticule of the size on black with the five lines in white on black, set in
+// the platform's font and cut off at the picture's edge. Nothing when the image cannot be had.
+std::optional<screen::PreviewImage> paintStartScreen(screen::ScreenSize size);
+
+// The size the window starts at: the largest whose side fits an inner area of width x height
+// screen pixels, Small when none does.
+screen::ScreenSize startingSize(std::int32_t width, std::int32_t height);
 
 // The grey graticule of the options' size: on black, or on white in black-and-white mode, the
 // way a picture rendered in that mode looks. Nothing when the image cannot be had.

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -13,30 +12,69 @@
 
 namespace platform {
 
-// A handler reads the current event through the accessors below and returns 0.
-using Handler = int (*)();
+enum class MouseButton { Left, Right };
+
+// The keys that choose a menu item without the menu, anywhere in the window.
+enum class Shortcut { None, CtrlC, CtrlS, F5, F6 };
+
+// What the window hands the shell, each with its event's data; called on the window's thread.
+struct Handlers {
+    // Every path of one drop, in the order the drag source gave them.
+    void (*filesDropped)(const std::vector<std::filesystem::path>& paths) = nullptr;
+    // A click on the image area; the release that ends a double click is none.
+    void (*imageAreaClicked)(MouseButton button) = nullptr;
+    // A menu item picked, or its shortcut pressed: after the menu has closed.
+    void (*menuChosen)(int item) = nullptr;
+};
 
 // Brings up what the later calls need (the drag-and-drop layer among them) and reads the
-// screen's logical DPI once. False when the platform cannot start.
+// screen's scaling once. False when the platform cannot start.
 bool startPlatform();
 void stopPlatform();
 
-int logicalDpiX();
-int logicalDpiY();
+// Every size below is in screen pixels, one a picture pixel; each backend turns them into its
+// window system's units itself, so that no rounding on the way can cost or add a pixel.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
 
-// The one top-level window, at (5, 5); width and height in the window system's units.
-bool openMainWindow(const char* title, int width, int height);
-void setClientSize(int width, int height);  // the window's inner area, same units
+// The largest inner area a window at (5, 5) can have inside the screen's work area (the screen
+// less task bars and docks), its frame and title bar counted.
+PixelSize largestInnerArea();
 
-// The image area at (0, 0) of the inner area, nominal size in its own units.
+// The one top-level window, at (5, 5), with an inner area of the given size.
+bool openMainWindow(std::string_view title, int width, int height);
+void setWindowTitle(std::string_view title);
+void setClientSize(int width, int height);  // the window's inner area
+
+// The image area at (0, 0) of the inner area.
 void createImageArea(int width, int height);
 void resizeImageArea(int width, int height);
-// A screen picture is only referenced: the caller keeps it alive while it is shown.
+// The image area keeps its own copy of what it shows: the caller may release it at once.
 void showPicture(const screen::ScreenImage& picture);
-// A preview is copied: the caller may release it at once.
 void showPreview(const screen::PreviewImage& preview);
 
-void addMenuItem(int number, const char* text);
+// The label of a key as the menu shows it beside its item, in German like the rest.
+constexpr std::string_view shortcutLabel(Shortcut shortcut) {
+    switch (shortcut) {
+        case Shortcut::CtrlC:
+            return "Strg+C";
+        case Shortcut::CtrlS:
+            return "Strg+S";
+        case Shortcut::F5:
+            return "F5";
+        case Shortcut::F6:
+            return "F6";
+        case Shortcut::None:
+            break;
+    }
+    return {};
+}
+
+// An item with a shortcut shows its label and is chosen by the key as well.
+void addMenuItem(int number, std::string_view text, bool checkable,
+                 Shortcut shortcut = Shortcut::None);
 void addMenuSeparator();
 void checkMenuItem(int number, bool checked);
 // Brings the window to the front and opens the menu one pixel left of and above the pointer.
@@ -44,16 +82,12 @@ void openContextMenuAtPointer();
 
 // Files only, copy effect.
 void acceptFileDrops();
-void bindHandlers(Handler filesDropped, Handler imageAreaEvent, Handler menuChoice);
+void bindHandlers(const Handlers& handlers);
 void runEventLoop();  // returns after the window's close request
 
-// The current events.
-std::vector<std::filesystem::path> droppedPaths();
-bool isRightClick();  // the image area's event is a right click
-int chosenMenuItem();
-
+// A busy clipboard (another program holds it) gives false and is left as it was.
 bool placeClipboardText(std::string_view utf8);
-bool placeClipboardDib(std::span<const std::uint8_t> packedDib);
+bool placeClipboardPicture(const screen::ScreenImage& picture);
 
 // One line of text in the platform's stock font, every pixel of its cell painted: glyph
 // pixels in fg, the rest in bg, smoothed edges mixed. The drawing colour is not changed.

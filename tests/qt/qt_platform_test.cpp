@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
@@ -12,11 +13,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -26,6 +29,7 @@
 #include "screen/graticule.h"
 #include "shell/answer_file.h"
 #include "shell/app.h"
+#include "shell/platform/platform.h"
 #include "tests/shell/fixtures.h"
 #include "tests/support/dump_writer.h"
 #include "tests/support/scratch_folder.h"
@@ -290,6 +294,34 @@ TEST_F(QtShell, DropShowsThePictureOneToOneAndCopiesIt) {
     EXPECT_EQ(differences(copied, want), 0);
 }
 
+// The image area shows its own copy: what happens to the pixels it was handed afterwards
+// cannot reach the screen.
+TEST_F(QtShell, ImageAreaShowsItsOwnCopyOfThePicture) {
+    screen::ScreenImage picture = expectedPicture(shelltest::minimalAnswer());
+    platform::showPicture(picture);
+    const QImage shown = grabArea();
+    ASSERT_EQ(differences(shown, picture), 0);
+    std::fill(picture.rgb.begin(), picture.rgb.end(), std::uint8_t{0x5A});
+    imageArea()->repaint();
+    EXPECT_EQ(grabArea(), shown);
+    picture = screen::ScreenImage{};
+    imageArea()->repaint();
+    EXPECT_EQ(grabArea(), shown);
+}
+
+TEST_F(QtShell, ClipboardPictureIsACopyOfEveryPixel) {
+    screen::ScreenImage picture = expectedPicture(shelltest::minimalAnswer());
+    // Every byte value in every channel, so a swapped or dropped channel shows.
+    for (std::size_t i = 0; i < picture.rgb.size(); ++i)
+        picture.rgb[i] = static_cast<std::uint8_t>(i * 7 + i / 3);
+    ASSERT_TRUE(platform::placeClipboardPicture(picture));
+    const screen::ScreenImage want = picture;
+    std::fill(picture.rgb.begin(), picture.rgb.end(), std::uint8_t{0});
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(want.width, want.height));
+    EXPECT_EQ(differences(copied, want), 0);
+}
+
 TEST_F(QtShell, DropOfTextOrTwoFilesChangesNothing) {
     const QImage before = grabArea();
     QMimeData text;
@@ -382,6 +414,43 @@ TEST_F(QtShell, ReleaseThatEndsARightDoubleClickOpensNoMenu) {
         << "the first release is a right click, the one ending the double click none";
 }
 
+// The menu opens under the pointer at the first release of a right double click; the second
+// press and release land on the first item there and must pick nothing.
+TEST_F(QtShell, SecondClickOfARightDoubleClickPicksNoItem) {
+    dropAnswer();
+    const QImage before = grabArea();
+    const QPoint at(100, 100);
+    QCursor::setPos(imageArea()->mapToGlobal(at));
+    bool underFirstItem = false;
+    bool stillOpen = false;
+    whenMenuOpens([&](QMenu* menu) {
+        const QPoint pointer = menu->mapFromGlobal(QCursor::pos());
+        underFirstItem = menu->actionGeometry(menu->actions().front()).contains(pointer);
+        // A hand on a mouse trembles by a pixel between the clicks; Qt's menu already takes a
+        // release with no motion since it opened for no pick, so the motion is what matters.
+        for (int k = 0; k < 8; ++k) {
+            const QPointF local = pointer + QPoint(k % 2, 0);
+            QMouseEvent move(QEvent::MouseMove, local, menu->mapToGlobal(local), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(menu, &move);
+        }
+        const QPointF local = pointer;
+        QMouseEvent press(QEvent::MouseButtonPress, local, menu->mapToGlobal(local),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(menu, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, menu->mapToGlobal(local),
+                            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(menu, &release);
+        stillOpen = menu->isVisible();
+        if (stillOpen) QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    QTest::mouseClick(imageArea(), Qt::RightButton, {}, at);
+    QCoreApplication::processEvents();  // a pick would arrive now
+    EXPECT_TRUE(underFirstItem) << "the second click must land where the first item is";
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(grabArea(), before) << "\"1024 x 1024 Pixel\" was picked: the empty graticule shows";
+}
+
 TEST_F(QtShell, LeftClickOpensNoMenu) {
     QTest::mouseClick(imageArea(), Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -435,7 +504,8 @@ TEST_F(QtShell, CloseRequestEndsTheEventLoop) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", VELUMAR_OFFSCREEN_PLATFORM);
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

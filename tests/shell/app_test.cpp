@@ -10,7 +10,6 @@
 
 #include "screen/drawing.h"
 #include "screen/graticule.h"
-#include "screen/packed_dib.h"
 #include "shell/answer_file.h"
 #include "shell/platform/headless/headless.h"
 #include "tests/shell/fixtures.h"
@@ -100,9 +99,9 @@ TEST_F(Shell, StartUpOpensTheWindowMenuAndDropTarget) {
     EXPECT_EQ(hs().clientHeight, 1024);
     EXPECT_TRUE(hs().imageAreaCreated);
     EXPECT_TRUE(hs().acceptsFiles);
-    EXPECT_NE(hs().filesDropped, nullptr);
-    EXPECT_NE(hs().imageAreaEvent, nullptr);
-    EXPECT_NE(hs().menuChoice, nullptr);
+    EXPECT_NE(hs().handlers.filesDropped, nullptr);
+    EXPECT_NE(hs().handlers.imageAreaClicked, nullptr);
+    EXPECT_NE(hs().handlers.menuChosen, nullptr);
 
     const std::vector<std::pair<std::int32_t, std::string>> menu = {
         {0, "1024 x 1024 Pixel"},
@@ -129,7 +128,7 @@ TEST_F(Shell, StartUpReplacesTheClipboardWithTheCommandText) {
     ASSERT_TRUE(hs().clipboardText);
     EXPECT_EQ(*hs().clipboardText, kCommand);
     EXPECT_EQ(hs().clipboardText->size(), 46u);
-    EXPECT_TRUE(hs().clipboardDib.empty());
+    EXPECT_FALSE(hs().clipboardPicture);
 }
 
 TEST_F(Shell, BusyClipboardAtStartIsSkippedSilently) {
@@ -167,10 +166,49 @@ TEST_F(Shell, InnerAreaIs1024ScreenPixelsAtAnyDpi) {
         headless::reset();
         headless::setDpi(c.dpiX, c.dpiY);
         start();
+        EXPECT_EQ(hs().clientPixels.width, 1024);
+        EXPECT_EQ(hs().clientPixels.height, 1024);
         EXPECT_EQ(hs().clientWidth, c.unitsX);
         EXPECT_EQ(hs().clientHeight, c.unitsY);
         EXPECT_NEAR(headless::clientWidthPixels(), 1024, 1);
         EXPECT_NEAR(headless::clientHeightPixels(), 1024, 1);
+        shell::shutDown();
+    }
+}
+
+struct RoomCase {
+    const char* name;
+    platform::PixelSize room;  // the largest inner area the work area holds
+    std::int32_t side;
+    std::int32_t item;  // the size item checked
+};
+
+TEST_F(Shell, StartsAtTheLargestSizeTheWorkAreaHolds) {
+    const RoomCase cases[] = {
+        {"1920 x 1080", {1915, 1045}, 1024, 0},
+        {"exactly 1024", {1024, 1024}, 1024, 0},
+        {"one pixel too narrow", {1023, 1045}, 768, 1},
+        {"one pixel too low", {1361, 1023}, 768, 1},
+        {"1366 x 768 laptop", {1361, 705}, 512, 2},
+        {"exactly 768", {768, 768}, 768, 1},
+        {"smaller than the smallest", {400, 300}, 512, 2},
+    };
+    for (const RoomCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::reset();
+        headless::setLargestInnerArea(c.room);
+        start();
+        EXPECT_EQ(hs().clientPixels.width, c.side);
+        EXPECT_EQ(hs().clientPixels.height, c.side);
+        ASSERT_EQ(hs().shown, Shown::Preview);
+        EXPECT_EQ(hs().preview.width, c.side);
+        EXPECT_EQ(hs().texts.size(), 5u) << "the start screen's lines";
+        headless::rightClickImageArea();
+        std::vector<bool> checks = {false, false, false, true, false, true};
+        checks[static_cast<std::size_t>(c.item)] = true;
+        EXPECT_EQ(hs().checksAtOpening, checks);
+        headless::dropFiles({answerFile()});
+        EXPECT_EQ(hs().picture.width, c.side);
         shell::shutDown();
     }
 }
@@ -261,25 +299,37 @@ TEST_F(Shell, GoodDropShowsThePictureAndCopiesItsDib) {
     ASSERT_EQ(hs().shown, Shown::Picture);
     const screen::ScreenImage want =
         expectedPicture(shelltest::minimalAnswer(), screen::RenderOptions{});
-    ASSERT_EQ(hs().picture->width, 1024);
-    ASSERT_EQ(hs().picture->height, 1024);
-    EXPECT_TRUE(samePixels(*hs().picture, want));
+    ASSERT_EQ(hs().picture.width, 1024);
+    ASSERT_EQ(hs().picture.height, 1024);
+    EXPECT_TRUE(samePixels(hs().picture, want));
     EXPECT_EQ(hs().imageAreaWidth, 1024);
     EXPECT_EQ(hs().imageAreaHeight, 1024);
     EXPECT_FALSE(hs().clipboardText);
-    EXPECT_EQ(hs().clipboardDib, screen::packedDib(want));
+    ASSERT_TRUE(hs().clipboardPicture);
+    EXPECT_TRUE(samePixels(*hs().clipboardPicture, want));
+    EXPECT_EQ(hs().copiedBeforeShown, 0) << "the picture is painted first, then copied";
 }
 
-TEST_F(Shell, ShownPictureStaysAliveUntilItsSuccessorIsShown) {
+TEST_F(Shell, NextDropReplacesPictureAndClipboard) {
     start();
     dropGoodFile();
-    const screen::ScreenImage* first = hs().picture;
+    const screen::RenderOptions noTitle{.title = false};
+    headless::chooseMenuItem(3);
     headless::dropFiles({answerFile("again.dump")});
     EXPECT_EQ(hs().pictureShows, 2);
-    EXPECT_NE(hs().picture, first);
-    EXPECT_FALSE(hs().referenceBroken);  // the first was intact when the second replaced it
-    EXPECT_TRUE(headless::shownPictureIntact());
-    EXPECT_EQ(hs().clipboardDib, screen::packedDib(*hs().picture));
+    const screen::ScreenImage want = expectedPicture(shelltest::minimalAnswer(), noTitle);
+    EXPECT_TRUE(samePixels(hs().picture, want));
+    ASSERT_TRUE(hs().clipboardPicture);
+    EXPECT_TRUE(samePixels(*hs().clipboardPicture, want));
+    EXPECT_EQ(hs().copiedBeforeShown, 0);
+}
+
+// The drop hands over its paths as a list: a line feed is a legal character of a Linux file
+// name and says nothing about how many files were dropped.
+TEST_F(Shell, OneFileWithALineFeedInItsNameRenders) {
+    start();
+    headless::dropFiles({folder.write("two\nlines.dump", shelltest::minimalAnswer())});
+    EXPECT_EQ(hs().shown, Shown::Picture);
 }
 
 struct BadDrop {
@@ -313,8 +363,8 @@ TEST_F(Shell, BadDropChangesNeitherPictureNorClipboard) {
         headless::reset();
         start();
         dropGoodFile();
-        const screen::ScreenImage* shown = hs().picture;
-        const std::vector<std::uint8_t> dib = hs().clipboardDib;
+        const screen::ScreenImage shown = hs().picture;
+        const std::optional<screen::ScreenImage> copied = hs().clipboardPicture;
         const std::int32_t writes = hs().clipboardWrites;
 
         std::vector<fs::path> paths;
@@ -343,10 +393,10 @@ TEST_F(Shell, BadDropChangesNeitherPictureNorClipboard) {
         headless::dropFiles(paths);
 
         EXPECT_EQ(hs().shown, Shown::Picture);
-        EXPECT_EQ(hs().picture, shown);
-        EXPECT_TRUE(headless::shownPictureIntact());
+        EXPECT_TRUE(samePixels(hs().picture, shown));
         EXPECT_EQ(hs().pictureShows, 1);
-        EXPECT_EQ(hs().clipboardDib, dib);
+        ASSERT_TRUE(hs().clipboardPicture);
+        EXPECT_TRUE(samePixels(*hs().clipboardPicture, *copied));
         EXPECT_EQ(hs().clipboardWrites, writes);
         EXPECT_FALSE(fs::exists(folder.path / "nowhere.dump"));
         shell::shutDown();
@@ -389,8 +439,9 @@ TEST_F(Shell, ListWithWrongOpeningShowsAndCopiesTheGraticuleOnly) {
     start();
     headless::dropFiles({folder.write("odd.dump", bytes)});
     ASSERT_EQ(hs().shown, Shown::Picture);
-    EXPECT_TRUE(samePixels(*hs().picture, *core.image));
-    EXPECT_EQ(hs().clipboardDib, screen::packedDib(*core.image));
+    EXPECT_TRUE(samePixels(hs().picture, *core.image));
+    ASSERT_TRUE(hs().clipboardPicture);
+    EXPECT_TRUE(samePixels(*hs().clipboardPicture, *core.image));
 }
 
 TEST_F(Shell, ClipboardOffShowsThePictureAndLeavesTheClipboard) {
@@ -404,7 +455,8 @@ TEST_F(Shell, ClipboardOffShowsThePictureAndLeavesTheClipboard) {
 
     headless::chooseMenuItem(5);
     headless::dropFiles({answerFile()});
-    EXPECT_EQ(hs().clipboardDib, screen::packedDib(*hs().picture));
+    ASSERT_TRUE(hs().clipboardPicture);
+    EXPECT_TRUE(samePixels(*hs().clipboardPicture, hs().picture));
 }
 
 TEST_F(Shell, BusyClipboardAtADropStillShowsThePicture) {
@@ -430,7 +482,7 @@ TEST_F(Shell, SizeChoiceResizesAndShowsTheEmptyGraticuleKeepingTheLastPicture) {
         headless::reset();
         start();
         dropGoodFile();
-        const std::vector<std::uint8_t> dib = hs().clipboardDib;
+        const std::optional<screen::ScreenImage> copied = hs().clipboardPicture;
         headless::chooseMenuItem(c.item);
 
         EXPECT_EQ(hs().clientWidth, c.side);
@@ -440,13 +492,9 @@ TEST_F(Shell, SizeChoiceResizesAndShowsTheEmptyGraticuleKeepingTheLastPicture) {
         ASSERT_EQ(hs().shown, Shown::Preview);
         ASSERT_EQ(hs().preview.width, c.side);
         EXPECT_EQ(offGraticule(hs().preview, c.size, screen::kBlack), 0);
-        EXPECT_EQ(hs().clipboardDib, dib);  // the clipboard keeps the last picture
-        // The last drop's picture is still alive although it is no longer shown.
-        EXPECT_FALSE(hs().referenceBroken);
-        ASSERT_NE(hs().picture, nullptr);
-        EXPECT_TRUE(samePixels(*hs().picture, hs().pictureWhenShown));
+        ASSERT_TRUE(hs().clipboardPicture);  // the clipboard keeps the last picture
+        EXPECT_TRUE(samePixels(*hs().clipboardPicture, *copied));
         shell::shutDown();
-        EXPECT_FALSE(hs().referenceBroken);
     }
 }
 
@@ -457,8 +505,8 @@ TEST_F(Shell, NextDropRendersAtTheChosenSize) {
     ASSERT_EQ(hs().shown, Shown::Picture);
     const screen::ScreenImage want =
         expectedPicture(shelltest::minimalAnswer(), {.size = screen::ScreenSize::Medium});
-    EXPECT_EQ(hs().picture->width, 768);
-    EXPECT_TRUE(samePixels(*hs().picture, want));
+    EXPECT_EQ(hs().picture.width, 768);
+    EXPECT_TRUE(samePixels(hs().picture, want));
     EXPECT_EQ(hs().imageAreaWidth, 768);
 }
 
@@ -474,10 +522,10 @@ TEST_F(Shell, TitleToggleActsAtTheNextDropOnly) {
     EXPECT_EQ(hs().shown, Shown::Picture);
     EXPECT_EQ(hs().pictureShows, 1);
     EXPECT_EQ(hs().previewShows, 1);
-    EXPECT_TRUE(samePixels(*hs().picture, withTitle));
+    EXPECT_TRUE(samePixels(hs().picture, withTitle));
 
     headless::dropFiles({answerFile()});
-    EXPECT_TRUE(samePixels(*hs().picture, without));
+    EXPECT_TRUE(samePixels(hs().picture, without));
 }
 
 TEST_F(Shell, BlackWhiteToggleShowsTheEmptyGraticuleOfItsModeAndRendersInIt) {
@@ -491,7 +539,7 @@ TEST_F(Shell, BlackWhiteToggleShowsTheEmptyGraticuleOfItsModeAndRendersInIt) {
 
     headless::dropFiles({answerFile()});
     const screen::RenderOptions bw{.size = screen::ScreenSize::Small, .blackWhite = true};
-    EXPECT_TRUE(samePixels(*hs().picture, expectedPicture(shelltest::minimalAnswer(), bw)));
+    EXPECT_TRUE(samePixels(hs().picture, expectedPicture(shelltest::minimalAnswer(), bw)));
 
     headless::chooseMenuItem(4);
     ASSERT_EQ(hs().shown, Shown::Preview);
@@ -535,7 +583,6 @@ TEST_F(Shell, EventLoopRunsUntilTheCloseRequest) {
     EXPECT_EQ(shell::shutDown(), 0);
     EXPECT_TRUE(hs().stopped);
     EXPECT_FALSE(hs().windowOpen);
-    EXPECT_FALSE(hs().referenceBroken);
 }
 
 TEST_F(Shell, EveryRunStartsFromTheInitialOptions) {

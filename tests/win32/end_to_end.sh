@@ -4,7 +4,7 @@
 #   window, inner area, image area and DPI; the command text on the clipboard; the start screen;
 #   a real OLE drop of an answer file (copy effect, picture shown, CF_DIB equal to the core's
 #   packed DIB); a text drag refused; a right click and a menu pick; the close request with exit
-#   code 0; the inner area again at 144 logical DPI.
+#   code 0; the inner area again at 120, 144 and 192 logical DPI.
 #
 #   end_to_end.sh VELUMAR_EXE WINTEST_EXE WORK_DIR
 #
@@ -27,10 +27,6 @@ fail() { printf 'FAIL - %s\n' "$1"; failures=$((failures + 1)); }
 die() { printf 'FAIL - %s\n' "$1"; exit 1; }
 check() {  # check NAME ACTUAL EXPECTED
   if [ "$2" = "$3" ]; then pass "$1 ($2)"; else fail "$1: got '$2', want '$3'"; fi
-}
-check_near() {  # check_near NAME ACTUAL EXPECTED TOLERANCE
-  local d=$(($2 - $3))
-  if [ "${d#-}" -le "$4" ] 2>/dev/null; then pass "$1 ($2)"; else fail "$1: got '$2', want $3 +-$4"; fi
 }
 
 for tool in wine wineboot wineserver Xvfb xdotool xclip import convert compare identify cmp realpath timeout; do
@@ -258,28 +254,32 @@ check "dismissing changed nothing" "$(value client_w "$info")x$(value client_h "
 
 stop_velumar "96 DPI"
 
-# --- 144 logical DPI ------------------------------------------------------------------------
+# --- 125, 150 and 200 % ---------------------------------------------------------------------
 
-timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
-  die "wine reg did not run"
-start_velumar
-info=$(helper find)
-printf '%s\n' "$info" >"$work/find-144.txt"
-check "144 DPI: logical DPI" "$(value dpi_x "$info"),$(value dpi_y "$info")" 144,144
-check_near "144 DPI: inner width" "$(value client_w "$info")" 1024 1
-check_near "144 DPI: inner height" "$(value client_h "$info")" 1024 1
-check "144 DPI: image area size" "$(value child_w "$info")x$(value child_h "$info")" 1024x1024
-import -window root "$work/start-window-144.png"
-cx=$(value client_x "$info")
-cy=$(value client_y "$info")
-xdotool mousemove $((cx + 300)) $((cy + 300)) click 3
-check "144 DPI: menu opened" "$(value menu_open "$(helper menu 10)")" 1
-xdotool key Down Down Return
-helper nomenu 10 >/dev/null
-info=$(helper find)
-check_near "144 DPI: inner width after picking 768 x 768" "$(value client_w "$info")" 768 1
-check_near "144 DPI: inner height after picking 768 x 768" "$(value client_h "$info")" 768 1
-stop_velumar "144 DPI"
+# The inner area and the image area are exactly the picture's side at every scale.
+for dpi in 120 144 192; do
+  timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
+    die "wine reg did not run"
+  start_velumar
+  info=$(helper find)
+  printf '%s\n' "$info" >"$work/find-$dpi.txt"
+  check "$dpi DPI: logical DPI" "$(value dpi_x "$info"),$(value dpi_y "$info")" "$dpi,$dpi"
+  check "$dpi DPI: inner area" "$(value client_w "$info")x$(value client_h "$info")" 1024x1024
+  check "$dpi DPI: image area size" "$(value child_w "$info")x$(value child_h "$info")" 1024x1024
+  if [ "$dpi" = 144 ]; then
+    import -window root "$work/start-window-144.png"
+    cx=$(value client_x "$info")
+    cy=$(value client_y "$info")
+    xdotool mousemove $((cx + 300)) $((cy + 300)) click 3
+    check "144 DPI: menu opened" "$(value menu_open "$(helper menu 10)")" 1
+    xdotool key Down Down Return
+    helper nomenu 10 >/dev/null
+    info=$(helper find)
+    check "144 DPI: inner area after picking 768 x 768" "$(value client_w "$info")x$(value client_h "$info")" 768x768
+    check "144 DPI: image area after picking 768 x 768" "$(value child_w "$info")x$(value child_h "$info")" 768x768
+  fi
+  stop_velumar "$dpi DPI"
+done
 
 elapsed=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
 if [ "$failures" -eq 0 ]; then

@@ -36,6 +36,8 @@ struct MenuEntry {
     bool separator = false;
     std::int32_t number = -1;
     std::string text;
+    bool checkable = false;
+    platform::Shortcut shortcut = platform::Shortcut::None;
     bool checked = false;
 };
 
@@ -47,6 +49,7 @@ struct HeadlessState {
     std::int32_t dpiY = 96;
     bool windowCanOpen = true;
     bool clipboardAvailable = true;  // false: another program holds it
+    platform::PixelSize largestInnerArea{1915, 1045};  // a 1920 x 1080 screen less its frame
 
     // What the shell did.
     bool started = false;
@@ -55,24 +58,25 @@ struct HeadlessState {
     std::int32_t dpiAtStartY = 0;
     bool windowOpen = false;
     std::string title;
+    std::vector<std::string> titles;  // every title the window had, in order
     std::int32_t windowX = 0;
     std::int32_t windowY = 0;
-    std::int32_t clientWidth = 0;  // in the window system's units
+    // The inner area in the units of a window system that scales by the DPI, as the shell's
+    // pixels come out there: p x 96 / dpi, rounded.
+    std::int32_t clientWidth = 0;
     std::int32_t clientHeight = 0;
+    platform::PixelSize clientPixels;  // as the shell asked for it
     bool imageAreaCreated = false;
     std::int32_t imageAreaWidth = 0;  // the nominal size, then the size of each picture shown
     std::int32_t imageAreaHeight = 0;
     bool acceptsFiles = false;
 
+    // The image area's own copies of what it was shown.
     Shown shown = Shown::Nothing;
-    // The screen picture handed over last: referenced, never owned; on screen only while
-    // shown is Picture, and forgotten when the platform stops.
-    const screen::ScreenImage* picture = nullptr;
-    screen::ScreenImage pictureWhenShown;  // its pixels at the moment it was shown
-    screen::PreviewImage preview;          // the image area's own copy
+    screen::ScreenImage picture;
+    screen::PreviewImage preview;
     std::int32_t pictureShows = 0;
     std::int32_t previewShows = 0;
-    bool referenceBroken = false;  // a referenced picture changed or went while on screen
 
     std::vector<MenuEntry> menu;
     std::int32_t menuOpenings = 0;
@@ -80,19 +84,17 @@ struct HeadlessState {
     std::int32_t menuY = 0;
     std::vector<bool> checksAtOpening;
 
+    // The clipboard holds one of the two, as a real one holds one kind of data.
     std::optional<std::string> clipboardText;  // UTF-8
-    std::vector<std::uint8_t> clipboardDib;
+    std::optional<screen::ScreenImage> clipboardPicture;
     std::int32_t clipboardWrites = 0;
+    // Pictures put on the clipboard that were not on screen at that moment: a new picture is
+    // painted first and copied afterwards.
+    std::int32_t copiedBeforeShown = 0;
 
     std::vector<TextCall> texts;
 
-    // The current event and the bound handlers.
-    platform::Handler filesDropped = nullptr;
-    platform::Handler imageAreaEvent = nullptr;
-    platform::Handler menuChoice = nullptr;
-    std::vector<std::filesystem::path> droppedPaths;
-    bool rightClick = false;
-    std::int32_t chosenItem = -1;
+    platform::Handlers handlers;
     std::int32_t pointerX = 0;  // screen pixels
     std::int32_t pointerY = 0;
 
@@ -106,20 +108,21 @@ const HeadlessState& state();
 void setDpi(std::int32_t x, std::int32_t y);
 void setWindowCanOpen(bool canOpen);
 void setClipboardAvailable(bool available);
+void setLargestInnerArea(platform::PixelSize size);
 // What another program put on the clipboard.
 void putClipboardText(std::string text);
 
 // The inner area in screen pixels, from the units the shell passed and the screen's DPI.
 std::int32_t clientWidthPixels();
 std::int32_t clientHeightPixels();
-// Whether the picture the image area references still holds the pixels it was shown with.
-bool shownPictureIntact();
-
 // Events, each running its handler before it returns. Positions are in the image area's pixels.
 void dropFiles(std::vector<std::filesystem::path> paths);
+void clickImageArea(platform::MouseButton button, std::int32_t x, std::int32_t y);
 void rightClickImageArea(std::int32_t x = 100, std::int32_t y = 100);
 void leftClickImageArea(std::int32_t x = 100, std::int32_t y = 100);
 void chooseMenuItem(std::int32_t number);
+// The key as the window receives it: it chooses the item that carries it, if any.
+void pressShortcut(platform::Shortcut shortcut);
 void requestClose();
 // Queued for the event loop, which runs them in order until the close request.
 void post(std::function<void()> event);

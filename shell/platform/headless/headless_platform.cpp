@@ -9,6 +9,7 @@
 #include "screen/drawing.h"
 #include "shell/platform/headless/headless.h"
 #include "shell/platform/headless/headless_font.h"
+#include "shell/platform/headless/window_units.h"
 #include "shell/platform/platform.h"
 
 namespace headless {
@@ -22,12 +23,6 @@ HeadlessState s;
 
 bool samePicture(const screen::ScreenImage& a, const screen::ScreenImage& b) {
     return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
-}
-
-// Checked whenever the image area lets go of a referenced picture: the shell must have kept
-// it alive until then. The pointer stays, so tests can see the shell keep it alive longer.
-void noteReferenceReleased() {
-    if (s.shown == Shown::Picture && !shownPictureIntact()) s.referenceBroken = true;
 }
 
 std::int32_t toPixels(std::int32_t units, std::int32_t dpi) {
@@ -77,10 +72,6 @@ void drawGlyphCell(screen::Canvas& canvas, std::int32_t x, std::int32_t y, char3
     }
 }
 
-void runHandler(platform::Handler handler) {
-    if (handler != nullptr) handler();
-}
-
 }  // namespace
 
 void reset() { s = HeadlessState{}; }
@@ -93,45 +84,45 @@ void setDpi(std::int32_t x, std::int32_t y) {
 
 void setWindowCanOpen(bool canOpen) { s.windowCanOpen = canOpen; }
 void setClipboardAvailable(bool available) { s.clipboardAvailable = available; }
+void setLargestInnerArea(platform::PixelSize size) { s.largestInnerArea = size; }
 
 void putClipboardText(std::string text) {
-    s.clipboardDib.clear();
+    s.clipboardPicture.reset();
     s.clipboardText = std::move(text);
 }
 
 std::int32_t clientWidthPixels() { return toPixels(s.clientWidth, s.dpiAtStartX); }
 std::int32_t clientHeightPixels() { return toPixels(s.clientHeight, s.dpiAtStartY); }
 
-bool shownPictureIntact() {
-    return s.shown == Shown::Picture && s.picture != nullptr &&
-           samePicture(*s.picture, s.pictureWhenShown);
+void dropFiles(std::vector<std::filesystem::path> paths) {
+    if (s.handlers.filesDropped != nullptr) s.handlers.filesDropped(paths);
 }
 
-void dropFiles(std::vector<std::filesystem::path> paths) {
-    s.droppedPaths = std::move(paths);
-    runHandler(s.filesDropped);
-    s.droppedPaths.clear();
+void clickImageArea(platform::MouseButton button, std::int32_t x, std::int32_t y) {
+    s.pointerX = kWindowX + x;
+    s.pointerY = kWindowY + y;
+    if (s.handlers.imageAreaClicked != nullptr) s.handlers.imageAreaClicked(button);
 }
 
 void rightClickImageArea(std::int32_t x, std::int32_t y) {
-    s.pointerX = kWindowX + x;
-    s.pointerY = kWindowY + y;
-    s.rightClick = true;
-    runHandler(s.imageAreaEvent);
-    s.rightClick = false;
+    clickImageArea(platform::MouseButton::Right, x, y);
 }
 
 void leftClickImageArea(std::int32_t x, std::int32_t y) {
-    s.pointerX = kWindowX + x;
-    s.pointerY = kWindowY + y;
-    s.rightClick = false;
-    runHandler(s.imageAreaEvent);
+    clickImageArea(platform::MouseButton::Left, x, y);
 }
 
 void chooseMenuItem(std::int32_t number) {
-    s.chosenItem = number;
-    runHandler(s.menuChoice);
-    s.chosenItem = -1;
+    if (s.handlers.menuChosen != nullptr) s.handlers.menuChosen(number);
+}
+
+void pressShortcut(platform::Shortcut shortcut) {
+    if (shortcut == platform::Shortcut::None) return;
+    for (const MenuEntry& entry : s.menu)
+        if (!entry.separator && entry.shortcut == shortcut) {
+            chooseMenuItem(entry.number);
+            return;
+        }
 }
 
 void requestClose() { s.closeRequested = true; }
@@ -152,32 +143,41 @@ bool startPlatform() {
 }
 
 void stopPlatform() {
-    headless::noteReferenceReleased();
     s.shown = headless::Shown::Nothing;
-    s.picture = nullptr;
     s.windowOpen = false;
-    s.filesDropped = s.imageAreaEvent = s.menuChoice = nullptr;
+    s.handlers = Handlers{};
     s.stopped = true;
 }
 
-std::int32_t logicalDpiX() { return s.dpiAtStartX; }
-std::int32_t logicalDpiY() { return s.dpiAtStartY; }
+PixelSize largestInnerArea() { return s.largestInnerArea; }
 
-bool openMainWindow(const char* title, int width, int height) {
+namespace {
+
+void recordClientSize(int width, int height) {
+    s.clientPixels = PixelSize{width, height};
+    s.clientWidth = headless::windowUnits(width, s.dpiAtStartX);
+    s.clientHeight = headless::windowUnits(height, s.dpiAtStartY);
+}
+
+}  // namespace
+
+bool openMainWindow(std::string_view title, int width, int height) {
     if (!s.windowCanOpen) return false;
     s.windowOpen = true;
     s.title = title;
+    s.titles.push_back(s.title);
     s.windowX = headless::kWindowX;
     s.windowY = headless::kWindowY;
-    s.clientWidth = width;
-    s.clientHeight = height;
+    recordClientSize(width, height);
     return true;
 }
 
-void setClientSize(int width, int height) {
-    s.clientWidth = width;
-    s.clientHeight = height;
+void setWindowTitle(std::string_view title) {
+    s.title = title;
+    s.titles.push_back(s.title);
 }
+
+void setClientSize(int width, int height) { recordClientSize(width, height); }
 
 void createImageArea(int width, int height) {
     s.imageAreaCreated = true;
@@ -191,17 +191,14 @@ void resizeImageArea(int width, int height) {
 }
 
 void showPicture(const screen::ScreenImage& picture) {
-    headless::noteReferenceReleased();
     s.shown = headless::Shown::Picture;
-    s.picture = &picture;
-    s.pictureWhenShown = picture;
+    s.picture = picture;
     s.imageAreaWidth = picture.width;
     s.imageAreaHeight = picture.height;
     ++s.pictureShows;
 }
 
 void showPreview(const screen::PreviewImage& preview) {
-    headless::noteReferenceReleased();
     s.shown = headless::Shown::Preview;
     s.preview = preview;
     s.imageAreaWidth = preview.width;
@@ -209,15 +206,15 @@ void showPreview(const screen::PreviewImage& preview) {
     ++s.previewShows;
 }
 
-void addMenuItem(int number, const char* text) {
-    s.menu.push_back(headless::MenuEntry{false, number, text, false});
+void addMenuItem(int number, std::string_view text, bool checkable, Shortcut shortcut) {
+    s.menu.push_back(headless::MenuEntry{false, number, std::string(text), checkable, shortcut, false});
 }
 
-void addMenuSeparator() { s.menu.push_back(headless::MenuEntry{true, -1, {}, false}); }
+void addMenuSeparator() { s.menu.push_back(headless::MenuEntry{true, -1, {}, false, {}, false}); }
 
 void checkMenuItem(int number, bool checked) {
     for (headless::MenuEntry& entry : s.menu)
-        if (!entry.separator && entry.number == number) entry.checked = checked;
+        if (!entry.separator && entry.number == number && entry.checkable) entry.checked = checked;
 }
 
 void openContextMenuAtPointer() {
@@ -231,11 +228,7 @@ void openContextMenuAtPointer() {
 
 void acceptFileDrops() { s.acceptsFiles = true; }
 
-void bindHandlers(Handler filesDropped, Handler imageAreaEvent, Handler menuChoice) {
-    s.filesDropped = filesDropped;
-    s.imageAreaEvent = imageAreaEvent;
-    s.menuChoice = menuChoice;
-}
+void bindHandlers(const Handlers& handlers) { s.handlers = handlers; }
 
 // Nothing can arrive from outside while the loop waits, so it runs what the test posted and
 // returns at the close request, or when nothing is left that could ever end it.
@@ -247,22 +240,20 @@ void runEventLoop() {
     }
 }
 
-std::vector<std::filesystem::path> droppedPaths() { return s.droppedPaths; }
-bool isRightClick() { return s.rightClick; }
-int chosenMenuItem() { return s.chosenItem; }
-
 bool placeClipboardText(std::string_view utf8) {
     if (!s.clipboardAvailable) return false;
-    s.clipboardDib.clear();
+    s.clipboardPicture.reset();
     s.clipboardText = std::string(utf8);
     ++s.clipboardWrites;
     return true;
 }
 
-bool placeClipboardDib(std::span<const std::uint8_t> packedDib) {
+bool placeClipboardPicture(const screen::ScreenImage& picture) {
     if (!s.clipboardAvailable) return false;
+    if (s.shown != headless::Shown::Picture || !headless::samePicture(s.picture, picture))
+        ++s.copiedBeforeShown;
     s.clipboardText.reset();
-    s.clipboardDib.assign(packedDib.begin(), packedDib.end());
+    s.clipboardPicture = picture;
     ++s.clipboardWrites;
     return true;
 }

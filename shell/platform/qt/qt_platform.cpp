@@ -1,18 +1,20 @@
 // The platform on Qt 6 widgets: the Linux desktop program velumar-gui.
 //   does: a fixed-size window at (5, 5); an image area that shows a picture one screen pixel per
 //         picture pixel at any scale factor; drops of local files with the copy action; a popup
-//         menu with check marks; the clipboard (text, and the picture as an image)
+//         menu with check marks whose items' keys work in the whole window; the clipboard
+//         (text, and the picture as an image)
 //   does not: accept text, remote addresses or any other dragged data; let the user resize the
 //             window; run a handler while another one runs
 #include <QAction>
 #include <QApplication>
-#include <QByteArray>
 #include <QClipboard>
 #include <QColor>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QKeySequence>
 #include <QFont>
 #include <QFontMetrics>
 #include <QIcon>
@@ -29,6 +31,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QString>
+#include <QStyle>
+#include <QStyleHints>
 #include <QUrl>
 #include <QWidget>
 
@@ -43,7 +47,6 @@ namespace {
 
 constexpr int kWindowX = 5;
 constexpr int kWindowY = 5;
-constexpr int kUnitsPerInch = 96;
 
 // The image area. Subclassed because Qt delivers drags, drops, mouse releases and painting only
 // through virtual functions of the widget.
@@ -60,29 +63,35 @@ class ImageArea final : public QLabel {
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// The menu opens on the release of a right click, under the pointer. When that click was the
+// first of a double click, the second press and release land on the item under the pointer and
+// would pick it; they are swallowed instead. A filter, because QMenu reads the mouse only
+// through its own virtual functions.
+class SecondClickFilter final : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void menuOpened(QPoint at);
+
+  private:
+    QElapsedTimer opened_;
+    QPoint openedAt_;
+    bool swallowRelease_ = false;
+};
+
 struct QtState {
     QApplication* ownApplication = nullptr;  // made here unless the program (a test) has one
     qreal pixelRatio = 1.0;                  // device pixels per Qt unit, read once at start
-    int dpiX = kUnitsPerInch;
-    int dpiY = kUnitsPerInch;
 
     QWidget* window = nullptr;
     ImageArea* imageArea = nullptr;  // child of the window
     QMenu* menu = nullptr;           // child of the window
+    SecondClickFilter* secondClickFilter = nullptr;  // child of the menu
     std::map<int, QAction*> actions;
 
-    // A preview: the area's own copy. A screen picture: a view over the shell's pixels, which
-    // the shell keeps alive while it is shown.
-    QImage shown;
+    QImage shown;  // the image area's own copy
 
-    platform::Handler filesDropped = nullptr;
-    platform::Handler imageAreaEvent = nullptr;
-    platform::Handler menuChoice = nullptr;
-
-    std::vector<std::filesystem::path> droppedPaths;
-    bool rightClick = false;
+    platform::Handlers handlers;
     bool rightDoubleClickPending = false;  // the next right release ends a double click
-    int chosenItem = -1;
 };
 
 QtState s;
@@ -92,8 +101,24 @@ int applicationArgc = 1;
 char applicationName[] = "velumar-gui";
 char* applicationArgv[] = {applicationName, nullptr};
 
-void run(platform::Handler handler) {
-    if (handler != nullptr) handler();
+QString fromUtf8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The one place a screen picture becomes a Qt image: a view over its rows, then one copy, so
+// neither the image area nor the clipboard holds on to the shell's pixels.
+QImage imageOf(const screen::ScreenImage& picture) {
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgb.size() < static_cast<std::size_t>(picture.width) *
+                                 static_cast<std::size_t>(picture.height) * 3)
+        return {};
+    const QImage view(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
+                      QImage::Format_RGB888);
+    return view.copy();
+}
+
+void chooseItem(int number) {
+    if (s.handlers.menuChosen != nullptr) s.handlers.menuChosen(number);
 }
 
 // Without a display Qt ends the process with an error of its own; the program instead ends
@@ -185,10 +210,10 @@ void ImageArea::dragMoveEvent(QDragMoveEvent* event) { acceptAsCopy(event); }
 
 void ImageArea::dropEvent(QDropEvent* event) {
     if (!acceptAsCopy(event)) return;
+    std::vector<std::filesystem::path> paths;
     for (const QUrl& url : event->mimeData()->urls())
-        s.droppedPaths.emplace_back(url.toLocalFile().toStdU16String());
-    run(s.filesDropped);
-    s.droppedPaths.clear();
+        paths.emplace_back(url.toLocalFile().toStdU16String());
+    if (s.handlers.filesDropped != nullptr) s.handlers.filesDropped(paths);
 }
 
 void ImageArea::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -202,14 +227,60 @@ void ImageArea::mouseReleaseEvent(QMouseEvent* event) {
         s.rightDoubleClickPending = false;
         return;
     }
-    s.rightClick = right;
-    run(s.imageAreaEvent);
-    s.rightClick = false;
+    if (right || event->button() == Qt::LeftButton)
+        if (s.handlers.imageAreaClicked != nullptr)
+            s.handlers.imageAreaClicked(right ? platform::MouseButton::Right
+                                              : platform::MouseButton::Left);
+}
+
+void SecondClickFilter::menuOpened(QPoint at) {
+    opened_.start();
+    openedAt_ = at;
+    swallowRelease_ = false;
+}
+
+bool SecondClickFilter::eventFilter(QObject*, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        const bool soon = opened_.isValid() && opened_.elapsed() < hints->mouseDoubleClickInterval();
+        const bool near = (mouse->globalPosition().toPoint() - openedAt_).manhattanLength() <=
+                          hints->mouseDoubleClickDistance();
+        swallowRelease_ = soon && near;
+        return swallowRelease_;
+    }
+    if (type == QEvent::MouseButtonRelease && swallowRelease_) {
+        swallowRelease_ = false;
+        return true;
+    }
+    return false;
 }
 
 QMenu* contextMenu() {
-    if (s.menu == nullptr) s.menu = new QMenu(s.window);
+    if (s.menu == nullptr) {
+        s.menu = new QMenu(s.window);
+        s.secondClickFilter = new SecondClickFilter;
+        s.secondClickFilter->setParent(s.menu);
+        s.menu->installEventFilter(s.secondClickFilter);
+    }
     return s.menu;
+}
+
+QKeySequence keyOf(platform::Shortcut shortcut) {
+    switch (shortcut) {
+        case platform::Shortcut::CtrlC:
+            return QKeySequence(Qt::CTRL | Qt::Key_C);
+        case platform::Shortcut::CtrlS:
+            return QKeySequence(Qt::CTRL | Qt::Key_S);
+        case platform::Shortcut::F5:
+            return QKeySequence(Qt::Key_F5);
+        case platform::Shortcut::F6:
+            return QKeySequence(Qt::Key_F6);
+        case platform::Shortcut::None:
+            break;
+    }
+    return {};
 }
 
 QClipboard* clipboard() { return QGuiApplication::clipboard(); }
@@ -225,10 +296,8 @@ bool startPlatform() {
     }
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return false;
-    // Qt scales its units by the device pixel ratio, so that ratio times 96 is the DPI the
-    // shell's pixels-to-units rule needs.
+    // Qt scales its units by the device pixel ratio; sizes from the shell are divided by it.
     s.pixelRatio = screen->devicePixelRatio();
-    s.dpiX = s.dpiY = static_cast<int>(std::lround(kUnitsPerInch * s.pixelRatio));
     QApplication::setWindowIcon(applicationIcon());
     return true;
 }
@@ -240,36 +309,53 @@ void stopPlatform() {
     delete application;
 }
 
-int logicalDpiX() { return s.dpiX; }
-int logicalDpiY() { return s.dpiY; }
+// Qt learns the frame only once a window manager has decorated a window, so the title bar is
+// taken from the style, as wide as its height on the frame's sides.
+PixelSize largestInnerArea() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {};
+    const QRect work = screen->availableGeometry();
+    const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int border = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const auto pixels = [](int units) { return static_cast<int>(std::floor(units * s.pixelRatio)); };
+    return PixelSize{pixels(work.right() + 1 - kWindowX - 2 * border),
+                     pixels(work.bottom() + 1 - kWindowY - titleBar - border)};
+}
 
-bool openMainWindow(const char* title, int width, int height) {
+bool openMainWindow(std::string_view title, int width, int height) {
     s.window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    s.window->setWindowTitle(QString::fromUtf8(title));
+    s.window->setWindowTitle(fromUtf8(title));
     s.window->setCursor(Qt::ArrowCursor);
-    s.window->setFixedSize(width, height);
+    s.window->setFixedSize(toUnits(width), toUnits(height));
     s.window->move(kWindowX, kWindowY);
     s.window->show();
     return true;
 }
 
-void setClientSize(int width, int height) { s.window->setFixedSize(width, height); }
+void setWindowTitle(std::string_view title) {
+    if (s.window != nullptr) s.window->setWindowTitle(fromUtf8(title));
+}
+
+void setClientSize(int width, int height) {
+    s.window->setFixedSize(toUnits(width), toUnits(height));
+}
 
 void createImageArea(int width, int height) {
     s.imageArea = new ImageArea(s.window);
     s.imageArea->setContextMenuPolicy(Qt::PreventContextMenu);
-    s.imageArea->setGeometry(0, 0, width, height);
+    s.imageArea->setGeometry(0, 0, toUnits(width), toUnits(height));
     s.imageArea->show();
 }
 
-void resizeImageArea(int width, int height) { s.imageArea->resize(width, height); }
+void resizeImageArea(int width, int height) { s.imageArea->resize(toUnits(width), toUnits(height)); }
 
+// Painted before it returns, so that a slower step after it (the clipboard) does not keep
+// the picture from the screen.
 void showPicture(const screen::ScreenImage& picture) {
-    // No copy: the image wraps the shell's pixels.
-    s.shown = QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
-                     QImage::Format_RGB888);
+    s.shown = imageOf(picture);
     takeShownSize();
+    s.imageArea->repaint();
 }
 
 void showPreview(const screen::PreviewImage& preview) {
@@ -280,11 +366,21 @@ void showPreview(const screen::PreviewImage& preview) {
     takeShownSize();
 }
 
-void addMenuItem(int number, const char* text) {
-    QAction* action = contextMenu()->addAction(QString::fromUtf8(text));
-    action->setCheckable(true);
+// The label after a tab is the menu's shortcut column. The key itself is a second action on
+// the window, so that it works while the menu is closed and its label stays the German one.
+void addMenuItem(int number, std::string_view text, bool checkable, Shortcut shortcut) {
+    QString label = fromUtf8(text);
+    if (shortcut != Shortcut::None) label += QLatin1Char('\t') + fromUtf8(shortcutLabel(shortcut));
+    QAction* action = contextMenu()->addAction(label);
+    action->setCheckable(checkable);
     action->setData(number);
     s.actions[number] = action;
+    if (shortcut == Shortcut::None) return;
+    auto* key = new QAction(s.window);
+    key->setShortcut(keyOf(shortcut));
+    key->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(key, &QAction::triggered, key, [number] { chooseItem(number); });
+    s.window->addAction(key);
 }
 
 void addMenuSeparator() { contextMenu()->addSeparator(); }
@@ -297,28 +393,20 @@ void checkMenuItem(int number, bool checked) {
 void openContextMenuAtPointer() {
     s.window->raise();
     s.window->activateWindow();
-    QAction* picked = contextMenu()->exec(QCursor::pos() - QPoint(1, 1));
+    const QPoint pointer = QCursor::pos();
+    QMenu* menu = contextMenu();
+    s.secondClickFilter->menuOpened(pointer);
+    QAction* picked = menu->exec(pointer - QPoint(1, 1));
     if (picked == nullptr) return;  // dismissed
     const int number = picked->data().toInt();
     // The pick arrives as an event of its own once the menu has closed and this handler has
     // returned, like a menu command in the window's queue.
-    QMetaObject::invokeMethod(
-        s.window,
-        [number] {
-            s.chosenItem = number;
-            run(s.menuChoice);
-            s.chosenItem = -1;
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(s.window, [number] { chooseItem(number); }, Qt::QueuedConnection);
 }
 
 void acceptFileDrops() { s.imageArea->setAcceptDrops(true); }
 
-void bindHandlers(Handler filesDropped, Handler imageAreaEvent, Handler menuChoice) {
-    s.filesDropped = filesDropped;
-    s.imageAreaEvent = imageAreaEvent;
-    s.menuChoice = menuChoice;
-}
+void bindHandlers(const Handlers& handlers) { s.handlers = handlers; }
 
 // The close request hides the last window, which ends the loop; the window itself goes only
 // in stopPlatform.
@@ -326,37 +414,17 @@ void runEventLoop() {
     if (s.window != nullptr) QApplication::exec();
 }
 
-std::vector<std::filesystem::path> droppedPaths() { return s.droppedPaths; }
-bool isRightClick() { return s.rightClick; }
-int chosenMenuItem() { return s.chosenItem; }
-
 bool placeClipboardText(std::string_view utf8) {
     clipboard()->clear();
-    clipboard()->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    clipboard()->setText(fromUtf8(utf8));
     return true;
 }
 
-// Qt takes a clipboard picture as an image; a BMP file is the packed DIB behind a 14-byte
-// file header, which Qt reads back without loss.
-bool placeClipboardDib(std::span<const std::uint8_t> packedDib) {
-    constexpr std::uint32_t kFileHeaderSize = 14;
-    if (packedDib.size() < 4) return false;
-    const std::uint32_t infoHeaderSize = packedDib[0] | packedDib[1] << 8 | packedDib[2] << 16 |
-                                         static_cast<std::uint32_t>(packedDib[3]) << 24;
-    QByteArray file;
-    const auto putU32 = [&file](std::uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8) file.append(static_cast<char>(value >> shift));
-    };
-    file.append("BM", 2);
-    putU32(kFileHeaderSize + static_cast<std::uint32_t>(packedDib.size()));
-    putU32(0);                                 // two reserved words
-    putU32(kFileHeaderSize + infoHeaderSize);  // no colour table at 24 bits
-    file.append(reinterpret_cast<const char*>(packedDib.data()),
-                static_cast<qsizetype>(packedDib.size()));
-    const QImage image = QImage::fromData(file, "BMP");
+bool placeClipboardPicture(const screen::ScreenImage& picture) {
+    const QImage image = imageOf(picture);
     if (image.isNull()) return false;
     clipboard()->clear();
-    clipboard()->setImage(image.convertToFormat(QImage::Format_RGB888));
+    clipboard()->setImage(image);
     return true;
 }
 
@@ -365,7 +433,7 @@ void drawText(screen::Canvas& canvas, int x, int y, std::string_view utf8, scree
     if (!screen::drawingStarted(canvas) || utf8.empty()) return;
     QImage target(canvas.pixels, canvas.width, canvas.height, canvas.width * canvas.bytesPerPixel,
                   canvas.bytesPerPixel == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QString text = fromUtf8(utf8);
     const QFont font = QApplication::font();
     const QFontMetrics metrics(font, &target);
     const QRect cell(x, y, metrics.horizontalAdvance(text), metrics.height());

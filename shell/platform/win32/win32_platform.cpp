@@ -2,13 +2,15 @@
 //
 // Does: one fixed-size top-level window with a static bitmap control as the image area; the
 //       right-button release on it as the right click; a popup menu whose picks come back as
-//       WM_COMMAND after it closes; OLE drops of file lists (win32_drop_target.cpp); the
-//       clipboard as CF_UNICODETEXT and CF_DIB; text in the stock system font through GDI.
+//       WM_COMMAND after it closes, and an accelerator table for the items' keys; OLE drops of
+//       file lists (win32_drop_target.cpp); the clipboard as CF_UNICODETEXT and CF_DIB; text in
+//       the stock system font through GDI.
 // Does not: keep anything between runs, retry a busy clipboard, or react to DPI changes after
 //       start (the logical DPI is read once).
 //
-// Geometry arrives in 1/96 inch, as the shell converts it; every position and size is scaled
-// here by the logical DPI read at start, so p * 96 / dpi from the shell comes back as p pixels.
+// The program is DPI-aware (its manifest says so), so the window system's units are screen
+// pixels and sizes from the shell are used as they come; only the window's place, 5 units from
+// the corner, is scaled by the logical DPI read at start.
 #include "shell/platform/platform.h"
 
 // windows.h comes first: the other Win32 headers build on it.
@@ -20,8 +22,8 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "screen/packed_dib.h"
 #include "win32_drop_target.h"
 #include "win32_resources.h"
 
@@ -63,11 +65,13 @@ void freeGlobal(HGLOBAL memory) { GlobalFree(memory); }
 void freeBitmap(HBITMAP bitmap) { DeleteObject(bitmap); }
 void freeDc(HDC dc) { DeleteDC(dc); }
 void freeMenu(HMENU menu) { DestroyMenu(menu); }
+void freeAccelerators(HACCEL table) { DestroyAcceleratorTable(table); }
 
 using GlobalMemory = Owned<HGLOBAL, freeGlobal>;
 using Bitmap = Owned<HBITMAP, freeBitmap>;
 using MemoryDc = Owned<HDC, freeDc>;
 using Menu = Owned<HMENU, freeMenu>;
+using Accelerators = Owned<HACCEL, freeAccelerators>;
 
 // Puts the DC's previous object back, so the DC and the object can each be deleted afterwards.
 struct Selection {
@@ -101,8 +105,9 @@ constexpr int kImageAreaId = 1;
 constexpr UINT_PTR kImageAreaSubclass = 1;
 // Menu item n is command kMenuCommandBase + n: command 0 would be indistinguishable from "none".
 constexpr UINT kMenuCommandBase = 0x100;
-
-enum class ControlEvent { None, Click, DoubleClick, RightClick };
+// WM_COMMAND's notification code: 0 from a menu, 1 from an accelerator.
+constexpr WORD kFromMenu = 0;
+constexpr WORD kFromAccelerator = 1;
 
 struct Win32State {
     HINSTANCE instance = nullptr;
@@ -113,19 +118,14 @@ struct Win32State {
     HWND imageArea = nullptr;
     bool dropTargetRegistered = false;
     Menu menu;
+    std::vector<ACCEL> keys;    // one for each item with a shortcut
+    Accelerators accelerators;  // made from keys when the loop starts
     // The bitmap the image area shows by reference, kept alive here while it is shown; empty
     // when the control made its own copy.
     Bitmap shownBitmap;
     bool rightReleaseEndsDoubleClick = false;
 
-    Handler filesDropped = nullptr;
-    Handler imageAreaEvent = nullptr;
-    Handler menuChoice = nullptr;
-
-    // The event being handled.
-    std::vector<std::filesystem::path> droppedPaths;
-    ControlEvent controlEvent = ControlEvent::None;
-    int menuItem = -1;
+    Handlers handlers;
 };
 
 Win32State state;
@@ -147,15 +147,11 @@ std::wstring widen(std::string_view utf8) {
 // --- Events --------------------------------------------------------------------------------
 
 void onFilesDropped(std::vector<std::filesystem::path> paths) {
-    state.droppedPaths = std::move(paths);
-    if (state.filesDropped != nullptr) state.filesDropped();
-    state.droppedPaths.clear();
+    if (state.handlers.filesDropped != nullptr) state.handlers.filesDropped(paths);
 }
 
-void reportControlEvent(ControlEvent event) {
-    state.controlEvent = event;
-    if (state.imageAreaEvent != nullptr) state.imageAreaEvent();
-    state.controlEvent = ControlEvent::None;
+void reportClick(MouseButton button) {
+    if (state.handlers.imageAreaClicked != nullptr) state.handlers.imageAreaClicked(button);
 }
 
 // A static control with SS_NOTIFY receives the mouse itself; its class has CS_DBLCLKS, so a
@@ -168,13 +164,10 @@ LRESULT CALLBACK imageAreaProc(HWND control, UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_RBUTTONUP:
             if (std::exchange(state.rightReleaseEndsDoubleClick, false)) return 0;
-            reportControlEvent(ControlEvent::RightClick);
+            reportClick(MouseButton::Right);
             return 0;
         case WM_LBUTTONUP:
-            reportControlEvent(ControlEvent::Click);
-            break;
-        case WM_LBUTTONDBLCLK:
-            reportControlEvent(ControlEvent::DoubleClick);
+            reportClick(MouseButton::Left);
             break;
         case WM_NCDESTROY:
             RemoveWindowSubclass(control, imageAreaProc, kImageAreaSubclass);
@@ -188,11 +181,11 @@ LRESULT CALLBACK imageAreaProc(HWND control, UINT message, WPARAM wParam, LPARAM
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
-            // A menu pick: posted by TrackPopupMenu once the menu has closed.
-            if (HIWORD(wParam) == 0 && lParam == 0 && LOWORD(wParam) >= kMenuCommandBase) {
-                state.menuItem = static_cast<int>(LOWORD(wParam) - kMenuCommandBase);
-                if (state.menuChoice != nullptr) state.menuChoice();
-                state.menuItem = -1;
+            // A menu pick, posted by TrackPopupMenu once the menu has closed, or an item's key.
+            if ((HIWORD(wParam) == kFromMenu || HIWORD(wParam) == kFromAccelerator) && lParam == 0 &&
+                LOWORD(wParam) >= kMenuCommandBase) {
+                if (state.handlers.menuChosen != nullptr)
+                    state.handlers.menuChosen(static_cast<int>(LOWORD(wParam) - kMenuCommandBase));
                 return 0;
             }
             break;
@@ -207,6 +200,51 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 // --- Bitmaps -------------------------------------------------------------------------------
+
+// The one place a screen picture becomes a Windows DIB: a bottom-up 24-bit DIB, each pixel
+// blue, green, red, each row padded to 4 bytes; the same layout for the image area's DIB
+// section and for CF_DIB on the clipboard.
+constexpr std::size_t kDibRowAlignment = 4;
+
+std::size_t dibStride(const screen::ScreenImage& picture) {
+    const std::size_t row = static_cast<std::size_t>(picture.width) * 3;
+    return (row + kDibRowAlignment - 1) / kDibRowAlignment * kDibRowAlignment;
+}
+
+bool holdsPixels(const screen::ScreenImage& picture) {
+    return picture.width > 0 && picture.height > 0 &&
+           picture.rgb.size() >= static_cast<std::size_t>(picture.width) *
+                                     static_cast<std::size_t>(picture.height) * 3;
+}
+
+BITMAPINFOHEADER dibHeader(const screen::ScreenImage& picture) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = picture.width;
+    header.biHeight = picture.height;  // positive: rows bottom-up
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>(dibStride(picture) * static_cast<std::size_t>(picture.height));
+    return header;
+}
+
+// Writes dibHeader(picture).biSizeImage bytes at out.
+void writeDibRows(const screen::ScreenImage& picture, std::uint8_t* out) {
+    const std::size_t stride = dibStride(picture);
+    const std::size_t width = static_cast<std::size_t>(picture.width);
+    for (std::int32_t y = 0; y < picture.height; ++y) {
+        const std::uint8_t* in =
+            picture.rgb.data() + static_cast<std::size_t>(picture.height - 1 - y) * width * 3;
+        std::uint8_t* row = out + static_cast<std::size_t>(y) * stride;
+        for (std::size_t x = 0; x < width; ++x, in += 3) {
+            row[3 * x] = in[2];
+            row[3 * x + 1] = in[1];
+            row[3 * x + 2] = in[0];
+        }
+        std::memset(row + width * 3, 0, stride - width * 3);
+    }
+}
 
 BITMAPINFO dibInfo(int width, int height, WORD bitsPerPixel) {
     BITMAPINFO info{};
@@ -267,8 +305,6 @@ void stopPlatform() {
     if (oleStarted) OleUninitialize();
 }
 
-int logicalDpiX() { return state.dpiX; }
-int logicalDpiY() { return state.dpiY; }
 
 // --- Window and image area -----------------------------------------------------------------
 
@@ -283,7 +319,19 @@ SIZE outerSize(int clientWidth, int clientHeight) {
 
 }  // namespace
 
-bool openMainWindow(const char* title, int width, int height) {
+PixelSize largestInnerArea() {
+    RECT work{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+        work.right = GetSystemMetrics(SM_CXSCREEN);
+        work.bottom = GetSystemMetrics(SM_CYSCREEN);
+    }
+    const SIZE frame = outerSize(0, 0);
+    // The window stays at its place, so only the work area's right and bottom edges count.
+    return PixelSize{work.right - scaledX(kWindowLeft) - frame.cx,
+                     work.bottom - scaledY(kWindowTop) - frame.cy};
+}
+
+bool openMainWindow(std::string_view title, int width, int height) {
     if (state.window != nullptr) return true;
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
@@ -299,9 +347,9 @@ bool openMainWindow(const char* title, int width, int height) {
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return false;
 
-    const SIZE outer = outerSize(scaledX(width), scaledY(height));
+    const SIZE outer = outerSize(width, height);
     state.window =
-        CreateWindowExW(0, kWindowClass, widen(title != nullptr ? title : "").c_str(),
+        CreateWindowExW(0, kWindowClass, widen(title).c_str(),
                         kWindowStyle | WS_VISIBLE, scaledX(kWindowLeft), scaledY(kWindowTop),
                         outer.cx, outer.cy, nullptr, nullptr, state.instance, nullptr);
     if (state.window == nullptr) return false;
@@ -309,9 +357,13 @@ bool openMainWindow(const char* title, int width, int height) {
     return true;
 }
 
+void setWindowTitle(std::string_view title) {
+    if (state.window != nullptr) SetWindowTextW(state.window, widen(title).c_str());
+}
+
 void setClientSize(int width, int height) {
     if (state.window == nullptr) return;
-    const SIZE outer = outerSize(scaledX(width), scaledY(height));
+    const SIZE outer = outerSize(width, height);
     SetWindowPos(state.window, nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -320,8 +372,8 @@ void createImageArea(int width, int height) {
     if (state.window == nullptr || state.imageArea != nullptr) return;
     // SS_NOTIFY makes the control hit-testable, so it gets the mouse rather than the window.
     state.imageArea = CreateWindowExW(
-        0, WC_STATICW, nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_NOTIFY, 0, 0, scaledX(width),
-        scaledY(height), state.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kImageAreaId)),
+        0, WC_STATICW, nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_NOTIFY, 0, 0, width,
+        height, state.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kImageAreaId)),
         state.instance, nullptr);
     if (state.imageArea != nullptr)
         SetWindowSubclass(state.imageArea, imageAreaProc, kImageAreaSubclass, 0);
@@ -329,22 +381,22 @@ void createImageArea(int width, int height) {
 
 void resizeImageArea(int width, int height) {
     if (state.imageArea == nullptr) return;
-    SetWindowPos(state.imageArea, nullptr, 0, 0, scaledX(width), scaledY(height),
+    SetWindowPos(state.imageArea, nullptr, 0, 0, width, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The DIB section is built from the core's packed DIB, which already has the layout a
-// bottom-up 24-bit DIB wants (BGR, rows padded to 4 bytes), so it is copied as it is.
+// Painted before it returns, so that a slower step after it (the clipboard) does not keep
+// the picture from the screen.
 void showPicture(const screen::ScreenImage& picture) {
-    const std::vector<std::uint8_t> dib = screen::packedDib(picture);
-    if (dib.size() <= screen::kDibHeaderSize) return;
+    if (!holdsPixels(picture)) return;
     BITMAPINFO info{};
-    std::memcpy(&info.bmiHeader, dib.data(), sizeof(BITMAPINFOHEADER));
+    info.bmiHeader = dibHeader(picture);
     void* bits = nullptr;
     Bitmap bitmap{CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0)};
     if (!bitmap || bits == nullptr) return;
-    std::memcpy(bits, dib.data() + screen::kDibHeaderSize, dib.size() - screen::kDibHeaderSize);
+    writeDibRows(picture, static_cast<std::uint8_t*>(bits));
     showBitmap(std::move(bitmap));
+    if (state.imageArea != nullptr) UpdateWindow(state.imageArea);
 }
 
 void showPreview(const screen::PreviewImage& preview) {
@@ -380,10 +432,38 @@ HMENU contextMenu() {
 
 }  // namespace
 
-void addMenuItem(int number, const char* text) {
-    if (HMENU menu = contextMenu())
-        AppendMenuW(menu, MF_STRING, kMenuCommandBase + static_cast<UINT>(number),
-                    widen(text != nullptr ? text : "").c_str());
+WORD virtualKeyOf(Shortcut shortcut) {
+    switch (shortcut) {
+        case Shortcut::CtrlC:
+            return 'C';
+        case Shortcut::CtrlS:
+            return 'S';
+        case Shortcut::F5:
+            return VK_F5;
+        case Shortcut::F6:
+            return VK_F6;
+        case Shortcut::None:
+            break;
+    }
+    return 0;
+}
+
+bool withControl(Shortcut shortcut) {
+    return shortcut == Shortcut::CtrlC || shortcut == Shortcut::CtrlS;
+}
+
+// The text after a tab is the menu's shortcut column; the key itself goes to the accelerator
+// table, so that it works while the menu is closed.
+void addMenuItem(int number, std::string_view text, bool, Shortcut shortcut) {
+    HMENU menu = contextMenu();
+    if (menu == nullptr) return;
+    std::string label(text);
+    if (shortcut != Shortcut::None) (label += '\t') += shortcutLabel(shortcut);
+    const UINT command = kMenuCommandBase + static_cast<UINT>(number);
+    AppendMenuW(menu, MF_STRING, command, widen(label).c_str());
+    if (shortcut == Shortcut::None) return;
+    const BYTE flags = FVIRTKEY | (withControl(shortcut) ? FCONTROL : 0);
+    state.keys.push_back(ACCEL{flags, virtualKeyOf(shortcut), static_cast<WORD>(command)});
 }
 
 void addMenuSeparator() {
@@ -414,24 +494,22 @@ void acceptFileDrops() {
     state.dropTargetRegistered = win32::registerFileDropTarget(state.imageArea, onFilesDropped);
 }
 
-void bindHandlers(Handler filesDropped, Handler imageAreaEvent, Handler menuChoice) {
-    state.filesDropped = filesDropped;
-    state.imageAreaEvent = imageAreaEvent;
-    state.menuChoice = menuChoice;
-}
+void bindHandlers(const Handlers& handlers) { state.handlers = handlers; }
 
 void runEventLoop() {
     if (state.window == nullptr) return;
+    if (!state.keys.empty() && !state.accelerators)
+        state.accelerators = Accelerators{
+            CreateAcceleratorTableW(state.keys.data(), static_cast<int>(state.keys.size()))};
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (state.accelerators &&
+            TranslateAcceleratorW(state.window, state.accelerators.handle, &message) != 0)
+            continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
 }
-
-std::vector<std::filesystem::path> droppedPaths() { return state.droppedPaths; }
-bool isRightClick() { return state.controlEvent == ControlEvent::RightClick; }
-int chosenMenuItem() { return state.menuItem; }
 
 // --- Clipboard -----------------------------------------------------------------------------
 
@@ -466,9 +544,17 @@ bool placeClipboardText(std::string_view utf8) {
                             globalCopy(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
 }
 
-bool placeClipboardDib(std::span<const std::uint8_t> packedDib) {
-    if (packedDib.size() < screen::kDibHeaderSize) return false;
-    return placeOnClipboard(CF_DIB, globalCopy(packedDib.data(), packedDib.size()));
+bool placeClipboardPicture(const screen::ScreenImage& picture) {
+    if (!holdsPixels(picture)) return false;
+    const BITMAPINFOHEADER header = dibHeader(picture);
+    GlobalMemory memory{GlobalAlloc(GMEM_MOVEABLE, sizeof(header) + header.biSizeImage)};
+    if (!memory) return false;
+    auto* target = static_cast<std::uint8_t*>(GlobalLock(memory.handle));
+    if (target == nullptr) return false;
+    std::memcpy(target, &header, sizeof(header));
+    writeDibRows(picture, target + sizeof(header));
+    GlobalUnlock(memory.handle);
+    return placeOnClipboard(CF_DIB, std::move(memory));
 }
 
 // --- Text ----------------------------------------------------------------------------------

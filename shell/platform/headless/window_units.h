@@ -1,9 +1,10 @@
-// Screen pixels to the window system's DPI-independent units (96 per inch).
+// How a window system that scales by the DPI turns screen pixels into its DPI-independent
+// units (96 per inch): the headless platform records the shell's sizes in such units.
 #pragma once
 
 #include <cstdint>
 
-namespace shell {
+namespace headless {
 
 inline constexpr std::int32_t kUnitsPerInch = 96;
 
@@ -11,4 +12,4 @@ inline constexpr std::int32_t kUnitsPerInch = 96;
 // positive (a screen that reports nothing) leaves the length as it is.
 std::int32_t windowUnits(std::int32_t pixels, std::int32_t dpi);
 
-}  // namespace shell
+}  // namespace headless

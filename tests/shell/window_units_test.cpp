@@ -1,4 +1,4 @@
-#include "shell/dpi.h"
+#include "shell/platform/headless/window_units.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +29,13 @@ TEST(WindowUnits, PixelsTimes96OverDpiRoundedHalvesUp) {
     };
     for (const UnitsCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pixels << " px at " << c.dpi << " dpi");
-        EXPECT_EQ(shell::windowUnits(c.pixels, c.dpi), c.units);
+        EXPECT_EQ(headless::windowUnits(c.pixels, c.dpi), c.units);
     }
 }
 
 TEST(WindowUnits, ScreenThatReportsNoDpiKeepsTheLength) {
-    EXPECT_EQ(shell::windowUnits(1024, 0), 1024);
-    EXPECT_EQ(shell::windowUnits(512, -96), 512);
+    EXPECT_EQ(headless::windowUnits(1024, 0), 1024);
+    EXPECT_EQ(headless::windowUnits(512, -96), 512);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "shell/dpi.h"
+#include "shell/platform/headless/window_units.h"
 
-namespace shell {
+namespace headless {
 
 std::int32_t windowUnits(std::int32_t pixels, std::int32_t dpi) {
     if (dpi <= 0) return pixels;
@@ -12,4 +12,4 @@ std::int32_t windowUnits(std::int32_t pixels, std::int32_t dpi) {
     return static_cast<std::int32_t>(units);
 }
 
-}  // namespace shell
+}  // namespace headless
