@@ -39,7 +39,8 @@ void applyScreenSize(screen::ScreenSize size) {
 }
 
 // The one file of a drop; a drop of several names none.
-std::optional<std::filesystem::path> onlyDroppedFile(const std::vector<std::filesystem::path>& paths) {
+std::optional<std::filesystem::path> onlyDroppedFile(
+    const std::vector<std::filesystem::path>& paths) {
     if (paths.size() != 1 || paths.front().empty()) return std::nullopt;
     return paths.front();
 }

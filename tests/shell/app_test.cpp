@@ -327,8 +327,12 @@ TEST_F(Shell, NextDropReplacesPictureAndClipboard) {
 // The drop hands over its paths as a list: a line feed is a legal character of a Linux file
 // name and says nothing about how many files were dropped.
 TEST_F(Shell, OneFileWithALineFeedInItsNameRenders) {
+    const fs::path file = folder.path / "two\nlines.dump";
+    const std::vector<std::uint8_t> bytes = shelltest::minimalAnswer();
+    std::ofstream(file, std::ios::binary) << std::string(bytes.begin(), bytes.end());
+    if (!fs::exists(file)) GTEST_SKIP() << "this file system has no such names (Windows)";
     start();
-    headless::dropFiles({folder.write("two\nlines.dump", shelltest::minimalAnswer())});
+    headless::dropFiles({file});
     EXPECT_EQ(hs().shown, Shown::Picture);
 }
 

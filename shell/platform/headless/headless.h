@@ -48,7 +48,7 @@ struct HeadlessState {
     std::int32_t dpiX = 96;
     std::int32_t dpiY = 96;
     bool windowCanOpen = true;
-    bool clipboardAvailable = true;  // false: another program holds it
+    bool clipboardAvailable = true;                    // false: another program holds it
     platform::PixelSize largestInnerArea{1915, 1045};  // a 1920 x 1080 screen less its frame
 
     // What the shell did.

@@ -207,7 +207,8 @@ void showPreview(const screen::PreviewImage& preview) {
 }
 
 void addMenuItem(int number, std::string_view text, bool checkable, Shortcut shortcut) {
-    s.menu.push_back(headless::MenuEntry{false, number, std::string(text), checkable, shortcut, false});
+    s.menu.push_back(
+        headless::MenuEntry{false, number, std::string(text), checkable, shortcut, false});
 }
 
 void addMenuSeparator() { s.menu.push_back(headless::MenuEntry{true, -1, {}, false, {}, false}); }

@@ -83,8 +83,8 @@ struct QtState {
     qreal pixelRatio = 1.0;                  // device pixels per Qt unit, read once at start
 
     QWidget* window = nullptr;
-    ImageArea* imageArea = nullptr;  // child of the window
-    QMenu* menu = nullptr;           // child of the window
+    ImageArea* imageArea = nullptr;                  // child of the window
+    QMenu* menu = nullptr;                           // child of the window
     SecondClickFilter* secondClickFilter = nullptr;  // child of the menu
     std::map<int, QAction*> actions;
 
@@ -109,8 +109,8 @@ QString fromUtf8(std::string_view utf8) {
 // neither the image area nor the clipboard holds on to the shell's pixels.
 QImage imageOf(const screen::ScreenImage& picture) {
     if (picture.width <= 0 || picture.height <= 0 ||
-        picture.rgb.size() < static_cast<std::size_t>(picture.width) *
-                                 static_cast<std::size_t>(picture.height) * 3)
+        picture.rgb.size() <
+            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3)
         return {};
     const QImage view(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
                       QImage::Format_RGB888);
@@ -244,7 +244,8 @@ bool SecondClickFilter::eventFilter(QObject*, QEvent* event) {
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QStyleHints* hints = QGuiApplication::styleHints();
-        const bool soon = opened_.isValid() && opened_.elapsed() < hints->mouseDoubleClickInterval();
+        const bool soon =
+            opened_.isValid() && opened_.elapsed() < hints->mouseDoubleClickInterval();
         const bool near = (mouse->globalPosition().toPoint() - openedAt_).manhattanLength() <=
                           hints->mouseDoubleClickDistance();
         swallowRelease_ = soon && near;
@@ -317,7 +318,9 @@ PixelSize largestInnerArea() {
     const QRect work = screen->availableGeometry();
     const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const int border = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    const auto pixels = [](int units) { return static_cast<int>(std::floor(units * s.pixelRatio)); };
+    const auto pixels = [](int units) {
+        return static_cast<int>(std::floor(units * s.pixelRatio));
+    };
     return PixelSize{pixels(work.right() + 1 - kWindowX - 2 * border),
                      pixels(work.bottom() + 1 - kWindowY - titleBar - border)};
 }
@@ -348,7 +351,9 @@ void createImageArea(int width, int height) {
     s.imageArea->show();
 }
 
-void resizeImageArea(int width, int height) { s.imageArea->resize(toUnits(width), toUnits(height)); }
+void resizeImageArea(int width, int height) {
+    s.imageArea->resize(toUnits(width), toUnits(height));
+}
 
 // Painted before it returns, so that a slower step after it (the clipboard) does not keep
 // the picture from the screen.
@@ -401,7 +406,8 @@ void openContextMenuAtPointer() {
     const int number = picked->data().toInt();
     // The pick arrives as an event of its own once the menu has closed and this handler has
     // returned, like a menu command in the window's queue.
-    QMetaObject::invokeMethod(s.window, [number] { chooseItem(number); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        s.window, [number] { chooseItem(number); }, Qt::QueuedConnection);
 }
 
 void acceptFileDrops() { s.imageArea->setAcceptDrops(true); }

@@ -182,8 +182,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
         case WM_COMMAND:
             // A menu pick, posted by TrackPopupMenu once the menu has closed, or an item's key.
-            if ((HIWORD(wParam) == kFromMenu || HIWORD(wParam) == kFromAccelerator) && lParam == 0 &&
-                LOWORD(wParam) >= kMenuCommandBase) {
+            if ((HIWORD(wParam) == kFromMenu || HIWORD(wParam) == kFromAccelerator) &&
+                lParam == 0 && LOWORD(wParam) >= kMenuCommandBase) {
                 if (state.handlers.menuChosen != nullptr)
                     state.handlers.menuChosen(static_cast<int>(LOWORD(wParam) - kMenuCommandBase));
                 return 0;
@@ -225,7 +225,8 @@ BITMAPINFOHEADER dibHeader(const screen::ScreenImage& picture) {
     header.biPlanes = 1;
     header.biBitCount = 24;
     header.biCompression = BI_RGB;
-    header.biSizeImage = static_cast<DWORD>(dibStride(picture) * static_cast<std::size_t>(picture.height));
+    header.biSizeImage =
+        static_cast<DWORD>(dibStride(picture) * static_cast<std::size_t>(picture.height));
     return header;
 }
 
@@ -305,7 +306,6 @@ void stopPlatform() {
     if (oleStarted) OleUninitialize();
 }
 
-
 // --- Window and image area -----------------------------------------------------------------
 
 namespace {
@@ -348,10 +348,9 @@ bool openMainWindow(std::string_view title, int width, int height) {
         return false;
 
     const SIZE outer = outerSize(width, height);
-    state.window =
-        CreateWindowExW(0, kWindowClass, widen(title).c_str(),
-                        kWindowStyle | WS_VISIBLE, scaledX(kWindowLeft), scaledY(kWindowTop),
-                        outer.cx, outer.cy, nullptr, nullptr, state.instance, nullptr);
+    state.window = CreateWindowExW(0, kWindowClass, widen(title).c_str(), kWindowStyle | WS_VISIBLE,
+                                   scaledX(kWindowLeft), scaledY(kWindowTop), outer.cx, outer.cy,
+                                   nullptr, nullptr, state.instance, nullptr);
     if (state.window == nullptr) return false;
     UpdateWindow(state.window);
     return true;
@@ -372,9 +371,9 @@ void createImageArea(int width, int height) {
     if (state.window == nullptr || state.imageArea != nullptr) return;
     // SS_NOTIFY makes the control hit-testable, so it gets the mouse rather than the window.
     state.imageArea = CreateWindowExW(
-        0, WC_STATICW, nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_NOTIFY, 0, 0, width,
-        height, state.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kImageAreaId)),
-        state.instance, nullptr);
+        0, WC_STATICW, nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_NOTIFY, 0, 0, width, height,
+        state.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kImageAreaId)), state.instance,
+        nullptr);
     if (state.imageArea != nullptr)
         SetWindowSubclass(state.imageArea, imageAreaProc, kImageAreaSubclass, 0);
 }
