@@ -5,7 +5,7 @@ _velumar_options() {
     local picture="-s --size --no-title --bw -f --format"
     case $1 in
         render) echo "-o --output --out-dir -j --jobs $picture -h --help" ;;
-        grab) echo "-o --output --no-render --baud --timeout $picture -h --help" ;;
+        grab) echo "-o --output --name --count --interval --no-render --baud --timeout $picture -h --help" ;;
     esac
 }
 
@@ -35,8 +35,8 @@ _velumar() {
             COMPREPLY=($(compgen -W "9600 19200 38400 57600 115200" -- "$cur"))
             return
             ;;
-        --timeout)
-            COMPREPLY=($(compgen -W "15s 30s 500ms" -- "$cur"))
+        --timeout | --interval)
+            COMPREPLY=($(compgen -W "500ms 15s 1m" -- "$cur"))
             return
             ;;
         --out-dir)
@@ -47,7 +47,7 @@ _velumar() {
             _filedir
             return
             ;;
-        -j | --jobs)
+        -j | --jobs | --count | --name)
             return
             ;;
     esac
