@@ -141,15 +141,15 @@ check_completion() {
     commands="$("$velumar" --help | sed -n '/^Subcommands:/,$p' | sed -n 's/^  \([a-z]\+\) .*/\1/p')"
     [[ -n "$commands" ]] || fail "velumar --help lists no commands"
     for command in $commands; do
-        grep -q "\b$command\b" "$bash_file" || fail "bash does not complete the command $command"
-        grep -q "^ *[\"']$command:" "$zsh_file" || fail "zsh does not complete the command $command"
-        grep -q "^\.SS \"velumar $command" "$man_page" || fail "velumar.1 has no section for $command"
+        grep -q "\b$command\b" "$bash_file" || fail "bash does not complete the command $command: add it to packaging/completion/velumar.bash"
+        grep -q "^ *[\"']$command:" "$zsh_file" || fail "zsh does not complete the command $command: add it to packaging/completion/_velumar"
+        grep -q "^\.SS \"velumar $command" "$man_page" || fail "velumar.1 has no section for $command: add one to packaging/man/velumar.1"
         for option in $("$velumar" "$command" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
             [[ "$option" == --help ]] && continue
             grep -q -- "$command) .*$option\b\|picture=.*$option\b" "$bash_file" ||
-                fail "bash does not complete $command $option"
-            grep -qE -- "$option(\[|\})" "$zsh_file" || fail "zsh does not complete $command $option"
-            grep -q -- "${option//-/\\\\-}" "$man_page" || fail "velumar.1 does not name $option"
+                fail "bash does not complete $command $option: add it to packaging/completion/velumar.bash"
+            grep -qE -- "$option(\[|\})" "$zsh_file" || fail "zsh does not complete $command $option: add it to packaging/completion/_velumar"
+            grep -q -- "${option//-/\\\\-}" "$man_page" || fail "velumar.1 does not name $option: add it to packaging/man/velumar.1"
         done
     done
 }
