@@ -10,6 +10,9 @@ bool standardOutputIsTerminal();
 // Whether standard error is a terminal, where a progress line can be redrawn in place.
 bool standardErrorIsTerminal();
 
+// Whether standard input is a terminal, where an answer file would never come from.
+bool standardInputIsTerminal();
+
 // Makes standard input deliver the bytes as they are, with no line-end translation.
 void readStandardInputAsBytes();
 

@@ -9,16 +9,21 @@
 
 namespace cli {
 
+namespace {
+
 // A console, not merely a character device: _isatty() also says yes for NUL.
-bool standardOutputIsTerminal() {
+bool isConsole(DWORD stream) {
     DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+    return GetConsoleMode(GetStdHandle(stream), &mode) != 0;
 }
 
-bool standardErrorIsTerminal() {
-    DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
-}
+}  // namespace
+
+bool standardOutputIsTerminal() { return isConsole(STD_OUTPUT_HANDLE); }
+
+bool standardInputIsTerminal() { return isConsole(STD_INPUT_HANDLE); }
+
+bool standardErrorIsTerminal() { return isConsole(STD_ERROR_HANDLE); }
 
 // The C runtime opens standard input in text mode, which would turn CR LF into LF and stop
 // at the first 1A byte of a display list.

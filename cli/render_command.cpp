@@ -219,11 +219,20 @@ std::optional<std::string> usageProblem(const RenderSettings& settings) {
     return std::nullopt;
 }
 
-// The one thing asked for that cannot be done: writing a picture to a terminal.
+// What a terminal cannot do: show a picture's bytes, or give an answer file's (the program
+// would wait for typing that never comes).
 std::optional<std::string> terminalProblem(const RenderSettings& settings) {
-    if (!isStandardOutput(settings.output) || !standardOutputIsTerminal()) return std::nullopt;
-    return "will not write a picture to the terminal; send standard output into a file or a "
-           "program, or give -o FILE";
+    if (isStandardOutput(settings.output) && standardOutputIsTerminal()) {
+        return "will not write a picture to the terminal; send standard output into a file or a "
+               "program, or give -o FILE";
+    }
+    const bool readsStandardInput =
+        std::any_of(settings.inputs.begin(), settings.inputs.end(), isStandardInput);
+    if (readsStandardInput && standardInputIsTerminal()) {
+        return "will not read an answer file from the terminal; send one to standard input, "
+               "such as < capture.dump";
+    }
+    return std::nullopt;
 }
 
 // --format wins over the name; the user is told, since the name says otherwise.

@@ -51,8 +51,8 @@ ProgramRun velumar(const ScratchFolder& folder, const std::string& arguments,
     return run;
 }
 
-// Runs velumar in `folder` with standard output on a pseudo-terminal, as from an interactive
-// shell; `out` holds what reached the terminal.
+// Runs velumar in `folder` with standard input and output on a pseudo-terminal, as from an
+// interactive shell; `out` holds what reached the terminal.
 ProgramRun velumarOnTerminal(const ScratchFolder& folder, std::vector<std::string> arguments) {
     ProgramRun run;
     const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
@@ -69,6 +69,7 @@ ProgramRun velumarOnTerminal(const ScratchFolder& folder, std::vector<std::strin
         const int out = ::open(side.c_str(), O_RDWR | O_NOCTTY);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || ::chdir(folder.path.c_str()) != 0) ::_exit(127);
+        ::dup2(out, STDIN_FILENO);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
         ::execv(argv[0], argv.data());
@@ -214,6 +215,17 @@ TEST(VelumarProgram, RefusesToWriteAPictureToATerminal) {
     EXPECT_TRUE(run.out.empty());
     // The same command with a file on standard output is fine.
     EXPECT_EQ(velumar(folder, "render -o - capture.dump").status, kSuccess);
+}
+
+TEST(VelumarProgram, RefusesToWaitForAnAnswerFileFromATerminal) {
+    const ScratchFolder folder;
+    const ProgramRun run = velumarOnTerminal(folder, {"render", "-", "-o", "screen.png"});
+    EXPECT_EQ(run.status, kUsage);
+    EXPECT_EQ(run.err,
+              "velumar render: will not read an answer file from the terminal; send one to "
+              "standard input, such as < capture.dump\n"
+              "Run 'velumar render --help' for the options.\n");
+    EXPECT_TRUE(testsupport::namesIn(folder.path).empty());
 }
 
 TEST(VelumarProgram, ReadsTheAnswerFileFromStandardInputForADash) {
