@@ -1,6 +1,7 @@
-// PNG encoding of screen pictures: the settings velumar writes with against libpng's default
-// truecolour encode, over the busiest sample and the synthetic capture at the three sizes.
-// The counter png_bytes is the file's size.
+// PNG encoding of screen pictures: velumar's writer against libpng's defaults over the same
+// palette and over the RGB rows, on the busiest sample and the synthetic capture at the three
+// sizes. The counter png_bytes is the file's size. ImageMagick and optipng run as programs:
+// bench/measure-png compares with them.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,7 +10,8 @@
 
 #include "bench/bench_support.h"
 #include "bench/synthetic_capture.h"
-#include "cli/png_output.h"
+#include "bench/libpng_reference.h"
+#include "picture/png_file.h"
 #include "shell/answer_file.h"
 
 namespace {
@@ -49,14 +51,16 @@ void encodeBench(benchmark::State& state, Encode encode) {
     state.SetLabel(std::string(sizeName(size)) + (state.range(1) == 0 ? " synthetic" : " sample"));
 }
 
-void BM_EncodePngLean(benchmark::State& state) {
-    encodeBench(state, [](const screen::ScreenImage& image) { return cli::encodePng(image); });
+void BM_EncodePngVelumar(benchmark::State& state) {
+    encodeBench(state, [](const screen::ScreenImage& image) { return picture::encodePng(image); });
 }
 
-void BM_EncodePngTruecolourDefault(benchmark::State& state) {
-    encodeBench(state, [](const screen::ScreenImage& image) {
-        return cli::encodePngTruecolourDefault(image);
-    });
+void BM_EncodePngLibpngPalette(benchmark::State& state) {
+    encodeBench(state, velumarbench::libpngDefaultPalette);
+}
+
+void BM_EncodePngLibpngTruecolour(benchmark::State& state) {
+    encodeBench(state, velumarbench::libpngDefaultTruecolour);
 }
 
 void encodeArguments(benchmark::internal::Benchmark* bench) {
@@ -65,7 +69,8 @@ void encodeArguments(benchmark::internal::Benchmark* bench) {
     bench->ArgNames({"size", "sample"});
 }
 
-BENCHMARK(BM_EncodePngLean)->Apply(encodeArguments)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodePngTruecolourDefault)->Apply(encodeArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodePngVelumar)->Apply(encodeArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodePngLibpngPalette)->Apply(encodeArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodePngLibpngTruecolour)->Apply(encodeArguments)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,13 +10,13 @@
 #include <unordered_map>
 
 #include "cli/batch.h"
-#include "cli/bmp_output.h"
 #include "cli/console.h"
 #include "cli/failure_text.h"
 #include "cli/input_file.h"
 #include "cli/output_file.h"
-#include "cli/png_output.h"
 #include "cli/standard_input.h"
+#include "picture/bmp_file.h"
+#include "picture/png_file.h"
 #include "screen/screen_size.h"
 #include "shell/answer_file.h"
 
@@ -396,7 +396,7 @@ std::string_view extensionOf(PictureFormat format) {
 }
 
 std::vector<std::uint8_t> encodePicture(const screen::ScreenImage& image, PictureFormat format) {
-    return format == PictureFormat::Bmp ? encodeBmp(image) : encodePng(image);
+    return format == PictureFormat::Bmp ? picture::encodeBmp(image) : picture::encodePng(image);
 }
 
 std::string writePicture(const screen::ScreenImage& image, const fs::path& output,

@@ -58,34 +58,50 @@ void writeHeader(std::uint8_t* at, std::int32_t width, std::int32_t height,
 
 }  // namespace
 
-// Empty when the image has no pixels, holds fewer bytes than its size claims, or the memory
-// cannot be had.
-std::vector<std::uint8_t> packedDib(const ScreenImage& image) {
-    if (image.width <= 0 || image.height <= 0) return {};
+std::size_t packedDibSize(const ScreenImage& image) {
+    if (image.width <= 0 || image.height <= 0) return 0;
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
     const std::size_t sourceRow = width * kBytesPerPixel;
-    if (image.rgb.size() / sourceRow < height) return {};
+    if (image.rgb.size() / sourceRow < height) return 0;
     const std::size_t stride = (sourceRow + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-    const std::size_t pixelDataSize = stride * height;
-    if (pixelDataSize > UINT32_MAX - kDibHeaderSize) return {};
+    if (stride > (UINT32_MAX - kDibHeaderSize) / height) return 0;
+    return kDibHeaderSize + stride * height;
+}
 
-    std::vector<std::uint8_t> dib;
-    try {
-        dib.assign(kDibHeaderSize + pixelDataSize, 0);
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-    writeHeader(dib.data(), image.width, image.height, static_cast<std::uint32_t>(pixelDataSize));
+bool writePackedDib(const ScreenImage& image, std::span<std::uint8_t> into) {
+    const std::size_t size = packedDibSize(image);
+    if (size == 0 || into.size() < size) return false;
+    const auto width = static_cast<std::size_t>(image.width);
+    const auto height = static_cast<std::size_t>(image.height);
+    const std::size_t sourceRow = width * kBytesPerPixel;
+    const std::size_t stride = (size - kDibHeaderSize) / height;
+    writeHeader(into.data(), image.width, image.height,
+                static_cast<std::uint32_t>(size - kDibHeaderSize));
     for (std::size_t row = 0; row < height; ++row) {
         const std::uint8_t* from = image.rgb.data() + (height - 1 - row) * sourceRow;
-        std::uint8_t* to = dib.data() + kDibHeaderSize + row * stride;
+        std::uint8_t* to = into.data() + kDibHeaderSize + row * stride;
         for (std::size_t x = 0; x < width; ++x, from += kBytesPerPixel, to += kBytesPerPixel) {
             to[0] = from[2];
             to[1] = from[1];
             to[2] = from[0];
         }
+        for (std::size_t pad = sourceRow; pad < stride; ++pad)
+            into[kDibHeaderSize + row * stride + pad] = 0;
     }
+    return true;
+}
+
+std::vector<std::uint8_t> packedDib(const ScreenImage& image) {
+    const std::size_t size = packedDibSize(image);
+    if (size == 0) return {};
+    std::vector<std::uint8_t> dib;
+    try {
+        dib.resize(size);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    writePackedDib(image, dib);
     return dib;
 }
 

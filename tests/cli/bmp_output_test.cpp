@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "cli/bmp_output.h"
+#include "picture/bmp_file.h"
 
-namespace cli {
+namespace picture {
 namespace {
 
 // Three pixels a row, so each row of 9 bytes takes 3 bytes of padding; every channel differs,
@@ -117,4 +117,4 @@ TEST(BmpOutput, GivesNothingForAPictureWithoutPixels) {
 }
 
 }  // namespace
-}  // namespace cli
+}  // namespace picture

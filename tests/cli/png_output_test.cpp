@@ -1,16 +1,19 @@
 // PNG files read back with libpng: every pixel as drawn, indexed colour at the smallest bit
-// depth while the picture holds 256 colours or fewer, truecolour beyond.
+// depth while the picture holds 256 colours or fewer, truecolour beyond; every chunk framed
+// and checksummed, text chunks where they were asked for.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "cli/png_output.h"
+#include "picture/png_file.h"
 #include "shell/answer_file.h"
 #include "tests/cli/fixtures.h"
 #include "tests/cli/png_reading.h"
 
-namespace cli {
+namespace picture {
 namespace {
 
 using clitest::decodePng;
@@ -18,6 +21,7 @@ using clitest::kBitDepthOffset;
 using clitest::kColourTypeOffset;
 using clitest::kColourTypePalette;
 using clitest::kColourTypeRgb;
+using clitest::pngChunks;
 
 // An odd width, so that packed rows end inside a byte.
 constexpr std::int32_t kWidth = 37;
@@ -39,6 +43,14 @@ void expectSamePixels(const screen::ScreenImage& decoded, const screen::ScreenIm
     EXPECT_EQ(decoded.width, drawn.width);
     EXPECT_EQ(decoded.height, drawn.height);
     EXPECT_TRUE(decoded.rgb == drawn.rgb) << "the pixels read back differ from the ones written";
+}
+
+screen::ScreenImage renderedTrace(screen::ScreenSize size, bool blackWhite) {
+    const std::vector<std::uint8_t> answer = clitest::traceAnswer();
+    const screen::RenderOptions view{.size = size, .blackWhite = blackWhite};
+    shell::AnswerResult rendered =
+        shell::renderAnswerFile(answer.data(), static_cast<std::int64_t>(answer.size()), view);
+    return rendered ? std::move(*rendered.image) : screen::ScreenImage{};
 }
 
 TEST(PngOutput, KeepsEveryPixelAtTheSmallestColourTypeThatHoldsThem) {
@@ -65,48 +77,84 @@ TEST(PngOutput, KeepsEveryPixelAtTheSmallestColourTypeThatHoldsThem) {
     }
 }
 
-TEST(PngOutput, DefaultTruecolourKeepsEveryPixelAsRgb) {
-    const screen::ScreenImage image = withColours(5);
-    const std::vector<std::uint8_t> file = encodePngTruecolourDefault(image);
-    ASSERT_TRUE(clitest::isPng(file));
-    EXPECT_EQ(file[kColourTypeOffset], kColourTypeRgb);
-    expectSamePixels(decodePng(file), image);
-}
-
-TEST(PngOutput, EverySettingKeepsARenderedScreenIntact) {
-    const std::vector<std::uint8_t> answer = clitest::traceAnswer();
-    const shell::AnswerResult rendered =
-        shell::renderAnswerFile(answer.data(), static_cast<std::int64_t>(answer.size()), {});
-    ASSERT_TRUE(rendered);
-    for (const PngFilter filter : {PngFilter::None, PngFilter::Up, PngFilter::Adaptive}) {
-        for (const PngStrategy strategy : {PngStrategy::LibraryChoice, PngStrategy::Default,
-                                           PngStrategy::Rle, PngStrategy::Filtered}) {
-            for (const bool indexed : {false, true}) {
-                SCOPED_TRACE(testing::Message()
-                             << "filter " << static_cast<int>(filter) << " strategy "
-                             << static_cast<int>(strategy) << " indexed " << indexed);
-                const PngSettings settings{1, strategy, filter, indexed, indexed};
-                expectSamePixels(decodePng(encodePng(*rendered.image, settings)), *rendered.image);
-            }
+TEST(PngOutput, KeepsEveryPixelOfARenderedScreenAtEverySizeAndColourMode) {
+    for (const screen::ScreenSize size :
+         {screen::ScreenSize::Large, screen::ScreenSize::Medium, screen::ScreenSize::Small}) {
+        for (const bool blackWhite : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "size " << static_cast<int>(size) << " black on white " << blackWhite);
+            const screen::ScreenImage image = renderedTrace(size, blackWhite);
+            ASSERT_GT(image.width, 0);
+            expectSamePixels(decodePng(encodePng(image)), image);
         }
     }
 }
 
-// The reason for the indexed output: a screen with a trace takes fewer bytes than libpng's
-// default truecolour file of it.
-TEST(PngOutput, LeanFileOfAScreenIsSmallerThanTheDefaultTruecolourOne) {
-    const std::vector<std::uint8_t> answer = clitest::traceAnswer();
-    const shell::AnswerResult rendered =
-        shell::renderAnswerFile(answer.data(), static_cast<std::int64_t>(answer.size()), {});
-    ASSERT_TRUE(rendered);
-    EXPECT_LT(encodePng(*rendered.image).size(),
-              encodePngTruecolourDefault(*rendered.image).size());
+// Every build, the Windows one included, compresses with the same zlib and the same settings,
+// so a picture gives the same file everywhere; a change of this figure changes every picture.
+TEST(PngOutput, WritesTheSameBytesForTheSamePictureOnEveryBuild) {
+    const std::vector<std::uint8_t> file =
+        encodePng(renderedTrace(screen::ScreenSize::Large, false));
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.size(), 1719u);
+    EXPECT_EQ(crc32(0L, file.data(), static_cast<uInt>(file.size())), 0x152CA542u);
 }
 
-TEST(PngOutput, GivesNothingForAPictureWithoutPixels) {
+TEST(PngOutput, FramesEveryChunkInOrderWithItsChecksum) {
+    const std::vector<PngText> texts{{"Software", "velumar 1.2.3"}, {"Title", "screen.dump"}};
+    const std::vector<std::uint8_t> file = encodePng(withColours(5), texts);
+    const std::vector<clitest::PngChunk> chunks = pngChunks(file);
+    std::vector<std::string> types;
+    for (const auto& chunk : chunks) {
+        types.push_back(chunk.type);
+        EXPECT_TRUE(chunk.checksumMatches) << chunk.type;
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "PLTE", "tEXt", "tEXt", "IDAT", "IEND"}));
+}
+
+TEST(PngOutput, WritesTextChunksAsLatin1OrUtf8WithoutChangingThePixels) {
+    struct Case {
+        std::string text;
+        std::string type;
+        std::vector<std::uint8_t> data;
+    };
+    const std::string umlauts =
+        "Messung \xC3\xBC"
+        "ber Nacht.dump";  // "über" in UTF-8
+    std::vector<std::uint8_t> utf8Data{'T', 'i', 't', 'l', 'e', 0, 0, 0, 0, 0};
+    utf8Data.insert(utf8Data.end(), umlauts.begin(), umlauts.end());
+    const Case cases[] = {
+        {"screen.dump",
+         "tEXt",
+         {'T', 'i', 't', 'l', 'e', 0, 's', 'c', 'r', 'e', 'e', 'n', '.', 'd', 'u', 'm', 'p'}},
+        {umlauts, "iTXt", utf8Data},
+        {"", "tEXt", {'T', 'i', 't', 'l', 'e', 0}},
+    };
+    const screen::ScreenImage image = withColours(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<PngText> texts{{"Title", c.text}};
+        const std::vector<std::uint8_t> file = encodePng(image, texts);
+        const auto chunks = pngChunks(file);
+        ASSERT_EQ(chunks.size(), 5u);
+        EXPECT_EQ(chunks[2].type, c.type);
+        EXPECT_EQ(chunks[2].data, c.data);
+        expectSamePixels(decodePng(file), image);
+        EXPECT_EQ(chunks[3].data, pngChunks(encodePng(image))[2].data) << "IDAT differs";
+    }
+}
+
+TEST(PngOutput, GivesNothingForAPictureWithoutPixelsOrABadKeyword) {
     EXPECT_TRUE(encodePng(screen::ScreenImage{}).empty());
     EXPECT_TRUE(encodePng(screen::ScreenImage{2, 2, {1, 2, 3}}).empty());
+    for (const std::string& keyword :
+         std::vector<std::string>{"", " Title", "Title ", "Two  spaces", std::string(80, 'k'),
+                                  std::string("Nul\0", 4), "\xC3\xBC"}) {
+        SCOPED_TRACE(keyword);
+        const std::vector<PngText> texts{{keyword, "text"}};
+        EXPECT_TRUE(encodePng(withColours(2), texts).empty());
+    }
 }
 
 }  // namespace
-}  // namespace cli
+}  // namespace picture

@@ -1,12 +1,11 @@
-#include "cli/bmp_output.h"
+#include "picture/bmp_file.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <new>
 
 #include "screen/packed_dib.h"
 
-namespace cli {
+namespace picture {
 
 namespace {
 
@@ -23,10 +22,11 @@ void putU32(std::uint8_t* at, std::uint32_t value) {
 
 }  // namespace
 
+// One buffer of the file's size, the DIB written into it straight from the picture's rows.
 std::vector<std::uint8_t> encodeBmp(const screen::ScreenImage& image) {
-    const std::vector<std::uint8_t> dib = screen::packedDib(image);
-    if (dib.empty() || dib.size() > UINT32_MAX - kBmpFileHeaderSize) return {};
-    const auto fileSize = static_cast<std::uint32_t>(kBmpFileHeaderSize + dib.size());
+    const std::size_t dibSize = screen::packedDibSize(image);
+    if (dibSize == 0 || dibSize > UINT32_MAX - kBmpFileHeaderSize) return {};
+    const auto fileSize = static_cast<std::uint32_t>(kBmpFileHeaderSize + dibSize);
 
     std::vector<std::uint8_t> file;
     try {
@@ -39,8 +39,8 @@ std::vector<std::uint8_t> encodeBmp(const screen::ScreenImage& image) {
     putU32(file.data() + 2, fileSize);
     putU32(file.data() + 6, 0);
     putU32(file.data() + 10, kPixelOffset);
-    std::copy(dib.begin(), dib.end(), file.begin() + kBmpFileHeaderSize);
+    screen::writePackedDib(image, std::span(file).subspan(kBmpFileHeaderSize));
     return file;
 }
 
-}  // namespace cli
+}  // namespace picture

@@ -1,4 +1,4 @@
-// A BMP file of a screen picture: the 14-byte file header, then the packed DIB unchanged.
+// A BMP file of a screen picture: the 14-byte file header, then the packed DIB.
 //
 //   offset  size  field
 //        0     2  "BM"
@@ -13,11 +13,11 @@
 
 #include "screen/image.h"
 
-namespace cli {
+namespace picture {
 
 inline constexpr std::uint32_t kBmpFileHeaderSize = 14;
 
 // Empty when the picture has no pixels or the memory cannot be had.
 std::vector<std::uint8_t> encodeBmp(const screen::ScreenImage& image);
 
-}  // namespace cli
+}  // namespace picture
