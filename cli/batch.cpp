@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "cli/usable_cpus.h"
+
 namespace cli {
 
 namespace {
@@ -81,6 +83,10 @@ std::size_t runBatch(std::size_t count, unsigned jobs, const ItemWork& work,
     return state.failures;
 }
 
-unsigned defaultJobCount() { return std::max(std::thread::hardware_concurrency(), 1u); }
+unsigned defaultJobCount() {
+    const unsigned usable = usableCpuCount();
+    if (usable > 0) return usable;
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
 
 }  // namespace cli

@@ -23,7 +23,8 @@ using ItemWork = std::function<ItemOutcome(std::size_t index)>;
 std::size_t runBatch(std::size_t count, unsigned jobs, const ItemWork& work,
                      std::ostream& messages);
 
-// The machine's cores, at least 1.
+// The processors the process may run on (under `taskset -c 0,1`: 2), else the machine's
+// cores; at least 1.
 unsigned defaultJobCount();
 
 }  // namespace cli

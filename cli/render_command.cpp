@@ -195,7 +195,9 @@ void addRenderOptions(CLI::App& command, RenderSettings& settings) {
         ->type_name("DIR")
         ->check(nonEmpty("--out-dir was given an empty folder name"))
         ->excludes(output);
-    command.add_option("-j,--jobs", settings.jobs, "files rendered at once (default: the cores)")
+    command
+        .add_option("-j,--jobs", settings.jobs,
+                    "files rendered at once (default: the processors it may use)")
         ->type_name("N")
         ->check(jobCount());
 }
