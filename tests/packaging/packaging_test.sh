@@ -172,7 +172,7 @@ check_debian_package() {
     same_lists "the package's files" "$(expected_paths "$with_gui" | sed 's|^|usr/|')" \
         "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }')"
     depends="$(dpkg-deb -f "$deb" Depends)"
-    for library in libc6 libstdc++6 libpng16-16; do
+    for library in libc6 libstdc++6 zlib1g; do
         [[ "$depends" == *"$library "* ]] || fail "Depends lacks $library: $depends"
     done
     if [[ "$with_gui" == 1 ]]; then
