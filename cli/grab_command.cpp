@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "capture/answer.h"
+#include "cli/argument_path.h"
 #include "cli/console.h"
 #include "cli/failure_text.h"
 #include "cli/grab_save.h"
@@ -63,7 +64,8 @@ GrabTarget planTarget(const GrabSettings& settings, unsigned number) {
         return target;
     }
     // Names relative to the current folder, so messages show them as the user would type them.
-    const fs::path named = expandNameTemplate(nameTemplateOf(settings), localTimeNow(), number);
+    const fs::path named =
+        pathFromArgument(expandNameTemplate(nameTemplateOf(settings), localTimeNow(), number));
     target.folder = named.parent_path();
     target.stem = named.filename().string();
     return target;
@@ -393,6 +395,9 @@ Command addGrabCommand(CLI::App& program) {
     // The picture has no name of its own to take a format from: it is PNG unless asked.
     command->get_option("--format")->description("png or bmp (default: png)");
     return Command{command, [command, settings] {
+                       // The parser made the path from the argument's bytes, which are UTF-8.
+                       const auto& output = command->get_option("--output")->results();
+                       if (!output.empty()) settings->output = pathFromArgument(output.back());
                        if (const auto problem = grabUsageProblem(*settings)) {
                            return usageError(*command, *problem);
                        }

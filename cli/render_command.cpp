@@ -9,6 +9,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "cli/argument_path.h"
 #include "cli/batch.h"
 #include "cli/console.h"
 #include "cli/failure_text.h"
@@ -409,13 +410,33 @@ std::string writePicture(const screen::ScreenImage& image, const fs::path& outpu
     return writeFileAtomically(bytes, output);
 }
 
+namespace {
+
+// The parser made the paths from the arguments' bytes; they are UTF-8 on every system.
+void takePathsAsUtf8(const CLI::App& command, RenderSettings& settings) {
+    settings.inputs.clear();
+    for (const std::string& input : command.get_option("INPUT")->results()) {
+        settings.inputs.push_back(pathFromArgument(input));
+    }
+    for (auto [name, path] :
+         {std::pair{"--output", &settings.output}, std::pair{"--out-dir", &settings.outDir}}) {
+        const auto& given = command.get_option(name)->results();
+        if (!given.empty()) *path = pathFromArgument(given.back());
+    }
+}
+
+}  // namespace
+
 Command addRenderCommand(CLI::App& program) {
     auto settings = std::make_shared<RenderSettings>();
     CLI::App* command = program.add_subcommand(
         "render", "turn answer files into pictures of the instrument's screen");
     addRenderOptions(*command, *settings);
     addPictureOptions(*command, settings->picture);
-    return Command{command, [command, settings] { return runRender(*command, *settings); }};
+    return Command{command, [command, settings] {
+                       takePathsAsUtf8(*command, *settings);
+                       return runRender(*command, *settings);
+                   }};
 }
 
 }  // namespace cli

@@ -1,0 +1,23 @@
+// velumar: the command line. Composition only; each subcommand lives in its own file.
+#include "cli/program.h"
+
+#include <vector>
+
+#include "cli/command.h"
+#include "cli/grab_command.h"
+#include "cli/render_command.h"
+#include "version.h"
+
+namespace cli {
+
+int runVelumar(int argc, const char* const* argv) {
+    CLI::App program{"Pictures of a Hameg oscilloscope's screen from its display dumps", "velumar"};
+    setUpProgram(program, velumar::kVersionText);
+    const std::vector<Command> commands{
+        addRenderCommand(program),
+        addGrabCommand(program),
+    };
+    return runProgram(program, commands, argc, argv);
+}
+
+}  // namespace cli
