@@ -39,6 +39,45 @@ std::string failureText(const shell::AnswerResult& result) {
     return "no picture";
 }
 
+std::string failureText(const shell::AnswerResult& result, const response::Diagnosis& diagnosis) {
+    const std::string reason = failureText(result);
+    if (diagnosis.verdict == response::Verdict::Restorable) {
+        return reason + "; damaged: " + response::problemText(diagnosis) +
+               "; can be restored exactly (without --no-repair, or by velumar repair)";
+    }
+    std::string damage;
+    for (const response::Damage kind : diagnosis.damage) {
+        // The renderer's reason already gives the lengths of a file cut short.
+        if (kind == response::Damage::CutShort) continue;
+        damage += "; " + response::damageText(kind, diagnosis.reading);
+    }
+    return reason + damage;
+}
+
+std::string warningText(const response::Diagnosis& diagnosis, const shell::AnswerResult& result,
+                        bool drawnRestored) {
+    const std::string graticuleOnly = result.status == shell::AnswerStatus::WrongOpening
+                                          ? "; the picture shows the graticule only"
+                                          : "";
+    switch (diagnosis.verdict) {
+        case response::Verdict::Sound:
+            return "";
+        case response::Verdict::Restorable:
+            return "damaged: " + response::problemText(diagnosis) +
+                   (drawnRestored ? "; drawn from the restored bytes (velumar repair writes them)"
+                                  : "; drawn as it is, though it can be restored exactly") +
+                   graticuleOnly;
+        case response::Verdict::Damaged:
+        case response::Verdict::NotAnAnswer:
+            break;
+    }
+    // A list that opens with other commands says so itself when nothing else explains it.
+    if (diagnosis.damage.empty() && result.status == shell::AnswerStatus::WrongOpening)
+        return failureText(result);
+    return "damaged: " + response::problemText(diagnosis) +
+           (graticuleOnly.empty() ? "; drawn as its bytes say" : graticuleOnly);
+}
+
 std::string failureText(const InputFile& file) {
     switch (file.status) {
         case ReadStatus::Read:

@@ -3,9 +3,11 @@
 
 #include <vector>
 
+#include "cli/check_command.h"
 #include "cli/command.h"
 #include "cli/grab_command.h"
 #include "cli/render_command.h"
+#include "cli/repair_command.h"
 #include "version.h"
 
 namespace cli {
@@ -16,6 +18,8 @@ int runVelumar(int argc, const char* const* argv) {
     const std::vector<Command> commands{
         addRenderCommand(program),
         addGrabCommand(program),
+        addCheckCommand(program),
+        addRepairCommand(program),
     };
     return runProgram(program, commands, argc, argv);
 }

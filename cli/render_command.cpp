@@ -18,6 +18,7 @@
 #include "cli/standard_input.h"
 #include "picture/bmp_file.h"
 #include "picture/png_file.h"
+#include "response/diagnosis.h"
 #include "screen/screen_size.h"
 #include "shell/answer_file.h"
 
@@ -44,6 +45,7 @@ struct RenderSettings {
     fs::path output;  // empty: each picture beside its input, or in outDir
     fs::path outDir;
     unsigned jobs = defaultJobCount();
+    bool noRepair = false;  // damaged files drawn as their bytes are, with the warning
 };
 
 // One input and where its picture goes.
@@ -201,6 +203,8 @@ void addRenderOptions(CLI::App& command, RenderSettings& settings) {
                     "files rendered at once (default: the processors it may use)")
         ->type_name("N")
         ->check(jobCount());
+    command.add_flag("--no-repair", settings.noRepair,
+                     "draw a damaged file as its bytes are, even when it can be restored exactly");
 }
 
 std::optional<std::string> usageProblem(const RenderSettings& settings) {
@@ -314,8 +318,9 @@ std::string placeProblem(const Target& target, const std::vector<Target>& target
     return "";
 }
 
+// `repair`: a file whose damage can be undone exactly is drawn from its restored bytes.
 ItemOutcome renderOne(const Target& target, const std::vector<Target>& targets,
-                      const screen::RenderOptions& view) {
+                      const screen::RenderOptions& view, bool repair) {
     InputFile file =
         isStandardInput(target.input) ? readStandardInput() : readInputFile(target.input);
     if (file.status != ReadStatus::Read) return failure(target.input, failureText(file));
@@ -323,15 +328,26 @@ ItemOutcome renderOne(const Target& target, const std::vector<Target>& targets,
         return failure(target.input, problem);
     }
 
-    const shell::AnswerResult result = shell::renderAnswerFile(
-        file.bytes.data(), static_cast<std::int64_t>(file.bytes.size()), view);
+    response::Diagnosis diagnosis = response::diagnose(file.bytes);
+    // An empty file is told as the renderer tells it.
+    if (diagnosis.verdict == response::Verdict::NotAnAnswer &&
+        diagnosis.kind != response::FileKind::Empty)
+        return failure(target.input, response::verdictText(diagnosis));
+    const bool drawRestored = diagnosis.verdict == response::Verdict::Restorable && repair;
+    const std::vector<std::uint8_t>& bytes = drawRestored ? diagnosis.restored : file.bytes;
+
+    const shell::AnswerResult result =
+        shell::renderAnswerFile(bytes.data(), static_cast<std::int64_t>(bytes.size()), view);
     file.bytes = {};  // only the picture is needed from here on
-    if (!result) return failure(target.input, failureText(result));
+    diagnosis.restored = {};
+    if (!result) {
+        const bool sound = diagnosis.verdict == response::Verdict::Sound || drawRestored;
+        return failure(target.input, sound ? failureText(result) : failureText(result, diagnosis));
+    }
 
     std::string warning;
-    if (result.status == shell::AnswerStatus::WrongOpening) {
-        warning = line(target.input, "warning: " + failureText(result));
-    }
+    if (const std::string text = warningText(diagnosis, result, drawRestored); !text.empty())
+        warning = line(target.input, "warning: " + text);
     const std::string error = writePicture(*result.image, target.output, target.format);
     if (!error.empty()) return failure(target.input, error, warning);
     return ItemOutcome{true, warning};
@@ -339,9 +355,9 @@ ItemOutcome renderOne(const Target& target, const std::vector<Target>& targets,
 
 // Memory is the one thing the standard library throws about here; one file goes without.
 ItemOutcome renderGuarded(const Target& target, const std::vector<Target>& targets,
-                          const screen::RenderOptions& view) {
+                          const screen::RenderOptions& view, bool repair) {
     try {
-        return renderOne(target, targets, view);
+        return renderOne(target, targets, view, repair);
     } catch (const std::bad_alloc&) {
         return failure(target.input, "not enough memory");
     }
@@ -362,7 +378,10 @@ int runRender(const CLI::App& command, const RenderSettings& settings) {
     const screen::RenderOptions view = renderOptionsFor(settings.picture);
     const std::size_t failures = runBatch(
         targets.size(), settings.jobs,
-        [&](std::size_t index) { return renderGuarded(targets[index], targets, view); }, std::cerr);
+        [&](std::size_t index) {
+            return renderGuarded(targets[index], targets, view, !settings.noRepair);
+        },
+        std::cerr);
     return failures == 0 ? kExitSuccess : kExitFailure;
 }
 

@@ -99,9 +99,8 @@ std::vector<Damage> lossyDamage(Bytes file, const AnswerReading& reading) {
     // Every list opens with 01 00 04 00, which comes out as 01 04 without its zeros.
     const Bytes block = file.subspan(static_cast<std::size_t>(
         std::min<std::int64_t>(reading.blockStart, static_cast<std::int64_t>(file.size()))));
-    const bool zerosDropped =
-        reading.digitCount > 0 && byteAt(block, 0) == 0x01 && byteAt(block, 1) == 0x04 &&
-        !contains(answer, 0x00);
+    const bool zerosDropped = reading.digitCount > 0 && byteAt(block, 0) == 0x01 &&
+                              byteAt(block, 1) == 0x04 && !contains(answer, 0x00);
     if (stripped) {
         damage.push_back(Damage::LineEndsStripped);
     } else if (reading.headerAt != kStandardHeaderAt) {

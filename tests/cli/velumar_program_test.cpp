@@ -340,7 +340,7 @@ TEST(VelumarProgram, NamesEveryBadInputInOrderAndRendersTheRest) {
         run.err,
         "missing.dump: cannot open it: No such file or directory\n"
         "empty.dump: the file is empty\n"
-        "text.dump: not a display dump: byte 2 is not the '#' that opens the display list's block\n"
+        "text.dump: plain text, not an answer file\n"
         "zero.dump: the display list is empty: its block header gives the length 0\n"
         "long.dump: the file is cut short: the block header announces 5000 bytes of display list, "
         "and only 4100 follow\n"
@@ -433,7 +433,7 @@ TEST(VelumarProgram, TellsWhatIsWrongWithTheCommandLine) {
         std::string err;
     };
     const Case cases[] = {
-        {"", "velumar: no command given; the commands are render and grab\n" +
+        {"", "velumar: no command given; the commands are render, grab, check and repair\n" +
                  std::string(kProgramHelp)},
         {"capture.dump",
          "velumar: no command given; did you mean 'velumar render capture.dump'?\n" +
@@ -457,9 +457,10 @@ TEST(VelumarProgram, TellsWhatIsWrongWithTheCommandLine) {
         {"Grap 192.168.1.50",
          "velumar: 'Grap' is not a command; did you mean 'velumar grab 192.168.1.50'?\n" +
              std::string(kProgramHelp)},
-        {"convert", "velumar: 'convert' is not a command; the commands are render and grab\n" +
-                        std::string(kProgramHelp)},
-        {"--bogus", "velumar: no command given; the commands are render and grab\n" +
+        {"convert",
+         "velumar: 'convert' is not a command; the commands are render, grab, check and repair\n" +
+             std::string(kProgramHelp)},
+        {"--bogus", "velumar: no command given; the commands are render, grab, check and repair\n" +
                         std::string(kProgramHelp)},
         {"-s 512 render a.dump",
          "velumar: options go after the command; did you mean 'velumar render -s 512 "

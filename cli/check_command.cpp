@@ -1,0 +1,124 @@
+#include "cli/check_command.h"
+
+#include <iostream>
+#include <memory>
+
+#include "cli/failure_text.h"
+#include "cli/input_file.h"
+
+namespace cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CheckSettings {
+    std::vector<fs::path> files;
+    bool verbose = false;
+};
+
+std::string bytesText(std::int64_t count) {
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+std::string headerText(const response::AnswerReading& reading, response::Bytes file) {
+    const auto start = static_cast<std::size_t>(reading.headerAt);
+    const auto length = static_cast<std::size_t>(reading.blockStart - reading.headerAt);
+    return std::string(reinterpret_cast<const char*>(file.data()) + start, length);
+}
+
+std::string catalogText(const std::vector<std::string>& fields) {
+    if (fields.empty()) return "empty";
+    std::string text;
+    for (const std::string& field : fields) text += (text.empty() ? "" : ", ") + field;
+    return text;
+}
+
+std::string listText(const screen::ListWalk& list) {
+    if (!list.opensCorrectly) return "does not open with 01 ?? 04 00";
+    const std::string counts = "records " + std::to_string(list.records) + ", traces " +
+                               std::to_string(list.traces) + ", dot records " +
+                               std::to_string(list.dotRecords);
+    if (list.reachesEnd) return counts + ", end record at offset " + std::to_string(list.endAt);
+    return counts + ", no end record";
+}
+
+// The layout as read, and each flaw.
+std::string readingLines(const response::AnswerReading& reading, response::Bytes file) {
+    std::string lines;
+    if (reading.digitCount < 0) {
+        lines += "  header: none at offset " + std::to_string(reading.headerAt) + "\n";
+    } else {
+        lines += "  header: \"" + headerText(reading, file) + "\" at offset " +
+                 std::to_string(reading.headerAt) + ", " + bytesText(reading.announced) +
+                 " announced, " + std::to_string(reading.present) + " present after it\n";
+        if (reading.present >= reading.announced) {
+            lines += "  after the block: " + bytesText(reading.present - reading.announced) + "\n";
+            lines += "  catalog: " + catalogText(reading.catalog) + "\n";
+        }
+        lines += "  display list: " + listText(reading.list) + "\n";
+    }
+    for (const response::Flaw flaw : reading.flaws)
+        lines += "  flaw: " + response::flawText(flaw, reading) + "\n";
+    return lines;
+}
+
+// Each line moved two blanks further in.
+std::string indented(const std::string& lines) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        const std::size_t end = lines.find('\n', start);
+        out += "  " + lines.substr(start, end - start + 1);
+        start = end == std::string::npos ? lines.size() : end + 1;
+    }
+    return out;
+}
+
+int checkOne(const fs::path& path, bool verbose, std::ostream& out) {
+    const InputFile file = readInputFile(path);
+    if (file.status != ReadStatus::Read) {
+        out << path.string() << ": " << failureText(file) << "\n";
+        return kExitFailure;
+    }
+    const response::Diagnosis diagnosis = response::diagnose(file.bytes);
+    out << path.string() << ": " << response::verdictText(diagnosis) << "\n";
+    if (verbose) out << detailLines(diagnosis, file.bytes);
+    return diagnosis.verdict == response::Verdict::Sound ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace
+
+std::string detailLines(const response::Diagnosis& diagnosis, response::Bytes file) {
+    if (diagnosis.verdict == response::Verdict::NotAnAnswer) return "";
+    std::string lines = readingLines(diagnosis.reading, file);
+    if (diagnosis.verdict == response::Verdict::Restorable) {
+        const response::AnswerReading restored = response::readAnswer(diagnosis.restored);
+        lines += "  restored: " + bytesText(static_cast<std::int64_t>(diagnosis.restored.size())) +
+                 ", sound\n";
+        lines += indented(readingLines(restored, diagnosis.restored));
+    }
+    return lines;
+}
+
+int runCheck(const std::vector<fs::path>& files, bool verbose, std::ostream& out) {
+    int status = kExitSuccess;
+    for (const fs::path& file : files)
+        if (checkOne(file, verbose, out) != kExitSuccess) status = kExitFailure;
+    return status;
+}
+
+Command addCheckCommand(CLI::App& program) {
+    auto settings = std::make_shared<CheckSettings>();
+    CLI::App* command = program.add_subcommand(
+        "check", "tell whether answer files are sound, damaged or another kind of file");
+    command->add_option("FILE", settings->files, "the files to check")
+        ->required()
+        ->type_name("FILE");
+    command->add_flag("-v,--verbose", settings->verbose,
+                      "the header, lengths, catalog entries, records and traces seen");
+    return Command{command,
+                   [settings] { return runCheck(settings->files, settings->verbose, std::cout); }};
+}
+
+}  // namespace cli

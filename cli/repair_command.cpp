@@ -1,0 +1,114 @@
+#include "cli/repair_command.h"
+
+#include <iostream>
+#include <memory>
+
+#include "cli/failure_text.h"
+#include "cli/input_file.h"
+#include "cli/output_file.h"
+#include "response/diagnosis.h"
+
+namespace cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path outputFor(const RepairSettings& settings, const fs::path& input) {
+    if (!settings.output.empty()) return settings.output;
+    return settings.outDir / input.filename();
+}
+
+// The same file by device and inode, or by its path when the output does not exist yet.
+bool isSameFile(const fs::path& input, const fs::path& output) {
+    std::error_code error;
+    if (fs::equivalent(input, output, error)) return true;
+    return fs::absolute(input, error).lexically_normal() ==
+           fs::absolute(output, error).lexically_normal();
+}
+
+// Why nothing is written for a file that cannot be restored exactly.
+std::string notRestoredText(const response::Diagnosis& diagnosis) {
+    switch (diagnosis.verdict) {
+        case response::Verdict::Sound:
+            return "sound; nothing to restore";
+        case response::Verdict::Restorable:
+            break;
+        case response::Verdict::Damaged:
+        case response::Verdict::NotAnAnswer:
+            return response::verdictText(diagnosis);
+    }
+    return "";
+}
+
+bool repairOne(const RepairSettings& settings, const fs::path& input, std::ostream& out,
+               std::ostream& err) {
+    const fs::path output = outputFor(settings, input);
+    if (isSameFile(input, output)) {
+        err << input.string() << ": the restored file would replace the input itself\n";
+        return false;
+    }
+    const InputFile file = readInputFile(input);
+    if (file.status != ReadStatus::Read) {
+        err << input.string() << ": " << failureText(file) << "\n";
+        return false;
+    }
+    const response::Diagnosis diagnosis = response::diagnose(file.bytes);
+    if (diagnosis.verdict != response::Verdict::Restorable) {
+        err << input.string() << ": " << notRestoredText(diagnosis) << "\n";
+        return false;
+    }
+    if (const std::string error = writeFileAtomically(diagnosis.restored, output); !error.empty()) {
+        err << input.string() << ": " << error << "\n";
+        return false;
+    }
+    out << input.string() << ": " << response::problemText(diagnosis) << "; restored into "
+        << output.string() << "\n";
+    return true;
+}
+
+std::optional<std::string> usageProblem(const RepairSettings& settings) {
+    if (settings.output.empty() && settings.outDir.empty())
+        return "give the restored file's name with -o, or a folder with --out-dir";
+    if (!settings.output.empty() && settings.inputs.size() > 1)
+        return "--output takes a single input; give --out-dir for several";
+    return std::nullopt;
+}
+
+int runRepairCommand(const CLI::App& command, const RepairSettings& settings) {
+    if (const auto problem = usageProblem(settings)) return usageError(command, *problem);
+    return runRepair(settings, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int runRepair(const RepairSettings& settings, std::ostream& out, std::ostream& err) {
+    std::error_code error;
+    if (!settings.outDir.empty() && !fs::is_directory(settings.outDir, error)) {
+        err << settings.outDir.string() << ": no such folder\n";
+        return kExitFailure;
+    }
+    bool all = true;
+    for (const fs::path& input : settings.inputs)
+        if (!repairOne(settings, input, out, err)) all = false;
+    return all ? kExitSuccess : kExitFailure;
+}
+
+Command addRepairCommand(CLI::App& program) {
+    auto settings = std::make_shared<RepairSettings>();
+    CLI::App* command = program.add_subcommand(
+        "repair", "restore damaged answer files to exactly what the instrument sent");
+    command->add_option("INPUT", settings->inputs, "damaged answer files")
+        ->required()
+        ->type_name("FILE");
+    auto* output = command->add_option("-o,--output", settings->output, "the restored file")
+                       ->type_name("FILE");
+    command
+        ->add_option("--out-dir", settings->outDir,
+                     "write each restored file into this folder under its input's name")
+        ->type_name("DIR")
+        ->excludes(output);
+    return Command{command, [command, settings] { return runRepairCommand(*command, *settings); }};
+}
+
+}  // namespace cli
