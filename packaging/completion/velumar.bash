@@ -4,8 +4,10 @@
 _velumar_options() {
     local picture="-s --size --no-title --bw -f --format"
     case $1 in
-        render) echo "-o --output --out-dir -j --jobs $picture -h --help" ;;
+        render) echo "-o --output --out-dir -j --jobs --no-repair $picture -h --help" ;;
         grab) echo "-o --output --name --count --interval --no-render --baud --timeout $picture -h --help" ;;
+        check) echo "-v --verbose -h --help" ;;
+        repair) echo "-o --output --out-dir -h --help" ;;
     esac
 }
 
@@ -13,7 +15,7 @@ _velumar() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="render grab"
+    local commands="render grab check repair"
     local command="" i
     for ((i = 1; i < cword; i++)); do
         if [[ " $commands " == *" ${words[i]} "* ]]; then
@@ -61,7 +63,8 @@ _velumar() {
         return
     fi
     case $command in
-        render) _filedir dump ;;
+        render | repair) _filedir dump ;;
+        check) _filedir ;;
         grab)
             # A serial device, or the instrument's host name or address.
             if [[ $cur == /* ]]; then

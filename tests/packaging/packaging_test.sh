@@ -124,8 +124,10 @@ check_completion() {
     mkdir -p "$scratch/files/pictures"
     touch "$scratch/files/a.dump" "$scratch/files/b.dump" "$scratch/files/a.png"
 
-    bash_completes "velumar " render grab --help --version
-    bash_completes "velumar re" render
+    bash_completes "velumar " render grab check repair --help --version
+    bash_completes "velumar re" render repair
+    bash_completes "velumar rep" repair
+    bash_completes "velumar check --v" --verbose
     bash_completes "velumar render --s" --size
     bash_completes "velumar render --size " 1024 768 512
     bash_completes "velumar render -f " png bmp
