@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/argument_path.h"
 #include "cli/failure_text.h"
 #include "cli/input_file.h"
 
@@ -78,11 +79,11 @@ std::string indented(const std::string& lines) {
 int checkOne(const fs::path& path, bool verbose, std::ostream& out) {
     const InputFile file = readInputFile(path);
     if (file.status != ReadStatus::Read) {
-        out << path.string() << ": " << failureText(file) << "\n";
+        out << argumentOf(path) << ": " << failureText(file) << "\n";
         return kExitFailure;
     }
     const response::Diagnosis diagnosis = response::diagnose(file.bytes);
-    out << path.string() << ": " << response::verdictText(diagnosis) << "\n";
+    out << argumentOf(path) << ": " << response::verdictText(diagnosis) << "\n";
     if (verbose) out << detailLines(diagnosis, file.bytes);
     return diagnosis.verdict == response::Verdict::Sound ? kExitSuccess : kExitFailure;
 }
@@ -117,8 +118,13 @@ Command addCheckCommand(CLI::App& program) {
         ->type_name("FILE");
     command->add_flag("-v,--verbose", settings->verbose,
                       "the header, lengths, catalog entries, records and traces seen");
-    return Command{command,
-                   [settings] { return runCheck(settings->files, settings->verbose, std::cout); }};
+    return Command{command, [command, settings] {
+                       // The parser made the paths from the arguments' bytes; they are UTF-8.
+                       settings->files.clear();
+                       for (const std::string& file : command->get_option("FILE")->results())
+                           settings->files.push_back(pathFromArgument(file));
+                       return runCheck(settings->files, settings->verbose, std::cout);
+                   }};
 }
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/argument_path.h"
 #include "cli/failure_text.h"
 #include "cli/input_file.h"
 #include "cli/output_file.h"
@@ -45,25 +46,25 @@ bool repairOne(const RepairSettings& settings, const fs::path& input, std::ostre
                std::ostream& err) {
     const fs::path output = outputFor(settings, input);
     if (isSameFile(input, output)) {
-        err << input.string() << ": the restored file would replace the input itself\n";
+        err << argumentOf(input) << ": the restored file would replace the input itself\n";
         return false;
     }
     const InputFile file = readInputFile(input);
     if (file.status != ReadStatus::Read) {
-        err << input.string() << ": " << failureText(file) << "\n";
+        err << argumentOf(input) << ": " << failureText(file) << "\n";
         return false;
     }
     const response::Diagnosis diagnosis = response::diagnose(file.bytes);
     if (diagnosis.verdict != response::Verdict::Restorable) {
-        err << input.string() << ": " << notRestoredText(diagnosis) << "\n";
+        err << argumentOf(input) << ": " << notRestoredText(diagnosis) << "\n";
         return false;
     }
     if (const std::string error = writeFileAtomically(diagnosis.restored, output); !error.empty()) {
-        err << input.string() << ": " << error << "\n";
+        err << argumentOf(input) << ": " << error << "\n";
         return false;
     }
-    out << input.string() << ": " << response::problemText(diagnosis) << "; restored into "
-        << output.string() << "\n";
+    out << argumentOf(input) << ": " << response::problemText(diagnosis) << "; restored into "
+        << argumentOf(output) << "\n";
     return true;
 }
 
@@ -75,7 +76,20 @@ std::optional<std::string> usageProblem(const RepairSettings& settings) {
     return std::nullopt;
 }
 
-int runRepairCommand(const CLI::App& command, const RepairSettings& settings) {
+// The parser made the paths from the arguments' bytes; they are UTF-8 on every system.
+void takePathsAsUtf8(const CLI::App& command, RepairSettings& settings) {
+    settings.inputs.clear();
+    for (const std::string& input : command.get_option("INPUT")->results())
+        settings.inputs.push_back(pathFromArgument(input));
+    for (auto [name, path] :
+         {std::pair{"--output", &settings.output}, std::pair{"--out-dir", &settings.outDir}}) {
+        const auto& given = command.get_option(name)->results();
+        if (!given.empty()) *path = pathFromArgument(given.back());
+    }
+}
+
+int runRepairCommand(const CLI::App& command, RepairSettings& settings) {
+    takePathsAsUtf8(command, settings);
     if (const auto problem = usageProblem(settings)) return usageError(command, *problem);
     return runRepair(settings, std::cout, std::cerr);
 }
@@ -85,7 +99,7 @@ int runRepairCommand(const CLI::App& command, const RepairSettings& settings) {
 int runRepair(const RepairSettings& settings, std::ostream& out, std::ostream& err) {
     std::error_code error;
     if (!settings.outDir.empty() && !fs::is_directory(settings.outDir, error)) {
-        err << settings.outDir.string() << ": no such folder\n";
+        err << argumentOf(settings.outDir) << ": no such folder\n";
         return kExitFailure;
     }
     bool all = true;
