@@ -14,6 +14,7 @@
 #include "cli/failure_text.h"
 #include "cli/grab_save.h"
 #include "cli/interrupt.h"
+#include "cli/picture_metadata.h"
 #include "shell/answer_file.h"
 
 namespace cli {
@@ -111,8 +112,8 @@ SaveResult save(const GrabTarget& target, std::span<const std::uint8_t> file, bo
 
 // The same steps as `velumar render` of the saved file, so both give the same picture.
 int renderSaved(const SaveResult& saved, std::span<const std::uint8_t> file,
-                const GrabSettings& settings, PictureFormat format, std::ostream& out,
-                std::ostream& err) {
+                const GrabSettings& settings, PictureFormat format, Clock::time_point grabbed,
+                std::ostream& out, std::ostream& err) {
     const shell::AnswerResult result = shell::renderAnswerFile(
         file.data(), static_cast<std::int64_t>(file.size()), renderOptionsFor(settings.picture));
     if (!result) {
@@ -123,7 +124,10 @@ int renderSaved(const SaveResult& saved, std::span<const std::uint8_t> file,
         err << saved.path.string() << ": warning: " << failureText(result) << kLineFeed;
     }
     const fs::path picture = picturePathFor(saved.path, format);
-    const std::string error = writePicture(*result.image, picture, format);
+    const std::vector<picture::PngText> texts = settings.picture.noMetadata
+                                                    ? std::vector<picture::PngText>{}
+                                                    : pngTexts(originOf(saved.path, file, grabbed));
+    const std::string error = writePicture(*result.image, picture, format, texts);
     if (!error.empty()) {
         err << saved.path.string() << ": " << error << kLineFeed;
         return kExitFailure;
@@ -271,6 +275,7 @@ int grabOnce(const capture::Address& address, const GrabSettings& settings, unsi
         return kExitFailure;
     }
     const capture::Capture captured = fetchAnswer(address, settings, err);
+    const Clock::time_point grabbed = Clock::now();
     if (!captured) {
         err << captured.error << kLineFeed;
         return kExitFailure;
@@ -283,7 +288,7 @@ int grabOnce(const capture::Address& address, const GrabSettings& settings, unsi
     }
     out << saved.path.string() << kLineFeed << std::flush;
     if (settings.noRender) return kExitSuccess;
-    const int status = renderSaved(saved, file, settings, target.format, out, err);
+    const int status = renderSaved(saved, file, settings, target.format, grabbed, out, err);
     out << std::flush;
     return status;
 }

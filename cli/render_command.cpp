@@ -15,6 +15,7 @@
 #include "cli/failure_text.h"
 #include "cli/input_file.h"
 #include "cli/output_file.h"
+#include "cli/picture_metadata.h"
 #include "cli/standard_input.h"
 #include "picture/bmp_file.h"
 #include "picture/png_file.h"
@@ -318,9 +319,15 @@ std::string placeProblem(const Target& target, const std::vector<Target>& target
     return "";
 }
 
+// The picture's text chunks: the answer file's name and modification time, its sources.
+std::vector<picture::PngText> describe(const Target& target, const InputFile& file) {
+    if (isStandardInput(target.input)) return pngTexts(originOf({}, file.bytes, std::nullopt));
+    return pngTexts(originOf(target.input, file.bytes, modificationTime(target.input)));
+}
+
 // `repair`: a file whose damage can be undone exactly is drawn from its restored bytes.
 ItemOutcome renderOne(const Target& target, const std::vector<Target>& targets,
-                      const screen::RenderOptions& view, bool repair) {
+                      const screen::RenderOptions& view, bool repair, bool withMetadata) {
     InputFile file =
         isStandardInput(target.input) ? readStandardInput() : readInputFile(target.input);
     if (file.status != ReadStatus::Read) return failure(target.input, failureText(file));
@@ -338,6 +345,8 @@ ItemOutcome renderOne(const Target& target, const std::vector<Target>& targets,
 
     const shell::AnswerResult result =
         shell::renderAnswerFile(bytes.data(), static_cast<std::int64_t>(bytes.size()), view);
+    const std::vector<picture::PngText> texts =
+        withMetadata && result ? describe(target, file) : std::vector<picture::PngText>{};
     file.bytes = {};  // only the picture is needed from here on
     diagnosis.restored = {};
     if (!result) {
@@ -348,16 +357,16 @@ ItemOutcome renderOne(const Target& target, const std::vector<Target>& targets,
     std::string warning;
     if (const std::string text = warningText(diagnosis, result, drawRestored); !text.empty())
         warning = line(target.input, "warning: " + text);
-    const std::string error = writePicture(*result.image, target.output, target.format);
+    const std::string error = writePicture(*result.image, target.output, target.format, texts);
     if (!error.empty()) return failure(target.input, error, warning);
     return ItemOutcome{true, warning};
 }
 
 // Memory is the one thing the standard library throws about here; one file goes without.
 ItemOutcome renderGuarded(const Target& target, const std::vector<Target>& targets,
-                          const screen::RenderOptions& view, bool repair) {
+                          const screen::RenderOptions& view, bool repair, bool withMetadata) {
     try {
-        return renderOne(target, targets, view, repair);
+        return renderOne(target, targets, view, repair, withMetadata);
     } catch (const std::bad_alloc&) {
         return failure(target.input, "not enough memory");
     }
@@ -379,7 +388,8 @@ int runRender(const CLI::App& command, const RenderSettings& settings) {
     const std::size_t failures = runBatch(
         targets.size(), settings.jobs,
         [&](std::size_t index) {
-            return renderGuarded(targets[index], targets, view, !settings.noRepair);
+            return renderGuarded(targets[index], targets, view, !settings.noRepair,
+                                 !settings.picture.noMetadata);
         },
         std::cerr);
     return failures == 0 ? kExitSuccess : kExitFailure;
@@ -394,6 +404,8 @@ void addPictureOptions(CLI::App& command, PictureOptions& options) {
         ->capture_default_str();
     command.add_flag("--no-title", options.noTitle, "leave out the dot-matrix title");
     command.add_flag("--bw", options.blackWhite, "black on white");
+    command.add_flag("--no-metadata", options.noMetadata,
+                     "leave the program, input, sources and time out of PNG files");
     command
         .add_option_function<std::string>(
             "-f,--format",
@@ -417,13 +429,15 @@ std::string_view extensionOf(PictureFormat format) {
     return format == PictureFormat::Bmp ? kBmpExtension : kPngExtension;
 }
 
-std::vector<std::uint8_t> encodePicture(const screen::ScreenImage& image, PictureFormat format) {
-    return format == PictureFormat::Bmp ? picture::encodeBmp(image) : picture::encodePng(image);
+std::vector<std::uint8_t> encodePicture(const screen::ScreenImage& image, PictureFormat format,
+                                        std::span<const picture::PngText> texts) {
+    return format == PictureFormat::Bmp ? picture::encodeBmp(image)
+                                        : picture::encodePng(image, texts);
 }
 
 std::string writePicture(const screen::ScreenImage& image, const fs::path& output,
-                         PictureFormat format) {
-    const std::vector<std::uint8_t> bytes = encodePicture(image, format);
+                         PictureFormat format, std::span<const picture::PngText> texts) {
+    const std::vector<std::uint8_t> bytes = encodePicture(image, format, texts);
     if (bytes.empty()) return "not enough memory to encode the picture";
     if (isStandardOutput(output)) return writeStandardOutput(bytes);
     return writeFileAtomically(bytes, output);

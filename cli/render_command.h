@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/command.h"
+#include "picture/png_file.h"
 #include "screen/image.h"
 #include "screen/render_options.h"
 
@@ -19,12 +21,13 @@ namespace cli {
 
 enum class PictureFormat { Png, Bmp };
 
-// How a picture is drawn and stored: -s/--size, --no-title, --bw, -f/--format.
+// How a picture is drawn and stored: -s/--size, --no-title, --bw, -f/--format, --no-metadata.
 struct PictureOptions {
     int side = 1024;  // pixels: 1024, 768 or 512
     bool noTitle = false;
     bool blackWhite = false;
     std::optional<PictureFormat> format;  // none: from the output's extension, else PNG
+    bool noMetadata = false;  // PNG files without the text chunks: the same bytes every time
 };
 
 // Adds the picture options to `command`; the parser fills `options`, which must outlive it.
@@ -41,13 +44,15 @@ std::optional<PictureFormat> formatFor(const PictureOptions& options,
 // ".png" or ".bmp".
 std::string_view extensionOf(PictureFormat format);
 
-// The file's bytes; empty when the picture has no pixels or the memory cannot be had.
-std::vector<std::uint8_t> encodePicture(const screen::ScreenImage& image, PictureFormat format);
+// The file's bytes, with `texts` when a PNG; empty when the picture has no pixels or the
+// memory cannot be had.
+std::vector<std::uint8_t> encodePicture(const screen::ScreenImage& image, PictureFormat format,
+                                        std::span<const picture::PngText> texts = {});
 
 // Writes the picture to `output`, "-" meaning standard output; a file only ever appears
 // complete under its name. "" on success, otherwise why, in plain words.
 std::string writePicture(const screen::ScreenImage& image, const std::filesystem::path& output,
-                         PictureFormat format);
+                         PictureFormat format, std::span<const picture::PngText> texts = {});
 
 Command addRenderCommand(CLI::App& program);
 

@@ -18,8 +18,9 @@
 
 namespace picture {
 
-// A text chunk: a keyword of 1 to 79 Latin-1 characters and its text in UTF-8. Text that is
-// plain ASCII goes out as tEXt, any other as iTXt, so that no reader sees mojibake.
+// A text chunk: a keyword of 1 to 79 printable ASCII characters and its text, in UTF-8. Text
+// that is plain ASCII goes out as tEXt, other UTF-8 as iTXt so that no reader sees mojibake;
+// bytes that are not UTF-8 (a Linux file name may be anything) go out as tEXt, read as Latin-1.
 struct PngText {
     std::string keyword;
     std::string text;

@@ -2,7 +2,7 @@
 # A new command: add its name to commands and a line with its options to _velumar_options.
 
 _velumar_options() {
-    local picture="-s --size --no-title --bw -f --format"
+    local picture="-s --size --no-title --bw --no-metadata -f --format"
     case $1 in
         render) echo "-o --output --out-dir -j --jobs --no-repair $picture -h --help" ;;
         grab) echo "-o --output --name --count --interval --no-render --baud --timeout $picture -h --help" ;;

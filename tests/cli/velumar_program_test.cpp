@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/packed_dib.h"
@@ -257,6 +259,74 @@ TEST(VelumarProgram, NamesStandardInputWhenItHoldsNoAnswerFile) {
               "standard input: warning: the display list does not open with the instrument's "
               "opening commands; the picture shows the graticule only\n");
     EXPECT_EQ(testsupport::namesIn(folder.path), (Names{"empty.dump", "wrong.dump", "wrong.png"}));
+}
+
+// The text chunks of a PNG file, keyword and text, in file order.
+std::vector<std::pair<std::string, std::string>> pngTexts(const std::vector<std::uint8_t>& file) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const clitest::PngChunk& chunk : clitest::pngChunks(file)) {
+        if (chunk.type != "tEXt" && chunk.type != "iTXt") continue;
+        const std::string data(chunk.data.begin(), chunk.data.end());
+        const std::size_t nul = data.find('\0');
+        // iTXt: compression flag and method, then an empty language tag and translated keyword.
+        const std::size_t text = chunk.type == "iTXt" ? nul + 5 : nul + 1;
+        texts.emplace_back(data.substr(0, nul), data.substr(text));
+    }
+    return texts;
+}
+
+std::vector<std::uint8_t> idat(const std::vector<std::uint8_t>& file) {
+    for (const clitest::PngChunk& chunk : clitest::pngChunks(file)) {
+        if (chunk.type == "IDAT") return chunk.data;
+    }
+    return {};
+}
+
+TEST(VelumarProgram, SaysWhereThePictureCameFromUnlessAskedNotTo) {
+    using namespace std::chrono;
+    const auto written = sys_days{year{2026} / 3 / 1} + hours{8} + minutes{30} + seconds{15};
+    const std::string umlauts =
+        "Messung \xC3\xBC"
+        "ber Nacht.dump";
+    for (const std::string& name : {std::string("capture.dump"), umlauts}) {
+        SCOPED_TRACE(name);
+        const ScratchFolder folder;
+        folder.write(name, clitest::traceAnswer());
+        fs::last_write_time(folder / name, file_clock::from_sys(written));
+
+        ASSERT_EQ(velumar(folder, "render '" + name + "' -o with.png").status, kSuccess);
+        const std::vector<std::uint8_t> with = testsupport::readBytes(folder / "with.png");
+        const auto texts = pngTexts(with);
+        ASSERT_EQ(texts.size(), 4u);
+        EXPECT_EQ(texts[0].first, "Software");
+        EXPECT_TRUE(texts[0].second.starts_with("velumar ")) << texts[0].second;
+        EXPECT_EQ(texts[1], (std::pair<std::string, std::string>{"Title", name}));
+        EXPECT_EQ(texts[2], (std::pair<std::string, std::string>{"Comment", "CH1, CH2"}));
+        EXPECT_EQ(texts[3],
+                  (std::pair<std::string, std::string>{"Creation Time", "2026-03-01T08:30:15Z"}));
+        EXPECT_TRUE(holdsPicture(with, rendered(clitest::traceAnswer())));
+
+        ASSERT_EQ(velumar(folder, "render '" + name + "' -o bare.png --no-metadata").status,
+                  kSuccess);
+        fs::last_write_time(folder / name, file_clock::now());
+        ASSERT_EQ(velumar(folder, "render '" + name + "' -o again.png --no-metadata").status,
+                  kSuccess);
+        const std::vector<std::uint8_t> bare = testsupport::readBytes(folder / "bare.png");
+        EXPECT_TRUE(pngTexts(bare).empty());
+        EXPECT_EQ(bare, testsupport::readBytes(folder / "again.png")) << "not reproducible";
+        EXPECT_EQ(idat(bare), idat(with)) << "the metadata changed the pixels";
+    }
+}
+
+TEST(VelumarProgram, NamesNoFileAndNoTimeForStandardInput) {
+    const ScratchFolder folder;
+    folder.write("capture.dump", clitest::traceAnswer());
+    const ProgramRun piped = velumar(folder, "render -o - -", "capture.dump");
+    ASSERT_EQ(piped.status, kSuccess);
+    const auto texts = pngTexts(piped.out);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].first, "Software");
+    EXPECT_EQ(texts[1], (std::pair<std::string, std::string>{"Comment", "CH1, CH2"}));
 }
 
 TEST(VelumarProgram, PutsThePicturesIntoTheOutputFolder) {

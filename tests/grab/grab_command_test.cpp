@@ -11,6 +11,7 @@
 #include <limits>
 #include <sstream>
 
+#include "cli/picture_metadata.h"
 #include "shell/answer_file.h"
 #include "tests/capture/fake_instrument.h"
 #include "tests/grab/run_program.h"
@@ -68,10 +69,13 @@ Grab grabFrom(Transport transport, Behaviour behaviour, cli::GrabSettings settin
     return grab;
 }
 
+// Without the text chunks, whose time would differ from render's: the pixels and the rest of
+// the file are what is compared. GrabMetadata checks the chunks.
 cli::GrabSettings settingsFor(const fs::path& output, std::chrono::milliseconds timeout = 5s) {
     cli::GrabSettings settings;
     settings.output = output;
     settings.timeout = timeout;
+    settings.picture.noMetadata = true;
     return settings;
 }
 
@@ -197,6 +201,31 @@ TEST(Grab, HonoursThePictureOptionsAndNoRender) {
     EXPECT_EQ(saveOnly.out, (folder.path / "bare.dump").string() + "\n");
     EXPECT_EQ(testsupport::namesIn(folder.path),
               (std::vector<std::string>{"bare.dump", "small.bmp", "small.dump"}));
+}
+
+// The picture of a grab names its answer file, the sources and the time the answer came in.
+TEST(GrabMetadata, NamesTheAnswerFileTheSourcesAndTheTimeOfTheGrab) {
+    const testsupport::ScratchFolder folder;
+    const auto list = grabtest::realisticList();
+    Behaviour behaviour;
+    behaviour.answer = grabtest::wireAnswer(list, kCatalog, ";", "\n");
+    cli::GrabSettings settings = settingsFor(folder.path / "scope.dump");
+    settings.picture.noMetadata = false;
+    const auto before = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    const auto grab = grabFrom(Transport::Tcp, behaviour, settings);
+    const auto after = std::chrono::system_clock::now();
+    ASSERT_EQ(grab.exitCode, cli::kExitSuccess) << grab.err;
+
+    const std::string picture = testsupport::readAll(folder.path / "scope.png");
+    const std::string title("Title\0scope.dump", 16);
+    const std::string sources("Comment\0CH1, CH2, POD1", 22);
+    EXPECT_NE(picture.find(title), std::string::npos);
+    EXPECT_NE(picture.find(sources), std::string::npos);
+    const std::string timeKey("Creation Time\0", 14);
+    const std::size_t at = picture.find(timeKey);
+    ASSERT_NE(at, std::string::npos);
+    const std::string stamp = picture.substr(at + timeKey.size(), 20);
+    EXPECT_TRUE(stamp >= cli::rfc3339(before) && stamp <= cli::rfc3339(after)) << stamp;
 }
 
 TEST(Grab, SavesAnEmptyCatalogWhenTheInstrumentEndsTheLine) {
@@ -553,11 +582,11 @@ TEST(GrabProgram, SavesAndRendersWhatTheInstrumentSent) {
     auto fake = grabtest::startFake(Transport::Tcp, behaviour);
     ASSERT_TRUE(fake);
 
-    const auto grab =
-        grabtest::runProgram(VELUMAR_PROGRAM,
-                             {"grab", grabtest::addressOf(*fake), "-o",
-                              (folder.path / "grabbed.dump").string(), "--timeout", "5s"},
-                             kProgramBound);
+    const auto grab = grabtest::runProgram(
+        VELUMAR_PROGRAM,
+        {"grab", grabtest::addressOf(*fake), "-o", (folder.path / "grabbed.dump").string(),
+         "--timeout", "5s", "--no-metadata"},
+        kProgramBound);
     const auto report = grabtest::finishFake(*fake);
     ASSERT_FALSE(grab.timedOut);
     ASSERT_EQ(grab.exitCode, 0) << grab.errors;
@@ -567,7 +596,8 @@ TEST(GrabProgram, SavesAndRendersWhatTheInstrumentSent) {
     const fs::path sent = folder.path / "sent.dump";
     std::ofstream(sent, std::ios::binary) << bytesAsText(testsupport::answerFile(list, kCatalog));
     const auto render = grabtest::runProgram(
-        VELUMAR_PROGRAM, {"render", sent.string(), "-o", (folder.path / "rendered.png").string()},
+        VELUMAR_PROGRAM,
+        {"render", sent.string(), "-o", (folder.path / "rendered.png").string(), "--no-metadata"},
         kProgramBound);
     ASSERT_EQ(render.exitCode, 0) << render.errors;
 

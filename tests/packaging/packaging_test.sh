@@ -133,7 +133,7 @@ check_completion() {
     bash_completes "velumar render -f " png bmp
     bash_completes "velumar render " a.dump b.dump pictures
     bash_completes "velumar render --out-dir " pictures
-    bash_completes "velumar grab --no" --no-render --no-title
+    bash_completes "velumar grab --no" --no-metadata --no-render --no-title
     bash_completes "velumar grab --baud 1" 19200 115200
     zsh -n "$zsh_file" || fail "zsh cannot read $zsh_file"
 
