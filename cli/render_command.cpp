@@ -319,10 +319,11 @@ std::string placeProblem(const Target& target, const std::vector<Target>& target
     return "";
 }
 
-// The picture's text chunks: the answer file's name and modification time, its sources.
-std::vector<picture::PngText> describe(const Target& target, const InputFile& file) {
-    if (isStandardInput(target.input)) return pngTexts(originOf({}, file.bytes, std::nullopt));
-    return pngTexts(originOf(target.input, file.bytes, modificationTime(target.input)));
+// The picture's text chunks: the answer file's name and modification time, the sources of
+// the bytes drawn.
+std::vector<picture::PngText> describe(const Target& target, std::span<const std::uint8_t> drawn) {
+    if (isStandardInput(target.input)) return pngTexts(originOf({}, drawn, std::nullopt));
+    return pngTexts(originOf(target.input, drawn, modificationTime(target.input)));
 }
 
 // `repair`: a file whose damage can be undone exactly is drawn from its restored bytes.
@@ -346,7 +347,7 @@ ItemOutcome renderOne(const Target& target, const std::vector<Target>& targets,
     const shell::AnswerResult result =
         shell::renderAnswerFile(bytes.data(), static_cast<std::int64_t>(bytes.size()), view);
     const std::vector<picture::PngText> texts =
-        withMetadata && result ? describe(target, file) : std::vector<picture::PngText>{};
+        withMetadata && result ? describe(target, bytes) : std::vector<picture::PngText>{};
     file.bytes = {};  // only the picture is needed from here on
     diagnosis.restored = {};
     if (!result) {
