@@ -23,11 +23,11 @@ fail() {
 # The files below the prefix, as cmake --install lays them out on Linux.
 expected_paths() {
     local with_gui="$1"
-    printf '%s\n' bin/velumar share/man/man1/velumar.1 \
+    printf '%s\n' bin/velumar share/man/man1/velumar.1.gz \
         share/bash-completion/completions/velumar share/zsh/vendor-completions/_velumar \
         share/doc/velumar/README.md share/doc/velumar/copyright
     if [[ "$with_gui" == 1 ]]; then
-        printf '%s\n' bin/velumar-gui share/man/man1/velumar-gui.1 \
+        printf '%s\n' bin/velumar-gui share/man/man1/velumar-gui.1.gz \
             share/applications/velumar.desktop share/mime/packages/velumar.xml \
             share/icons/hicolor/scalable/apps/velumar.svg
         for size in 16 24 32 48 64 128 256; do
@@ -186,7 +186,7 @@ check_debian_package() {
     dpkg-deb -x "$deb" "$scratch/root"
     "$scratch/root/usr/bin/velumar" --version | grep -q "^velumar $version" ||
         fail "the packaged velumar does not say its version"
-    MANWIDTH=80 man -l "$scratch/root/usr/share/man/man1/velumar.1" 2>/dev/null | grep -q 'velumar grab' ||
+    MANWIDTH=80 man -l "$scratch/root/usr/share/man/man1/velumar.1.gz" 2>/dev/null | grep -q 'velumar grab' ||
         fail "the packaged man page does not show"
     # Its Depends can be met on this system.
     apt-get install -s "$deb" >"$scratch/apt.log" 2>&1 && grep -q '^Inst velumar' "$scratch/apt.log" ||
