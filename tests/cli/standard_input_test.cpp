@@ -23,7 +23,8 @@ std::vector<std::uint8_t> awkwardBytes(std::size_t count) {
 std::FILE* streamOf(const std::vector<std::uint8_t>& bytes) {
     std::FILE* stream = std::tmpfile();
     if (stream == nullptr) return nullptr;
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    // An empty vector's data() may be null, which fwrite must not be given.
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stream);
     std::rewind(stream);
     return stream;
 }
