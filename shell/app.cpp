@@ -1,13 +1,17 @@
 #include "shell/app.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "response/diagnosis.h"
 #include "screen/screen_size.h"
 #include "shell/answer_file.h"
 #include "shell/context_menu.h"
 #include "shell/dropped_file.h"
+#include "shell/feedback.h"
+#include "shell/launch.h"
 #include "shell/start_screen.h"
 #include "shell/view_options.h"
 
@@ -15,13 +19,17 @@ namespace shell {
 
 namespace {
 
-constexpr const char* kWindowTitle = "Velumar";
-
 struct ShellState {
     ViewOptions options;
+    // The instrument's screen on show, for "Bild kopieren" and "Bild speichern unter…"; none
+    // while the start screen or an empty graticule shows.
+    std::optional<screen::ScreenImage> picture;
+    std::string shown;  // the name of the file shown, for the title and the save dialog
 };
 
 ShellState state;
+
+void showNote(std::string_view note) { platform::setWindowTitle(windowTitle(state.shown, note)); }
 
 void showStartScreen(screen::ScreenSize size) {
     if (std::optional<screen::PreviewImage> startScreen = paintStartScreen(size))
@@ -34,27 +42,78 @@ void applyScreenSize(screen::ScreenSize size) {
     platform::resizeImageArea(side, side);
     platform::setClientSize(side, side);
     if (std::optional<screen::PreviewImage> empty = paintEmptyGraticule(
-            {size, state.options.render.title, state.options.render.blackWhite}))
+            {size, state.options.render.title, state.options.render.blackWhite})) {
         platform::showPreview(*empty);
+        state.picture.reset();
+        state.shown.clear();
+        showNote({});
+    }
 }
 
-// The one file of a drop; a drop of several names none.
-std::optional<std::filesystem::path> onlyDroppedFile(
-    const std::vector<std::filesystem::path>& paths) {
-    if (paths.size() != 1 || paths.front().empty()) return std::nullopt;
-    return paths.front();
+// On screen first: the copy takes longer than the painting, and the user waits for the
+// picture, not for the clipboard.
+void showNewPicture(screen::ScreenImage picture, std::string name, std::string_view note) {
+    platform::showPicture(picture);
+    state.picture = std::move(picture);
+    state.shown = std::move(name);
+    std::string title = windowTitle(state.shown, note);
+    // A busy clipboard only skips the copy; the picture is shown all the same.
+    if (state.options.copyToClipboard && !platform::placeClipboardPicture(*state.picture))
+        title = windowTitle(state.shown, note.empty() ? kClipboardBusy : note);
+    platform::setWindowTitle(title);
+}
+
+// The file's bytes as they are, or as the instrument sent them when the damage a terminal
+// program did can be undone exactly; nothing, with the reason in the title, for a file of
+// another kind.
+void renderFile(const std::filesystem::path& path) {
+    std::optional<std::vector<std::uint8_t>> buffer = readAnswerFile(path);
+    if (!buffer) {
+        showNote(unreadableText(path));
+        return;
+    }
+    const std::string name = shownName(path);
+    response::Diagnosis diagnosis = response::diagnose(*buffer);
+    if (diagnosis.verdict == response::Verdict::NotAnAnswer) {
+        showNote(name + ": " + response::germanReason(diagnosis));
+        return;
+    }
+    if (diagnosis.verdict == response::Verdict::Restorable) buffer = std::move(diagnosis.restored);
+    AnswerResult result = renderAnswerFile(
+        buffer->data(), static_cast<std::int64_t>(buffer->size()), state.options.render);
+    buffer.reset();
+    if (!result) {
+        showNote(name + ": " + answerText(result.status));
+        return;
+    }
+    // A damaged file never renders silently; one the diagnosis found sound may still open
+    // with other commands than the instrument's.
+    std::string warning = response::germanReason(diagnosis);
+    if (warning.empty()) warning = answerText(result.status);
+    showNewPicture(std::move(*result.image), name, warning);
+}
+
+void copyShownPicture() {
+    if (!state.picture) {
+        showNote(kNothingToCopy);
+        return;
+    }
+    showNote(platform::placeClipboardPicture(*state.picture) ? kCopied : kClipboardBusy);
 }
 
 }  // namespace
 
-bool startUp() {
+bool startUp(std::string* whyNoPlatform) {
     state = ShellState{};
-    if (!platform::startPlatform()) return false;
+    if (std::string why = platform::startPlatform(); !why.empty()) {
+        if (whyNoPlatform != nullptr) *whyNoPlatform = std::move(why);
+        return false;
+    }
     // A screen too small for the window at 1024 starts it at the largest size that fits.
     const platform::PixelSize room = platform::largestInnerArea();
     state.options.render.size = startingSize(room.width, room.height);
     const std::int32_t side = screenSide(state.options.render.size);
-    if (!platform::openMainWindow(kWindowTitle, side, side)) return false;
+    if (!platform::openMainWindow(kProgramTitle, side, side)) return false;
     platform::createImageArea(side, side);
     buildContextMenu();
     platform::acceptFileDrops();
@@ -69,28 +128,43 @@ void runEventLoop() { platform::runEventLoop(); }
 int shutDown() {
     platform::stopPlatform();
     state = ShellState{};
-    return 0;
+    return kExitOk;
 }
 
-int runApplication() {
-    if (startUp()) runEventLoop();
-    return shutDown();
+int runApplication(std::string_view program, const std::vector<std::filesystem::path>& arguments) {
+    const Launch launch = parseLaunch(arguments);
+    switch (launch.action) {
+        case LaunchAction::PrintHelp:
+            platform::writeToTerminal(helpText(program), false);
+            return kExitOk;
+        case LaunchAction::PrintVersion:
+            platform::writeToTerminal(versionText(program), false);
+            return kExitOk;
+        case LaunchAction::UsageError:
+            platform::writeToTerminal(std::string(program) + ": " + launch.error + "\n", true);
+            return kExitUsage;
+        case LaunchAction::OpenWindow:
+            break;
+    }
+    std::string whyNoPlatform;
+    if (startUp(&whyNoPlatform)) {
+        if (!launch.files.empty()) onFilesDropped(launch.files);
+        runEventLoop();
+    }
+    const int code = shutDown();
+    if (whyNoPlatform.empty()) return code;
+    platform::writeToTerminal(std::string(program) + ": " + whyNoPlatform + "\n", true);
+    return kExitNoDisplay;
 }
 
 void onFilesDropped(const std::vector<std::filesystem::path>& paths) {
-    const std::optional<std::filesystem::path> path = onlyDroppedFile(paths);
-    if (!path) return;
-    std::optional<std::vector<std::uint8_t>> buffer = readAnswerFile(*path);
-    if (!buffer) return;
-    AnswerResult result = renderAnswerFile(
-        buffer->data(), static_cast<std::int64_t>(buffer->size()), state.options.render);
-    buffer.reset();
-    if (!result) return;
-
-    // On screen first: the copy takes longer than the painting, and the user waits for the
-    // picture, not for the clipboard. A busy clipboard only skips the copy.
-    platform::showPicture(*result.image);
-    if (state.options.copyToClipboard) platform::placeClipboardPicture(*result.image);
+    if (paths.empty()) return;
+    // Several files name none: which one the user meant cannot be told.
+    if (paths.size() != 1) {
+        showNote(kSeveralFiles);
+        return;
+    }
+    renderFile(paths.front());
 }
 
 void onImageAreaClicked(platform::MouseButton button) {
@@ -102,6 +176,13 @@ void onImageAreaClicked(platform::MouseButton button) {
 }
 
 void onMenuChosen(int item) {
+    switch (item) {
+        case ItemCopy:
+            copyShownPicture();
+            return;
+        default:
+            break;
+    }
     const MenuOutcome outcome = menuOutcome(state.options, item);
     state.options = outcome.options;
     if (outcome.applySize) applyScreenSize(state.options.render.size);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/platform/platform.h"
@@ -11,14 +13,18 @@ namespace shell {
 
 // Opens the window with its image area, builds the menu, binds the handlers, shows the start
 // screen and puts the dump command on the clipboard. False when the platform or the window
-// could not be had; shutDown() follows either way.
-bool startUp();
+// could not be had, with why the platform could not start in whyNoPlatform; shutDown()
+// follows either way.
+bool startUp(std::string* whyNoPlatform = nullptr);
 // Until the window's close request.
 void runEventLoop();
 // Releases what the platform holds and the picture kept. Always 0: the process's exit code.
 int shutDown();
-// startUp, runEventLoop when the window opened, shutDown.
-int runApplication();
+// The whole program: the command line read (the help or version printed instead of a
+// window), startUp, the files named shown as if dropped, runEventLoop when the window opened,
+// shutDown. The process's exit code: 0, 1 when no display could be reached, 2 for a usage
+// error.
+int runApplication(std::string_view program, const std::vector<std::filesystem::path>& arguments);
 
 void onFilesDropped(const std::vector<std::filesystem::path>& paths);
 void onImageAreaClicked(platform::MouseButton button);

@@ -56,6 +56,9 @@ void buildContextMenu() {
         platform::addMenuItem(item.number, item.text, true);
         if (item.number == kLastItemBeforeSeparator) platform::addMenuSeparator();
     }
+    platform::addMenuSeparator();
+    for (const ActionItemText& item : kActionItems)
+        platform::addMenuItem(item.number, item.text, false, item.shortcut);
 }
 
 }  // namespace shell

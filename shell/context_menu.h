@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "screen/screen_size.h"
+#include "shell/platform/platform.h"
 #include "shell/view_options.h"
 
 namespace shell {
@@ -38,6 +39,22 @@ inline constexpr std::array<MenuItemText, kMenuItemCount> kMenuItems{{
 }};
 
 inline constexpr ContextMenuItem kLastItemBeforeSeparator = ItemSmall;
+
+// The window's actions, after a second separator line below the six options; each has a key
+// that works without the menu too.
+enum ActionItem : std::int32_t {
+    ItemCopy = 7,
+};
+
+struct ActionItemText {
+    ActionItem number;
+    const char* text;  // UTF-8
+    platform::Shortcut shortcut;
+};
+
+inline constexpr std::array<ActionItemText, 1> kActionItems{{
+    {ItemCopy, "Bild kopieren", platform::Shortcut::CtrlC},
+}};
 
 using CheckMarks = std::array<bool, kMenuItemCount>;
 

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,9 +31,14 @@ struct Handlers {
 };
 
 // Brings up what the later calls need (the drag-and-drop layer among them) and reads the
-// screen's scaling once. False when the platform cannot start.
-bool startPlatform();
+// screen's scaling once. "" when it started, otherwise why not, in a sentence for the
+// terminal (no display could be reached, say).
+std::string startPlatform();
 void stopPlatform();
+
+// A text for the user outside any window (help, version, why the program could not start):
+// the terminal the program was started from, or where a platform has none, a message box.
+void writeToTerminal(std::string_view utf8, bool isError);
 
 // Every size below is in screen pixels, one a picture pixel; each backend turns them into its
 // window system's units itself, so that no rounding on the way can cost or add a pixel.
@@ -84,6 +92,19 @@ void openContextMenuAtPointer();
 void acceptFileDrops();
 void bindHandlers(const Handlers& handlers);
 void runEventLoop();  // returns after the window's close request
+
+// A save dialog: the folder the user last saved in (at first the documents folder), the name
+// suggested, one file type for each format, the first chosen. Nothing when the user cancels.
+struct SaveFormat {
+    std::string_view label;      // "PNG-Bild"
+    std::string_view extension;  // "png", without the dot
+};
+struct SaveTarget {
+    std::filesystem::path path;  // with the chosen format's extension
+    std::size_t format = 0;      // index into the formats offered
+};
+std::optional<SaveTarget> askSaveTarget(std::string_view suggestedStem,
+                                        const std::vector<SaveFormat>& formats);
 
 // A busy clipboard (another program holds it) gives false and is left as it was.
 bool placeClipboardText(std::string_view utf8);

@@ -2,7 +2,8 @@
 # velumar-gui as a user meets it, on a private X server without a window manager: the window's
 # place and size, the command text on the X clipboard read by another program, a real drag and
 # drop of an answer file (and a refused drag of text), the context menu picking a size, and the
-# close request ending the process with exit code 0.
+# close request ending the process with exit code 0; what the title says after a drop, a failed
+# drop and Ctrl+C; a right double click; a file named on the command line; no display.
 #   gui_under_xvfb.sh VELUMAR-GUI DRAG-SOURCE WM-CLOSE WRITE-ANSWER
 set -euo pipefail
 
@@ -50,18 +51,37 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR
 
-# --- without any display the program ends at once, quietly, with 0
+# --- without a display, or with one that cannot be reached, the program says so and exits 1
 rc=0
-env -u DISPLAY -u QT_QPA_PLATFORM timeout 20 "$gui" >"$work/nodisplay.log" 2>&1 || rc=$?
-[ "$rc" -eq 0 ] || fail "without a display the exit code is $rc"
-[ ! -s "$work/nodisplay.log" ] || fail "without a display it printed: $(cat "$work/nodisplay.log")"
-pass "no display: exit code 0, no message"
+env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY timeout 20 "$gui" >"$work/nodisplay.log" 2>&1 || rc=$?
+[ "$rc" -eq 1 ] || fail "without a display the exit code is $rc"
+grep -q '^velumar-gui: no display could be reached' "$work/nodisplay.log" ||
+  fail "without a display it printed: $(cat "$work/nodisplay.log")"
+pass "no display: exit code 1 and why"
+rc=0
+env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:9999 timeout 20 "$gui" >"$work/baddisplay.log" 2>&1 || rc=$?
+[ "$rc" -eq 1 ] || fail "with a display that cannot be reached the exit code is $rc"
+grep -q '^velumar-gui: no display could be reached at DISPLAY=:9999$' "$work/baddisplay.log" ||
+  fail "with a display that cannot be reached it printed: $(cat "$work/baddisplay.log")"
+pass "display that cannot be reached: exit code 1 and why"
+
+# --- --help and --version print and open no window
+for option in --help --version; do
+  rc=0
+  timeout 20 "$gui" "$option" >"$work/option.log" 2>&1 || rc=$?
+  [ "$rc" -eq 0 ] || fail "$option: exit code $rc"
+  [ -s "$work/option.log" ] || fail "$option printed nothing"
+  ! xdotool search --name '^Velumar' >/dev/null 2>&1 || fail "$option opened a window"
+done
+grep -q '^velumar-gui 0\.' "$work/option.log" || fail "--version printed: $(cat "$work/option.log")"
+pass "--help and --version print and open no window"
 
 # --- start
 "$gui" >"$work/gui.log" 2>&1 &
 gui_pid=$!
 pids+=("$gui_pid")
-find_window() { window="$(xdotool search --name '^Velumar$' 2>/dev/null | head -n1)"; [ -n "$window" ]; }
+find_window() { window="$(xdotool search --name '^Velumar( –|$)' 2>/dev/null | head -n1)"; [ -n "$window" ]; }
+title_is() { [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ]; }
 poll 100 find_window || fail "no window named Velumar"
 
 geometry_is() {  # X Y WIDTH HEIGHT
@@ -128,10 +148,49 @@ shoot "$work/after-text.png" 1024
   fail "a refused text drag changed the picture"
 pass "text drag refused; picture unchanged"
 
+poll 50 title_is "Velumar – scope.dump" || fail "title after the drop: '$(xdotool getwindowname "$window")'"
+pass "the title names the file shown"
+
+# --- a drop that gives no picture says why in the title and keeps the picture
+: >"$work/leer.dump"
+drag --file "$work/leer.dump"
+[ "$(cat "$work/drag.out")" = "action 1" ] || fail "the empty file's drop gave '$(cat "$work/drag.out")'"
+poll 50 title_is "Velumar – scope.dump – leer.dump: leere Datei" ||
+  fail "title after an empty file's drop: '$(xdotool getwindowname "$window")'"
+kill "$drag_pid" 2>/dev/null || true
+shoot "$work/after-empty.png" 1024
+[ "$(compare -metric AE "$work/picture.png" "$work/after-empty.png" null: 2>&1 || true)" = "0" ] ||
+  fail "an empty file's drop changed the picture"
+pass "empty file dropped: the title says why, the picture stays"
+
+# --- Ctrl+C copies the picture shown, whatever the clipboard holds meanwhile
+printf 'another program' | xclip -selection clipboard -i
+clipboard_is_other() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "another program" ]; }
+poll 50 clipboard_is_other || fail "xclip did not take the clipboard"
+xdotool windowfocus --sync "$window" key --window "$window" ctrl+c
+poll 100 clipboard_has_image || fail "Ctrl+C put no picture on the clipboard"
+xclip -selection clipboard -o -t image/png >"$work/copied.png"
+[ "$(compare -metric AE "$work/clip.png" "$work/copied.png" null: 2>&1 || true)" = "0" ] ||
+  fail "Ctrl+C copied another picture"
+poll 50 title_is "Velumar – scope.dump – Bild kopiert" || fail "title after Ctrl+C: '$(xdotool getwindowname "$window")'"
+pass "Ctrl+C copies the picture shown"
+
+# --- a right double click leaves the menu open and picks no item
+xdotool mousemove --sync 205 205 click --repeat 2 --delay 80 3
+menu_open_at() { xwininfo -root -children 2>/dev/null | grep -q "+$1+$1 *\$"; }
+poll 50 menu_open_at 204 || fail "no menu after a right double click"
+xdotool key Escape
+menu_closed() { ! menu_open_at 204; }
+poll 50 menu_closed || fail "the menu stayed open after Escape"
+shoot "$work/after-double.png" 1024
+[ "$(compare -metric AE "$work/picture.png" "$work/after-double.png" null: 2>&1 || true)" = "0" ] ||
+  fail "a right double click changed the picture"
+geometry_is 5 5 1024 1024 || fail "a right double click changed the window"
+pass "right double click: no item picked"
+
 # --- the context menu: it opens one pixel up and left of the pointer; three steps down is 512
 xdotool mousemove --sync 105 105 click 3
-menu_open() { xwininfo -root -children 2>/dev/null | grep -q '+104+104 *$'; }
-poll 50 menu_open || fail "no menu at 104,104: $(xwininfo -root -children | grep -v 'has no name' | tail -n 5)"
+poll 50 menu_open_at 104 || fail "no menu at 104,104: $(xwininfo -root -children | grep -v 'has no name' | tail -n 5)"
 pass "menu opened at the pointer less one pixel"
 xdotool key Down Down Down Return
 poll 50 geometry_is 5 5 512 512 || fail "window after choosing 512: $(xwininfo -id "$window" | grep -E 'Width|Height' | tr -s ' ' | tr '\n' ' ')"
@@ -144,6 +203,21 @@ pass "512 x 512 chosen: window resized, empty graticule shown"
 "$wm_close" "$window"
 gui_ended() { ! kill -0 "$gui_pid" 2>/dev/null; }
 poll 100 gui_ended || fail "the program did not end after the close request"
+rc=0
+wait "$gui_pid" || rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc after the close request"
+pass "close request: exit code 0"
+
+# --- a file named on the command line shows at start, as if dropped ("Open with")
+"$gui" "$work/scope.dump" >"$work/gui.log" 2>&1 &
+gui_pid=$!
+pids+=("$gui_pid")
+poll 100 find_window || fail "no window with a file argument"
+poll 50 title_is "Velumar – scope.dump" || fail "title with a file argument: '$(xdotool getwindowname "$window")'"
+poll 50 picture_shown || fail "with a file argument the window differs from the dropped picture"
+pass "a file argument shows its picture at start"
+"$wm_close" "$window"
+poll 100 gui_ended || fail "the second program did not end after the close request"
 rc=0
 wait "$gui_pid" || rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc after the close request"

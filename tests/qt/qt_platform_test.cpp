@@ -41,7 +41,7 @@ constexpr int kPollMs = 5000;  // the longest any bounded wait here may take
 
 QWidget* mainWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->windowTitle() == QStringLiteral("Velumar")) return widget;
+        if (widget->windowTitle().startsWith(QStringLiteral("Velumar"))) return widget;
     return nullptr;
 }
 
@@ -336,13 +336,15 @@ TEST_F(QtShell, DropOfTextOrTwoFilesChangesNothing) {
 }
 
 TEST_F(QtShell, RightClickMenuShowsCheckMarksAndPicksASize) {
-    std::vector<std::pair<QString, bool>> seen;
-    bool separatorAfterThird = false;
+    // Each entry as its text, "-" for a separator line, with "+" when it can be checked and
+    // "x" when it is.
+    std::vector<QString> seen;
     whenMenuOpens([&](QMenu* menu) {
-        const QList<QAction*> actions = menu->actions();
-        separatorAfterThird = actions.size() == 7 && actions[3]->isSeparator();
-        for (QAction* action : actions)
-            if (!action->isSeparator()) seen.emplace_back(action->text(), action->isChecked());
+        for (QAction* action : menu->actions())
+            seen.push_back(action->isSeparator()
+                               ? QStringLiteral("-")
+                               : action->text() + (action->isCheckable() ? "+" : "") +
+                                     (action->isChecked() ? "x" : ""));
         QAction* small = actionNamed(menu, QStringLiteral("512 x 512 Pixel"));
         if (small == nullptr) {
             ADD_FAILURE() << "no size item";
@@ -353,16 +355,18 @@ TEST_F(QtShell, RightClickMenuShowsCheckMarksAndPicksASize) {
     });
     QTest::mouseClick(imageArea(), Qt::RightButton, {}, QPoint(100, 100));
 
-    const std::vector<std::pair<QString, bool>> want = {
-        {QStringLiteral("1024 x 1024 Pixel"), true},
-        {QStringLiteral("768 x 768 Pixel"), false},
-        {QStringLiteral("512 x 512 Pixel"), false},
-        {QStringLiteral("Hameg-Titel"), true},
-        {QString::fromUtf8("Schwarz/Weiß"), false},
-        {QStringLiteral("in Zwischenablage kopieren"), true},
+    const std::vector<QString> want = {
+        QStringLiteral("1024 x 1024 Pixel+x"),
+        QStringLiteral("768 x 768 Pixel+"),
+        QStringLiteral("512 x 512 Pixel+"),
+        QStringLiteral("-"),
+        QStringLiteral("Hameg-Titel+x"),
+        QString::fromUtf8("Schwarz/Weiß+"),
+        QStringLiteral("in Zwischenablage kopieren+x"),
+        QStringLiteral("-"),
+        QStringLiteral("Bild kopieren\tStrg+C"),
     };
     EXPECT_EQ(seen, want);
-    EXPECT_TRUE(separatorAfterThird);
 
     QWidget* window = mainWindow();
     EXPECT_TRUE(QTest::qWaitFor(

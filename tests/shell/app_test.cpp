@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "screen/drawing.h"
 #include "screen/graticule.h"
 #include "shell/answer_file.h"
+#include "shell/launch.h"
 #include "shell/platform/headless/headless.h"
 #include "tests/shell/fixtures.h"
 #include "tests/support/dump_writer.h"
@@ -103,21 +105,33 @@ TEST_F(Shell, StartUpOpensTheWindowMenuAndDropTarget) {
     EXPECT_NE(hs().handlers.imageAreaClicked, nullptr);
     EXPECT_NE(hs().handlers.menuChosen, nullptr);
 
-    const std::vector<std::pair<std::int32_t, std::string>> menu = {
-        {0, "1024 x 1024 Pixel"},
-        {1, "768 x 768 Pixel"},
-        {2, "512 x 512 Pixel"},
-        {-1, ""},
-        {3, "Hameg-Titel"},
-        {4, "Schwarz/Weiß"},
-        {5, "in Zwischenablage kopieren"},
+    // The six options exactly as they always were, then the actions below a second line.
+    struct Entry {
+        std::int32_t number;  // -1: a separator line
+        std::string text;
+        bool checkable;
+        platform::Shortcut shortcut;
+    };
+    using platform::Shortcut;
+    const std::vector<Entry> menu = {
+        {0, "1024 x 1024 Pixel", true, Shortcut::None},
+        {1, "768 x 768 Pixel", true, Shortcut::None},
+        {2, "512 x 512 Pixel", true, Shortcut::None},
+        {-1, "", false, Shortcut::None},
+        {3, "Hameg-Titel", true, Shortcut::None},
+        {4, "Schwarz/Weiß", true, Shortcut::None},
+        {5, "in Zwischenablage kopieren", true, Shortcut::None},
+        {-1, "", false, Shortcut::None},
+        {7, "Bild kopieren", false, Shortcut::CtrlC},
     };
     ASSERT_EQ(hs().menu.size(), menu.size());
     for (std::size_t i = 0; i < menu.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(hs().menu[i].separator, menu[i].first == -1);
-        EXPECT_EQ(hs().menu[i].number, menu[i].first);
-        EXPECT_EQ(hs().menu[i].text, menu[i].second);
+        EXPECT_EQ(hs().menu[i].separator, menu[i].number == -1);
+        EXPECT_EQ(hs().menu[i].number, menu[i].number);
+        EXPECT_EQ(hs().menu[i].text, menu[i].text);
+        EXPECT_EQ(hs().menu[i].checkable, menu[i].checkable);
+        EXPECT_EQ(hs().menu[i].shortcut, menu[i].shortcut);
         EXPECT_FALSE(hs().menu[i].checked);
     }
 }
@@ -599,6 +613,194 @@ TEST_F(Shell, EveryRunStartsFromTheInitialOptions) {
     headless::rightClickImageArea();
     EXPECT_EQ(hs().checksAtOpening, (std::vector<bool>{true, false, false, true, false, true}));
     EXPECT_EQ(hs().clientWidth, 1024);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+using headless::Shown;
+
+const headless::HeadlessState& state() { return headless::state(); }
+
+class ShellFeedback : public testing::Test {
+  protected:
+    void SetUp() override {
+        headless::reset();
+        ASSERT_TRUE(shell::startUp());
+    }
+    void TearDown() override { shell::shutDown(); }
+
+    fs::path good(std::string_view name = "scope.dump") {
+        return folder.write(name, shelltest::minimalAnswer());
+    }
+
+    testsupport::ScratchFolder folder;
+};
+
+struct TitleCase {
+    const char* name;
+    std::function<std::vector<fs::path>(testsupport::ScratchFolder&)> drop;
+    std::string title;
+    bool pictureChanges;
+};
+
+// After a good drop of scope.dump, each further drop: what the title says, and whether the
+// picture is a new one. A drop that gives none keeps the picture and says why.
+TEST_F(ShellFeedback, TitleNamesTheFileShownAndWhyADropGaveNoPicture) {
+    const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0};
+    testsupport::DumpWriter wrong;
+    wrong.pair(0x02, 0x00).pair(0x04, 0x00).endOfPass();
+    const std::vector<std::uint8_t> wrongOpening = testsupport::answerFile(wrong.bytes, "CH1");
+    const TitleCase cases[] = {
+        {"a second good file",
+         [](auto& f) {
+             return std::vector<fs::path>{f.write("zwei.dump", shelltest::minimalAnswer())};
+         },
+         "Velumar – zwei.dump", true},
+        {"an empty file", [](auto& f) { return std::vector<fs::path>{f.write("leer.dump", {})}; },
+         "Velumar – scope.dump – leer.dump: leere Datei", false},
+        {"a PNG picture",
+         [&png](auto& f) { return std::vector<fs::path>{f.write("bild.png", png)}; },
+         "Velumar – scope.dump – bild.png: PNG-Bild, keine Antwortdatei", false},
+        {"a missing file", [](auto& f) { return std::vector<fs::path>{f.path / "weg.dump"}; },
+         "Velumar – scope.dump – weg.dump: nicht gefunden", false},
+        {"a folder",
+         [](auto& f) {
+             fs::create_directory(f.path / "Ordner");
+             return std::vector<fs::path>{f.path / "Ordner"};
+         },
+         "Velumar – scope.dump – Ordner: ein Ordner, keine Datei", false},
+        {"two files",
+         [](auto& f) {
+             return std::vector<fs::path>{f.write("a.dump", shelltest::minimalAnswer()),
+                                          f.write("b.dump", shelltest::minimalAnswer())};
+         },
+         "Velumar – scope.dump – mehrere Dateien – nur eine auf einmal", false},
+        {"a list with another opening",
+         [&wrongOpening](auto& f) {
+             return std::vector<fs::path>{f.write("odd.dump", wrongOpening)};
+         },
+         "Velumar – odd.dump – falscher Listenanfang", true},
+    };
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::reset();
+        ASSERT_TRUE(shell::startUp());
+        EXPECT_EQ(state().title, "Velumar");
+        headless::dropFiles({good()});
+        ASSERT_EQ(state().title, "Velumar – scope.dump");
+        const screen::ScreenImage before = state().picture;
+        headless::dropFiles(c.drop(folder));
+        EXPECT_EQ(state().title, c.title);
+        EXPECT_EQ(state().pictureShows, c.pictureChanges ? 2 : 1);
+        EXPECT_EQ(state().shown, Shown::Picture);
+        if (!c.pictureChanges) {
+            EXPECT_TRUE(samePixels(state().picture, before));
+        }
+        shell::shutDown();
+    }
+}
+
+TEST_F(ShellFeedback, DropThatGivesNoPictureRightAfterStartNamesOnlyWhy) {
+    headless::dropFiles({folder.write("leer.dump", {})});
+    EXPECT_EQ(state().title, "Velumar – leer.dump: leere Datei");
+    EXPECT_EQ(state().shown, Shown::Preview);
+}
+
+TEST_F(ShellFeedback, SizeChangeShowsTheGraticuleAndTheTitleForgetsTheFile) {
+    headless::dropFiles({good()});
+    headless::chooseMenuItem(1);
+    EXPECT_EQ(state().title, "Velumar");
+}
+
+// "Bild kopieren" copies the picture shown now, whatever the clipboard option says; the key
+// works without the menu.
+TEST_F(ShellFeedback, CopyNowCopiesThePictureShownWhateverTheOption) {
+    headless::dropFiles({good()});
+    const screen::ScreenImage shown = state().picture;
+    headless::chooseMenuItem(5);  // the clipboard option off
+    headless::putClipboardText("another program");
+    headless::pressShortcut(platform::Shortcut::CtrlC);
+    ASSERT_TRUE(state().clipboardPicture);
+    EXPECT_TRUE(samePixels(*state().clipboardPicture, shown));
+    EXPECT_EQ(state().title, "Velumar – scope.dump – Bild kopiert");
+
+    headless::putClipboardText("another program");
+    headless::chooseMenuItem(7);
+    ASSERT_TRUE(state().clipboardPicture);
+    EXPECT_TRUE(samePixels(*state().clipboardPicture, shown));
+}
+
+TEST_F(ShellFeedback, CopyNowWithoutAPictureOrWithABusyClipboardSaysSo) {
+    headless::pressShortcut(platform::Shortcut::CtrlC);
+    EXPECT_EQ(*state().clipboardText, kCommand);
+    EXPECT_EQ(state().title, "Velumar – kein Bild zum Kopieren");
+
+    headless::dropFiles({good()});
+    headless::chooseMenuItem(2);  // the empty graticule: no picture shown now
+    headless::putClipboardText("another program");
+    headless::pressShortcut(platform::Shortcut::CtrlC);
+    EXPECT_EQ(*state().clipboardText, "another program");
+    EXPECT_EQ(state().title, "Velumar – kein Bild zum Kopieren");
+
+    headless::dropFiles({good()});
+    headless::setClipboardAvailable(false);
+    headless::pressShortcut(platform::Shortcut::CtrlC);
+    EXPECT_EQ(state().title, "Velumar – scope.dump – Zwischenablage belegt, nicht kopiert");
+}
+
+class ShellProgram : public testing::Test {
+  protected:
+    void SetUp() override { headless::reset(); }
+    testsupport::ScratchFolder folder;
+};
+
+TEST_F(ShellProgram, HelpVersionAndUsageErrorsPrintAndOpenNoWindow) {
+    EXPECT_EQ(shell::runApplication("velumar-gui", {"--help"}), 0);
+    EXPECT_EQ(state().terminalOut, shell::helpText("velumar-gui"));
+    EXPECT_FALSE(state().started);
+
+    headless::reset();
+    EXPECT_EQ(shell::runApplication("velumar-gui", {"--version"}), 0);
+    EXPECT_EQ(state().terminalOut, shell::versionText("velumar-gui"));
+    EXPECT_FALSE(state().started);
+
+    headless::reset();
+    EXPECT_EQ(shell::runApplication("velumar-gui", {"--colour"}), 2);
+    EXPECT_EQ(state().terminalErr, "velumar-gui: unknown option '--colour'; see --help\n");
+    EXPECT_TRUE(state().terminalOut.empty());
+    EXPECT_FALSE(state().started);
+}
+
+TEST_F(ShellProgram, NoDisplaySaysSoAndExitsWithOne) {
+    headless::setPlatformProblem("no display could be reached: DISPLAY is not set");
+    EXPECT_EQ(shell::runApplication("velumar-gui", {}), 1);
+    EXPECT_EQ(state().terminalErr,
+              "velumar-gui: no display could be reached: DISPLAY is not set\n");
+    EXPECT_FALSE(state().windowOpen);
+}
+
+TEST_F(ShellProgram, FileArgumentShowsAtStartAsIfDropped) {
+    const fs::path file = folder.write("scope.dump", shelltest::minimalAnswer());
+    headless::post([] { headless::requestClose(); });
+    // The loop ends at the close request; what the window showed is kept by the platform's
+    // record until the next start.
+    EXPECT_EQ(shell::runApplication("velumar-gui", {file}), 0);
+    EXPECT_EQ(state().pictureShows, 1);
+    EXPECT_TRUE(samePixels(state().picture, expectedPicture(shelltest::minimalAnswer(), {})));
+    EXPECT_TRUE(state().clipboardPicture);
+    EXPECT_EQ(state().titles.back(), "Velumar – scope.dump");
+}
+
+TEST_F(ShellProgram, SeveralFileArgumentsShowNothingAndSayWhy) {
+    const fs::path a = folder.write("a.dump", shelltest::minimalAnswer());
+    const fs::path b = folder.write("b.dump", shelltest::minimalAnswer());
+    headless::post([] { headless::requestClose(); });
+    EXPECT_EQ(shell::runApplication("velumar-gui", {a, b}), 0);
+    EXPECT_EQ(state().pictureShows, 0);
+    EXPECT_EQ(state().titles.back(), "Velumar – mehrere Dateien – nur eine auf einmal");
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ winpath() { local p="${1//\//\\}"; printf 'Z:%s' "$p"; }
 helper() { timeout 60 wine "$wintest" "$@" 2>>"$work/wintest.log" | tr -d '\r'; }
 value() { sed -n "s/^$1=//p" <<<"$2" | head -n 1; }
 
-start_velumar() {
-  wine "$velumar" >>"$work/velumar.log" 2>&1 &
+start_velumar() {  # start_velumar [ARGUMENT...]
+  wine "$velumar" "$@" >>"$work/velumar.log" 2>&1 &
   app_pid=$!
   local found
   found=$(helper wait-window 60)
@@ -114,21 +114,23 @@ colour_count() {
   convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
-checked_items() {  # checked_items MENU_PNG: the item numbers whose check column is marked
+checked_items() {  # checked_items MENU_PNG: the menu rows whose check column is marked
   local h
   h=$(identify -format '%h' "$1")
   convert "$1" -crop "20x${h}+0+0" +repage -colorspace gray -threshold 50% -negate txt:- |
     awk -F'[,: ]+' -v h="$h" '
       NR > 1 && /#FFFFFF/ { dark[$2] = 1 }
       END {
-        # Six items of equal height, a separator of 9 rows after the third, a 3-row border.
-        pitch = (h - 6 - 9) / 6
+        # Seven items of equal height, a separator of 9 rows after the third and the sixth,
+        # a 3-row border.
+        pitch = (h - 6 - 2 * 9) / 7
         out = ""
         for (y = 0; y < h; y++) {
           if (!(y in dark) || (y - 1) in dark) continue
           end = y; while ((end + 1) in dark) end++
           centre = (y + end) / 2 - 3
           if (centre > 3 * pitch) centre -= 9
+          if (centre > 6 * pitch) centre -= 9
           item = int(centre / pitch)
           out = out (out == "" ? "" : ",") item
         }
@@ -165,6 +167,7 @@ check "image area is a static control" "$(value child_class "$info")" Static
 check "image area at the inner corner" "$(value child_x "$info"),$(value child_y "$info")" 0,0
 check "image area size" "$(value child_w "$info")x$(value child_h "$info")" 1024x1024
 check "logical DPI" "$(value dpi_x "$info"),$(value dpi_y "$info")" 96,96
+check "title at start" "$(value title "$info")" "Velumar"
 cx=$(value client_x "$info")
 cy=$(value client_y "$info")
 
@@ -210,12 +213,45 @@ check "text drag refused" "$(value effect "$out")" 0
 check "text drag pointer shows refusal" "$(value feedback "$out")" 0
 out=$(helper drop $((cx + 200)) $((cy + 200)) "$(winpath "$fixture")" "$(winpath "$fixture")")
 check "two files: drop offered copy" "$(value effect "$out")" 1
+check "two files: the title says why nothing changed" "$(value title "$(helper find)")" \
+  "Velumar – Oszi-Bild.txt – mehrere Dateien – nur eine auf einmal"
 helper clip "$(winpath "$work/after.dib")" >/dev/null
 if cmp -s "$work/after.dib" "$work/expected.dib"; then
   pass "text drag and two-file drop left the clipboard alone"
 else
   fail "text drag or two-file drop changed the clipboard"
 fi
+
+: >"$work/leer.dump"
+out=$(helper drop $((cx + 200)) $((cy + 200)) "$(winpath "$work/leer.dump")")
+check "empty file: drop offered copy" "$(value effect "$out")" 1
+check "empty file: the title says why" "$(value title "$(helper find)")" \
+  "Velumar – Oszi-Bild.txt – leer.dump: leere Datei"
+screenshot "$work/after-empty.png" "$cx" "$cy" 1024 1024
+check "empty file: the picture stays" "$(compare -metric AE "$work/after-empty.png" "$work/expected.bmp" null: 2>&1)" 0
+
+# Ctrl+C copies the picture shown, whatever the clipboard holds meanwhile.
+printf 'another program' | timeout 10 xclip -selection clipboard -i
+check "another program took the clipboard" "$(value text "$(helper clip)")" "another program"
+xdotool mousemove $((cx + 500)) $((cy + 500)) click 1
+xdotool key ctrl+c
+helper clip "$(winpath "$work/copied.dib")" >/dev/null
+if cmp -s "$work/copied.dib" "$work/expected.dib"; then
+  pass "Ctrl+C copied the picture shown"
+else
+  fail "Ctrl+C did not copy the picture shown"
+fi
+check "Ctrl+C: the title" "$(value title "$(helper find)")" "Velumar – Oszi-Bild.txt – Bild kopiert"
+
+# A right double click picks no item: the size stays, the menu is dismissed with Escape.
+xdotool mousemove $((cx + 400)) $((cy + 400)) click --repeat 2 --delay 80 3
+helper menu 5 >/dev/null
+xdotool key Escape
+helper nomenu 10 >/dev/null
+info=$(helper find)
+check "right double click: size unchanged" "$(value client_w "$info")x$(value client_h "$info")" 1024x1024
+screenshot "$work/after-double.png" "$cx" "$cy" 1024 1024
+check "right double click: picture unchanged" "$(compare -metric AE "$work/after-double.png" "$work/expected.bmp" null: 2>&1)" 0
 
 # --- right click and menu -------------------------------------------------------------------
 
@@ -253,6 +289,28 @@ info=$(helper find)
 check "dismissing changed nothing" "$(value client_w "$info")x$(value client_h "$info")" 512x512
 
 stop_velumar "96 DPI"
+
+# --- a file named on the command line, as "Open with" and a drop on the icon hand it over ---
+
+start_velumar "$(winpath "$fixture")"
+info=$(helper find)
+check "file argument: title" "$(value title "$info")" "Velumar – Oszi-Bild.txt"
+screenshot "$work/argument.png" "$(value client_x "$info")" "$(value client_y "$info")" 1024 1024
+check "file argument: picture shown" "$(compare -metric AE "$work/argument.png" "$work/expected.bmp" null: 2>&1)" 0
+helper clip "$(winpath "$work/argument.dib")" >/dev/null
+if cmp -s "$work/argument.dib" "$work/expected.dib"; then
+  pass "file argument: picture on the clipboard"
+else
+  fail "file argument: the clipboard does not hold the picture"
+fi
+stop_velumar "file argument"
+
+version=$(timeout 60 wine "$velumar" --version 2>&1 | tr -d '\r')
+case "$version" in
+  "Velumar.exe 0."*) pass "--version prints the version ($version)" ;;
+  *) fail "--version printed '$version'" ;;
+esac
+
 
 # --- 125, 150 and 200 % ---------------------------------------------------------------------
 

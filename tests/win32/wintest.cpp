@@ -2,8 +2,9 @@
 // for the end-to-end test. The product has no test hooks; everything here goes through what
 // any other program could do: find the window, read the clipboard, drag data onto it, close it.
 //
-//   wintest find                  the window, its inner area, the image area and the logical DPI
-//   wintest wait-window SECONDS   waits until the window "Velumar" is visible
+//   wintest find                  the window, its title, its inner area, the image area and the
+//                                 logical DPI
+//   wintest wait-window SECONDS   waits until Velumar's window is visible
 //   wintest clip [DIBFILE]        the clipboard's formats, its text, and its CF_DIB (saved)
 //   wintest drop X Y PATH...      a real OLE drag of a file list, dropped at screen point X, Y
 //   wintest droptext X Y TEXT     the same with a text-only data object
@@ -42,7 +43,8 @@
 
 namespace {
 
-constexpr wchar_t kTitle[] = L"Velumar";
+// The window's class: its title changes with the file shown.
+constexpr wchar_t kWindowClass[] = L"VelumarWindow";
 
 std::string narrow(const std::wstring& wide) {
     if (wide.empty()) return {};
@@ -68,7 +70,7 @@ bool pollFor(double seconds, Check check) {
     }
 }
 
-HWND findVelumar() { return FindWindowW(nullptr, kTitle); }
+HWND findVelumar() { return FindWindowW(kWindowClass, nullptr); }
 
 bool writeFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
     std::ofstream out(path, std::ios::binary);
@@ -85,6 +87,9 @@ int find() {
         return 1;
     }
     say("found", 1);
+    wchar_t title[256] = {};
+    GetWindowTextW(window, title, 256);
+    say("title", narrow(title));
     RECT outer{};
     GetWindowRect(window, &outer);
     say("window_x", outer.left);

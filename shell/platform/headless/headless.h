@@ -47,6 +47,7 @@ struct HeadlessState {
     // Set by the test before start-up.
     std::int32_t dpiX = 96;
     std::int32_t dpiY = 96;
+    std::string platformProblem;  // not empty: the platform cannot start, and says this
     bool windowCanOpen = true;
     bool clipboardAvailable = true;                    // false: another program holds it
     platform::PixelSize largestInnerArea{1915, 1045};  // a 1920 x 1080 screen less its frame
@@ -93,6 +94,8 @@ struct HeadlessState {
     std::int32_t copiedBeforeShown = 0;
 
     std::vector<TextCall> texts;
+    std::string terminalOut;  // what went to the terminal, as it would be printed
+    std::string terminalErr;
 
     platform::Handlers handlers;
     std::int32_t pointerX = 0;  // screen pixels
@@ -107,6 +110,7 @@ void reset();
 const HeadlessState& state();
 void setDpi(std::int32_t x, std::int32_t y);
 void setWindowCanOpen(bool canOpen);
+void setPlatformProblem(std::string problem);
 void setClipboardAvailable(bool available);
 void setLargestInnerArea(platform::PixelSize size);
 // What another program put on the clipboard.

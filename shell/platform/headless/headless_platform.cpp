@@ -83,6 +83,7 @@ void setDpi(std::int32_t x, std::int32_t y) {
 }
 
 void setWindowCanOpen(bool canOpen) { s.windowCanOpen = canOpen; }
+void setPlatformProblem(std::string problem) { s.platformProblem = std::move(problem); }
 void setClipboardAvailable(bool available) { s.clipboardAvailable = available; }
 void setLargestInnerArea(platform::PixelSize size) { s.largestInnerArea = size; }
 
@@ -135,11 +136,16 @@ namespace platform {
 
 using headless::s;
 
-bool startPlatform() {
+std::string startPlatform() {
+    if (!s.platformProblem.empty()) return s.platformProblem;
     s.started = true;
     s.dpiAtStartX = s.dpiX;
     s.dpiAtStartY = s.dpiY;
-    return true;
+    return "";
+}
+
+void writeToTerminal(std::string_view utf8, bool isError) {
+    (isError ? s.terminalErr : s.terminalOut) += utf8;
 }
 
 void stopPlatform() {
@@ -224,7 +230,7 @@ void openContextMenuAtPointer() {
     s.menuY = s.pointerY - 1;
     s.checksAtOpening.clear();
     for (const headless::MenuEntry& entry : s.menu)
-        if (!entry.separator) s.checksAtOpening.push_back(entry.checked);
+        if (!entry.separator && entry.checkable) s.checksAtOpening.push_back(entry.checked);
 }
 
 void acceptFileDrops() { s.acceptsFiles = true; }

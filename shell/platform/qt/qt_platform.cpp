@@ -38,10 +38,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <numbers>
 
 #include "shell/platform/platform.h"
+#include "shell/platform/qt/x_display.h"
 
 namespace {
 
@@ -121,11 +123,23 @@ void chooseItem(int number) {
     if (s.handlers.menuChosen != nullptr) s.handlers.menuChosen(number);
 }
 
-// Without a display Qt ends the process with an error of its own; the program instead ends
-// quietly, like any other start that cannot open its window.
-bool displayReachable() {
-    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
-           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+// Qt aborts the process when its platform cannot reach a display, with a message about
+// reinstalling; so the X display is tried here first and the program says what is wrong.
+// "" when Qt may go ahead: a platform without a display (offscreen) was asked for, a Wayland
+// display is named, or the X display answers.
+std::string displayProblem() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+        return "";
+    const QByteArray x = qgetenv("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (x.isEmpty()) {
+        if (wayland) return "";
+        return "no display could be reached: DISPLAY is not set";
+    }
+    if (wayland && !platform.startsWith("xcb")) return "";
+    if (xDisplayAnswers()) return "";
+    return "no display could be reached at DISPLAY=" + x.toStdString();
 }
 
 // An oscilloscope screen: dark glass, a grid, one yellow trace.
@@ -290,17 +304,23 @@ QClipboard* clipboard() { return QGuiApplication::clipboard(); }
 
 namespace platform {
 
-bool startPlatform() {
+std::string startPlatform() {
     if (QCoreApplication::instance() == nullptr) {
-        if (!displayReachable()) return false;
+        if (std::string problem = displayProblem(); !problem.empty()) return problem;
         s.ownApplication = new QApplication(applicationArgc, applicationArgv);
     }
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return false;
+    if (screen == nullptr) return "no display could be reached: the display has no screen";
     // Qt scales its units by the device pixel ratio; sizes from the shell are divided by it.
     s.pixelRatio = screen->devicePixelRatio();
     QApplication::setWindowIcon(applicationIcon());
-    return true;
+    return "";
+}
+
+void writeToTerminal(std::string_view utf8, bool isError) {
+    std::FILE* stream = isError ? stderr : stdout;
+    std::fwrite(utf8.data(), 1, utf8.size(), stream);
+    std::fflush(stream);
 }
 
 void stopPlatform() {

@@ -279,10 +279,10 @@ void showBitmap(Bitmap bitmap) {
 
 // --- Start and stop ------------------------------------------------------------------------
 
-bool startPlatform() {
+std::string startPlatform() {
     state.instance = GetModuleHandleW(nullptr);
     // Drag and drop needs OLE on this (single-threaded apartment) thread.
-    if (FAILED(OleInitialize(nullptr))) return false;
+    if (FAILED(OleInitialize(nullptr))) return "OLE, which drag and drop needs, could not start";
     state.oleStarted = true;
 
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
@@ -295,7 +295,30 @@ bool startPlatform() {
     }
     if (state.dpiX <= 0) state.dpiX = 96;
     if (state.dpiY <= 0) state.dpiY = 96;
-    return true;
+    return "";
+}
+
+// A program of the Windows subsystem has no console of its own: the text goes to where its
+// output was redirected, else to the console it was started from, else into a message box.
+void writeToTerminal(std::string_view utf8, bool isError) {
+    const DWORD which = isError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+    HANDLE out = GetStdHandle(which);
+    if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS))
+        out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                          nullptr);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) {
+        MessageBoxW(nullptr, widen(utf8).c_str(), L"Velumar",
+                    MB_OK | (isError ? MB_ICONERROR : MB_ICONINFORMATION));
+        return;
+    }
+    DWORD mode = 0;
+    DWORD written = 0;
+    if (GetConsoleMode(out, &mode)) {
+        const std::wstring text = widen(utf8);
+        WriteConsoleW(out, text.c_str(), static_cast<DWORD>(text.size()), &written, nullptr);
+    } else {
+        WriteFile(out, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+    }
 }
 
 void stopPlatform() {

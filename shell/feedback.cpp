@@ -1,0 +1,59 @@
+#include "shell/feedback.h"
+
+#include <system_error>
+
+namespace shell {
+
+namespace {
+
+constexpr std::string_view kSeparator = " – ";
+
+}  // namespace
+
+std::string windowTitle(std::string_view shown, std::string_view note) {
+    std::string title(kProgramTitle);
+    if (!shown.empty()) (title += kSeparator) += shown;
+    if (!note.empty()) (title += kSeparator) += note;
+    return title;
+}
+
+std::string shownName(const std::filesystem::path& path) {
+    const std::u8string name = path.filename().u8string();
+    return std::string(name.begin(), name.end());
+}
+
+std::string unreadableText(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::string name = shownName(path) + ": ";
+    if (!std::filesystem::exists(path, error)) return name + "nicht gefunden";
+    if (std::filesystem::is_directory(path, error)) return name + "ein Ordner, keine Datei";
+    if (!std::filesystem::is_regular_file(path, error)) return name + "keine gewöhnliche Datei";
+    const std::uintmax_t length = std::filesystem::file_size(path, error);
+    if (!error && length > static_cast<std::uintmax_t>(kMaxAnswerFileLength))
+        return name + "zu groß für eine Antwortdatei";
+    return name + "nicht lesbar";
+}
+
+std::string answerText(AnswerStatus status) {
+    switch (status) {
+        case AnswerStatus::Rendered:
+            return "";
+        case AnswerStatus::WrongOpening:
+            return "nur das Raster: die Liste beginnt nicht wie erwartet";
+        case AnswerStatus::Empty:
+            return "eine leere Datei";
+        case AnswerStatus::TooLarge:
+            return "zu groß für eine Antwortdatei";
+        case AnswerStatus::NoHeader:
+            return "keine Antwortdatei";
+        case AnswerStatus::BlockLengthZero:
+            return "leere Bildliste";
+        case AnswerStatus::BlockTooLong:
+            return "abgeschnitten";
+        case AnswerStatus::NoCanvas:
+            return "zu wenig Speicher für das Bild";
+    }
+    return "keine Antwortdatei";
+}
+
+}  // namespace shell

@@ -1,0 +1,36 @@
+// What the window title says: the program, the file shown, and after an action that failed or
+// needed a warning, why, in a few German words like the rest of the window.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "shell/answer_file.h"
+
+namespace shell {
+
+inline constexpr std::string_view kProgramTitle = "Velumar";
+
+// "Velumar", "Velumar – scope.dump", "Velumar – scope.dump – Bild kopiert",
+// "Velumar – leer.dump: eine leere Datei"; the parts left out when empty.
+std::string windowTitle(std::string_view shown, std::string_view note);
+
+// The name a file is shown by: its last component, as UTF-8.
+std::string shownName(const std::filesystem::path& path);
+
+// Why a file named in a drop could not be read: missing, a folder, too large, unreadable.
+std::string unreadableText(const std::filesystem::path& path);
+
+// Why an answer file gave no picture, or (WrongOpening) what its picture lacks; empty for a
+// picture as the instrument showed it.
+std::string answerText(AnswerStatus status);
+
+// The notes of the window's own actions.
+inline constexpr std::string_view kSeveralFiles = "mehrere Dateien – nur eine auf einmal";
+inline constexpr std::string_view kCopied = "Bild kopiert";
+inline constexpr std::string_view kClipboardBusy = "Zwischenablage belegt, nicht kopiert";
+inline constexpr std::string_view kNothingToCopy = "kein Bild zum Kopieren";
+inline constexpr std::string_view kNothingToSave = "kein Bild zum Speichern";
+
+}  // namespace shell

@@ -1,0 +1,59 @@
+#include "shell/launch.h"
+
+#include "version.h"
+
+namespace shell {
+
+namespace {
+
+bool isOption(const std::filesystem::path& argument) {
+    const std::filesystem::path::string_type& text = argument.native();
+    return text.size() > 1 && text[0] == '-';
+}
+
+std::string utf8Of(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+}  // namespace
+
+Launch parseLaunch(const std::vector<std::filesystem::path>& arguments) {
+    Launch launch;
+    bool optionsEnded = false;
+    for (const std::filesystem::path& argument : arguments) {
+        if (!optionsEnded && isOption(argument)) {
+            if (argument == "--") {
+                optionsEnded = true;
+            } else if (argument == "-h" || argument == "--help") {
+                return Launch{LaunchAction::PrintHelp, {}, {}};
+            } else if (argument == "--version") {
+                return Launch{LaunchAction::PrintVersion, {}, {}};
+            } else {
+                return Launch{LaunchAction::UsageError,
+                              {},
+                              "unknown option '" + utf8Of(argument) + "'; see --help"};
+            }
+            continue;
+        }
+        launch.files.push_back(argument);
+    }
+    return launch;
+}
+
+std::string helpText(std::string_view program) {
+    const std::string name(program);
+    return "Usage: " + name +
+           " [FILE]\n"
+           "Shows the screen of a Hameg oscilloscope from its display dump: drop an answer file\n"
+           "on the window, or name it here. A right click on the picture opens the options.\n"
+           "\n"
+           "  -h, --help     print this help and exit\n"
+           "      --version  print the version and exit\n";
+}
+
+std::string versionText(std::string_view program) {
+    return std::string(program) + " " + std::string(velumar::kVersionText) + "\n";
+}
+
+}  // namespace shell
