@@ -99,58 +99,77 @@ constexpr std::array<UndoStep, 3> kUndos{{
 
 }  // namespace
 
+// Each undo first checks, without a copy, that the damage can have written these bytes and
+// changed something, so that a large file that is not damaged that way costs no memory.
+
 std::optional<ByteVector> withoutAddedCarriageReturns(Bytes file) {
-    ByteVector restored;
-    restored.reserve(file.size());
-    bool changed = false;
+    std::size_t lineFeeds = 0;
     for (std::size_t i = 0; i < file.size(); ++i) {
-        if (file[i] == kLineFeed) {
-            if (restored.empty() || restored.back() != kCarriageReturn) return std::nullopt;
-            restored.back() = kLineFeed;
-            changed = true;
-        } else {
-            restored.push_back(file[i]);
-        }
+        if (file[i] != kLineFeed) continue;
+        if (i == 0 || file[i - 1] != kCarriageReturn) return std::nullopt;
+        ++lineFeeds;
     }
-    if (!changed) return std::nullopt;
+    if (lineFeeds == 0) return std::nullopt;
+    ByteVector restored;
+    restored.reserve(file.size() - lineFeeds);
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        if (file[i] == kCarriageReturn && i + 1 < file.size() && file[i + 1] == kLineFeed) continue;
+        restored.push_back(file[i]);
+    }
     return restored;
 }
 
 std::optional<ByteVector> withFFUndoubled(Bytes file) {
-    ByteVector restored;
-    restored.reserve(file.size());
-    bool changed = false;
+    std::size_t pairs = 0;
     for (std::size_t i = 0; i < file.size(); ++i) {
-        restored.push_back(file[i]);
         if (file[i] != kFF) continue;
         if (i + 1 >= file.size() || file[i + 1] != kFF) return std::nullopt;
         ++i;
-        changed = true;
+        ++pairs;
     }
-    if (!changed) return std::nullopt;
+    if (pairs == 0) return std::nullopt;
+    ByteVector restored;
+    restored.reserve(file.size() - pairs);
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        restored.push_back(file[i]);
+        if (file[i] == kFF) ++i;
+    }
     return restored;
 }
 
+namespace {
+
+// The byte a Latin-1 character written as UTF-8 at i stood for, or nothing.
+std::optional<std::uint8_t> latin1At(Bytes file, std::size_t i) {
+    const std::uint8_t lead = file[i];
+    if (lead != kUtf8LeadLow && lead != kUtf8LeadHigh) return std::nullopt;
+    if (i + 1 >= file.size()) return std::nullopt;
+    const std::uint8_t next = file[i + 1];
+    if (next < kTopBit || next > kUtf8ContinuationLast) return std::nullopt;
+    return lead == kUtf8LeadLow ? next : static_cast<std::uint8_t>(next + kUtf8HighOffset);
+}
+
+}  // namespace
+
 std::optional<ByteVector> fromUtf8ToLatin1(Bytes file) {
-    ByteVector restored;
-    restored.reserve(file.size());
-    bool changed = false;
+    std::size_t encoded = 0;
     for (std::size_t i = 0; i < file.size(); ++i) {
-        const std::uint8_t byte = file[i];
-        if (byte < kTopBit) {
-            restored.push_back(byte);
-            continue;
-        }
-        if (byte != kUtf8LeadLow && byte != kUtf8LeadHigh) return std::nullopt;
-        if (i + 1 >= file.size()) return std::nullopt;
-        const std::uint8_t next = file[i + 1];
-        if (next < kTopBit || next > kUtf8ContinuationLast) return std::nullopt;
-        restored.push_back(
-            byte == kUtf8LeadLow ? next : static_cast<std::uint8_t>(next + kUtf8HighOffset));
+        if (file[i] < kTopBit) continue;
+        if (!latin1At(file, i)) return std::nullopt;
         ++i;
-        changed = true;
+        ++encoded;
     }
-    if (!changed) return std::nullopt;
+    if (encoded == 0) return std::nullopt;
+    ByteVector restored;
+    restored.reserve(file.size() - encoded);
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        if (file[i] < kTopBit) {
+            restored.push_back(file[i]);
+        } else {
+            restored.push_back(*latin1At(file, i));
+            ++i;
+        }
+    }
     return restored;
 }
 
