@@ -1,6 +1,7 @@
-// Writes the seed corpora of the three fuzz targets into a folder:
+// Writes the seed corpora of the four fuzz targets into a folder:
 //   OUT/answer/   answer files built pair by pair, one per record kind and stream command,
 //                 each under a few view options, plus every sample file given on the line
+//   OUT/diagnosis/ the same files, and each as a terminal program or a channel changes it
 //   OUT/header/   block headers, whole and broken
 //   OUT/catalog/  catalog texts
 // Usage: velumar_fuzz_seeds OUT [sample.dump ...]
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "fuzz/answer_input.h"
+#include "tests/support/damage.h"
 #include "tests/support/dot_text.h"
 #include "tests/support/dump_writer.h"
 
@@ -232,6 +234,24 @@ void writeAnswerSeed(const fs::path& folder, const std::string& name, const Byte
     }
 }
 
+// The file as it is and as each terminal program or channel would have changed it.
+void writeDiagnosisSeeds(const fs::path& folder, const std::string& name, const Bytes& file) {
+    using namespace testsupport;
+    const std::pair<const char*, Bytes> variants[] = {
+        {"sound", file},
+        {"text-mode", addCarriageReturns(file)},
+        {"telnet", doubleFF(file)},
+        {"utf8", latin1AsUtf8(file)},
+        {"echo", withPrefix(":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?\r\n", file)},
+        {"no-lead", file.size() >= 2 ? withoutLead(file) : file},
+        {"lf-only", stripCarriageReturns(file)},
+        {"no-zeros", dropZeros(file)},
+        {"seven-bit", clearTopBit(file)},
+        {"cut", firstBytes(file, file.size() / 2)},
+    };
+    for (const auto& [kind, bytes] : variants) writeFile(folder / (name + "-" + kind), bytes);
+}
+
 void writeHeaderSeeds(const fs::path& folder) {
     // The header fuzzer's two leading bytes: offset 2 (0x00) and size equal to the buffer (0x08).
     const std::vector<std::pair<std::string, std::string>> headers{
@@ -277,15 +297,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path out = argv[1];
-    for (const char* folder : {"answer", "header", "catalog"}) fs::create_directories(out / folder);
+    for (const char* folder : {"answer", "diagnosis", "header", "catalog"})
+        fs::create_directories(out / folder);
 
-    for (const Fixture& fixture : fixtures())
-        writeAnswerSeed(out / "answer", fixture.name,
-                        testsupport::answerFile(fixture.list, fixture.catalog));
+    for (const Fixture& fixture : fixtures()) {
+        const Bytes file = testsupport::answerFile(fixture.list, fixture.catalog);
+        writeAnswerSeed(out / "answer", fixture.name, file);
+        writeDiagnosisSeeds(out / "diagnosis", fixture.name, file);
+    }
     for (int i = 2; i < argc; ++i) {
         const fs::path sample = argv[i];
         const Bytes file = readFile(sample);
         writeAnswerSeed(out / "answer", "sample-" + sample.stem().string(), file);
+        writeDiagnosisSeeds(out / "diagnosis", "sample-" + sample.stem().string(), file);
         // The end of a sample holds its catalog.
         const std::size_t tail = std::min<std::size_t>(file.size(), 96);
         writeCatalogSeed(out / "catalog", "sample-" + sample.stem().string(),
