@@ -16,6 +16,8 @@ constexpr std::string_view kAnswerExtension = ".dump";
 // A word this many edits from a command's name is taken for a typo of it.
 constexpr std::size_t kTypoDistance = 2;
 constexpr std::string_view kSubcommandRender = "render";
+// The word other programs take for a command that prints the help.
+constexpr std::string_view kHelpWord = "help";
 
 // CLI11's own words, from which the pieces are taken to say the same in plain words.
 constexpr std::string_view kNotExpectedOne = "The following argument was not expected: ";
@@ -214,6 +216,13 @@ std::optional<std::string> subcommandProblem(const CLI::App& program,
     if (std::any_of(arguments.begin(), arguments.end(),
                     [&program](const std::string& a) { return isProgramOption(program, a); })) {
         return std::nullopt;
+    }
+    if (arguments.front() == kHelpWord) {
+        const bool forCommand = arguments.size() > 1 &&
+                                std::find(names.begin(), names.end(), arguments[1]) != names.end();
+        const std::string line =
+            program.get_name() + (forCommand ? " " + arguments[1] : std::string()) + " --help";
+        return "'help' is not a command; did you mean '" + line + "'?";
     }
     const auto named =
         std::find_first_of(arguments.begin(), arguments.end(), names.begin(), names.end());

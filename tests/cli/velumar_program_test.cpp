@@ -521,6 +521,11 @@ TEST(VelumarProgram, TellsWhatIsWrongWithTheCommandLine) {
         {"convert 'my scope.dump'",
          "velumar: 'convert' is not a command; did you mean 'velumar render \"my scope.dump\"'?\n" +
              std::string(kProgramHelp)},
+        {"help", "velumar: 'help' is not a command; did you mean 'velumar --help'?\n" +
+                     std::string(kProgramHelp)},
+        {"help render",
+         "velumar: 'help' is not a command; did you mean 'velumar render --help'?\n" +
+             std::string(kProgramHelp)},
         {"rendr a.dump",
          "velumar: 'rendr' is not a command; did you mean 'velumar render a.dump'?\n" +
              std::string(kProgramHelp)},
