@@ -204,6 +204,9 @@ int parseErrorExit(CLI::App& program, const CLI::ParseError& error) {
 void setUpProgram(CLI::App& program, std::string_view version) {
     program.set_version_flag("--version", "velumar " + std::string(version));
     program.require_subcommand(1);
+    // The parser takes "/x" for an option on Windows; the options are the same everywhere, and
+    // a path such as /data/scope.dump stays a path.
+    program.allow_windows_style_options(false);
     program.failure_message([](const CLI::App* app, const CLI::Error& error) {
         return usageText(commandBeingParsed(*app), plainProblem(error));
     });

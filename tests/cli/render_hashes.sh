@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Renders every sample answer file with the program and compares each picture's SHA-256 with
+# the checked-in list. The Linux and the Windows build are both held to it, so the two give the
+# same bytes; when the renderer or the encoder changes on purpose, the Linux run prints the new
+# list to put in place.
+#
+#   render_hashes.sh SAMPLES_DIR HASH_FILE WORK_DIR PROGRAM [RUNNER...]
+#
+# RUNNER (wine) goes before the program. The pictures are named relative to WORK_DIR, which
+# also gets a copy of one sample under a name outside ASCII, rendered to a name outside ASCII.
+set -euo pipefail
+absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+samples="$(absolute "$1")" hashes="$(absolute "$2")" work="$(absolute "$3")" program="$(absolute "$4")"
+shift 4
+runner=("$@")
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+for sample in "$samples"/*.dump; do
+  name="$(basename "$sample" .dump)"
+  cp "$sample" "$name.dump"
+  "${runner[@]}" "$program" render "$name.dump" -o "$name.png"
+done
+
+status=0
+if ! sha256sum --quiet -c "$hashes"; then
+  echo "render_hashes: pictures differ from $hashes; the list for what this build renders:" >&2
+  sha256sum ./*.png | sed 's# \./# #' >&2
+  status=1
+fi
+
+# Names in other scripts reach the file system whole, in and out.
+cp "$samples/two_channel.dump" "Messung Kanal ä ö ü ß.dump"
+"${runner[@]}" "$program" render "Messung Kanal ä ö ü ß.dump" -o "Bild €.png"
+if ! cmp -s "Bild €.png" two_channel.png; then
+  echo "render_hashes: the picture of a file named outside ASCII is missing or differs" >&2
+  ls >&2
+  status=1
+fi
+exit "$status"
