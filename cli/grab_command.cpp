@@ -235,11 +235,12 @@ std::optional<std::string> grabUsageProblem(const GrabSettings& settings) {
     if (!parsed.address) return parsed.error;
     if (!capture::isSupportedBaud(settings.baud)) {
         return "--baud " + std::to_string(settings.baud) +
-               " is no rate a serial port can be set to";
+               " is not a rate serial ports run at; give one such as 9600 or 115200";
     }
     // The answer file is kept for later renders; a pipe would lose it.
     if (settings.output == "-")
-        return "the answer file must be a file; standard output cannot take it";
+        return "-o -: grab keeps the answer file, and standard output cannot take it; give a "
+               "file name";
     if (!settings.output.empty() && !settings.nameTemplate.empty()) {
         return "give -o for one file or --name for a pattern of names, not both";
     }
