@@ -21,7 +21,7 @@ mkdir -p "$work"
 cd "$work"
 # The instrument sends the block, CR LF, the catalog, CR LF: the answer file without its lead.
 tail -c +3 "$sample" >wire
-"${runner[@]}" "$program" render "$sample" -o expected.png
+"${runner[@]}" "$program" render --no-metadata "$sample" -o expected.png
 
 fakes=()
 cleanup() {
@@ -35,7 +35,7 @@ status=0
 
 check_grab() {  # LINK NAME ADDRESS
   local link="$1" name="$2" address="$3" out
-  if ! out="$("${runner[@]}" "$program" grab "$address" -o "$name.dump" --timeout 10s)"; then
+  if ! out="$("${runner[@]}" "$program" grab "$address" -o "$name.dump" --timeout 10s --no-metadata)"; then
     echo "grab_links: the grab over $link failed" >&2
     status=1
     return

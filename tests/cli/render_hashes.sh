@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Renders every sample answer file with the program and compares each picture's SHA-256 with
-# the checked-in list. The Linux and the Windows build are both held to it, so the two give the
+# the checked-in list (without the PNG text chunks, which name the file and the time). The Linux and the Windows build are both held to it, so the two give the
 # same bytes; when the renderer or the encoder changes on purpose, the Linux run prints the new
 # list to put in place.
 #
@@ -20,7 +20,7 @@ cd "$work"
 for sample in "$samples"/*.dump; do
   name="$(basename "$sample" .dump)"
   cp "$sample" "$name.dump"
-  "${runner[@]}" "$program" render "$name.dump" -o "$name.png"
+  "${runner[@]}" "$program" render --no-metadata "$name.dump" -o "$name.png"
 done
 
 status=0
@@ -32,7 +32,7 @@ fi
 
 # Names in other scripts reach the file system whole, in and out.
 cp "$samples/two_channel.dump" "Messung Kanal ä ö ü ß.dump"
-"${runner[@]}" "$program" render "Messung Kanal ä ö ü ß.dump" -o "Bild €.png"
+"${runner[@]}" "$program" render --no-metadata "Messung Kanal ä ö ü ß.dump" -o "Bild €.png"
 if ! cmp -s "Bild €.png" two_channel.png; then
   echo "render_hashes: the picture of a file named outside ASCII is missing or differs" >&2
   ls >&2
