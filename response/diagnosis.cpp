@@ -248,6 +248,21 @@ Diagnosis diagnose(Bytes file) {
     return diagnosis;
 }
 
+Diagnosis diagnose(Bytes firstBytes, std::int64_t fileLength) {
+    if (fileLength <= static_cast<std::int64_t>(firstBytes.size())) return diagnose(firstBytes);
+    Diagnosis diagnosis;
+    diagnosis.reading = readAnswer(firstBytes, kStandardHeaderAt, fileLength);
+    diagnosis.kind = signatureKind(firstBytes);
+    if (diagnosis.kind == FileKind::AnswerFile && diagnosis.reading.digitCount < 0)
+        diagnosis.kind = isText(firstBytes) ? FileKind::Text : FileKind::Unknown;
+    // A whole sound file is never cut off by the reader, so a part is never sound.
+    diagnosis.verdict =
+        diagnosis.kind == FileKind::AnswerFile ? Verdict::Damaged : Verdict::NotAnAnswer;
+    if (diagnosis.verdict == Verdict::Damaged && diagnosis.reading.sound())
+        diagnosis.reading.flaws.push_back(Flaw::TooMuchAfterBlock);
+    return diagnosis;
+}
+
 std::string kindText(FileKind kind) {
     switch (kind) {
         case FileKind::AnswerFile:

@@ -35,6 +35,12 @@ struct Diagnosis {
 
 Diagnosis diagnose(Bytes file);
 
+// The same for a file of fileLength bytes of which only the first are at hand, as a reader
+// that stops after the catalog window gives them: a file longer than its block, separator,
+// catalog window and closing pair is named as damaged whatever the rest holds. Nothing is
+// restored from a part of a file: restoring needs every byte.
+Diagnosis diagnose(Bytes firstBytes, std::int64_t fileLength);
+
 // The kind of file its first bytes announce; AnswerFile when they announce none of the others.
 FileKind signatureKind(Bytes file);
 

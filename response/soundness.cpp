@@ -79,16 +79,17 @@ void readAfterBlock(Bytes file, AnswerReading& reading) {
     }
     if (!isLineEndAt(file, blockEnd)) reading.flaws.push_back(Flaw::NoSeparator);
     const std::int64_t catalogLength = after - 2 * kLineEndBytes;
+    // What follows is not the instrument's, and need not even be at hand.
     if (catalogLength > kMaxCatalogWindow) {
         reading.flaws.push_back(Flaw::TooMuchAfterBlock);
-    } else {
-        const auto* start = file.data() + blockEnd + kLineEndBytes;
-        const std::string_view text(reinterpret_cast<const char*>(start),
-                                    static_cast<std::size_t>(catalogLength));
-        reading.catalog = catalogFields(trimChars(text, kCatalogBlanks));
-        if (!std::all_of(reading.catalog.begin(), reading.catalog.end(), isSourceName))
-            reading.flaws.push_back(Flaw::CatalogNotNames);
+        return;
     }
+    const auto* start = file.data() + blockEnd + kLineEndBytes;
+    const std::string_view text(reinterpret_cast<const char*>(start),
+                                static_cast<std::size_t>(catalogLength));
+    reading.catalog = catalogFields(trimChars(text, kCatalogBlanks));
+    if (!std::all_of(reading.catalog.begin(), reading.catalog.end(), isSourceName))
+        reading.flaws.push_back(Flaw::CatalogNotNames);
     if (!isLineEndAt(file, static_cast<std::int64_t>(file.size()) - kLineEndBytes))
         reading.flaws.push_back(Flaw::NoClosing);
 }
@@ -107,10 +108,11 @@ bool isSourceName(std::string_view name) {
            isNumbered(name, "MA", '5') || isNumbered(name, "RE", '5');
 }
 
-AnswerReading readAnswer(Bytes file, std::int64_t headerAt) {
+AnswerReading readAnswer(Bytes file, std::int64_t headerAt, std::int64_t fileLength) {
     AnswerReading reading;
     reading.headerAt = headerAt;
     const auto size = static_cast<std::int64_t>(file.size());
+    const std::int64_t length = std::max(size, fileLength);
     // The format counts in signed 32 bits; the caller refuses larger files before this.
     const BlockHeader header = size <= 0x7FFFFFFF && headerAt >= 0 && headerAt < size
                                    ? readBlockHeader(file, static_cast<std::int32_t>(headerAt),
@@ -123,7 +125,7 @@ AnswerReading readAnswer(Bytes file, std::int64_t headerAt) {
     reading.digitCount = header.headerLength - 2;
     reading.announced = header.blockLength;
     reading.blockStart = headerAt + header.headerLength;
-    reading.present = size - reading.blockStart;
+    reading.present = length - reading.blockStart;
     if (reading.digitCount == 0) {
         reading.flaws.push_back(Flaw::IndefiniteLength);
         return reading;
@@ -133,9 +135,9 @@ AnswerReading readAnswer(Bytes file, std::int64_t headerAt) {
         return reading;
     }
     const bool complete = reading.present >= reading.announced;
-    const Bytes block =
-        file.subspan(static_cast<std::size_t>(reading.blockStart),
-                     static_cast<std::size_t>(std::min(reading.present, reading.announced)));
+    const Bytes block = file.subspan(
+        static_cast<std::size_t>(reading.blockStart),
+        static_cast<std::size_t>(std::min(size - reading.blockStart, reading.announced)));
     if (!complete) reading.flaws.push_back(Flaw::BlockCutShort);
     readList(block, complete, reading);
     if (complete) readAfterBlock(file, reading);

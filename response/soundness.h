@@ -60,7 +60,10 @@ struct AnswerReading {
     bool sound() const { return flaws.empty(); }
 };
 
-AnswerReading readAnswer(Bytes file, std::int64_t headerAt = kStandardHeaderAt);
+// fileLength, when larger than the bytes given, is the length of a file of which only these
+// first bytes are at hand: the lengths are the file's, the pieces are read where present.
+AnswerReading readAnswer(Bytes file, std::int64_t headerAt = kStandardHeaderAt,
+                         std::int64_t fileLength = -1);
 
 inline bool isSound(Bytes file) { return readAnswer(file).sound(); }
 

@@ -136,6 +136,45 @@ TEST(Soundness, NamesEachDepartureFromTheLayout) {
     }
 }
 
+// What a reader that stops after the catalog window hands over, with the file's length.
+TEST(Diagnosis, JudgesTheFirstBytesOfALongFileByItsLength) {
+    const ByteVector sound = testsupport::realisticCapture(1, 100);
+    const auto length = static_cast<std::int64_t>(sound.size());
+    const std::int64_t megabytes = 5 * 1024 * 1024;
+    struct Case {
+        const char* name;
+        ByteVector first;
+        std::int64_t fileLength;
+        Verdict verdict;
+        std::vector<Flaw> flaws;
+    };
+    const Case cases[] = {
+        {"whole and sound", sound, length, Verdict::Sound, {}},
+        {"megabytes after the block, window only",
+         sound,
+         length + megabytes,
+         Verdict::Damaged,
+         {Flaw::TooMuchAfterBlock}},
+        {"block and separator only",
+         testsupport::firstBytes(sound, sound.size() - 10),
+         length + megabytes,
+         Verdict::Damaged,
+         {Flaw::TooMuchAfterBlock}},
+        {"the head of a picture",
+         testsupport::bytesOf("\x89PNG\r\n\x1a\n"sv),
+         megabytes,
+         Verdict::NotAnAnswer,
+         {Flaw::NoHeader}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Diagnosis diagnosis = diagnose(c.first, c.fileLength);
+        EXPECT_EQ(diagnosis.verdict, c.verdict) << verdictText(diagnosis);
+        EXPECT_EQ(diagnosis.reading.flaws, c.flaws) << flawNames(diagnosis.reading);
+        EXPECT_TRUE(diagnosis.restored.empty());
+    }
+}
+
 TEST(Soundness, KnowsTheInstrumentsSourceNames) {
     for (const char* name :
          {"CH1", "CH2", "CH4", "ZCH1", "ADD1", "ZADD1", "MA1", "MA5", "RE3", "POD1", "ZPOD1"})
