@@ -8,6 +8,7 @@
 #
 # RUNNER (wine) goes before the program. The pictures are named relative to WORK_DIR, which
 # also gets a copy of one sample under a name outside ASCII, rendered to a name outside ASCII.
+# check and repair are run over the samples and a damaged copy as well.
 set -euo pipefail
 absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 samples="$(absolute "$1")" hashes="$(absolute "$2")" work="$(absolute "$3")" program="$(absolute "$4")"
@@ -38,4 +39,21 @@ if ! cmp -s "Bild €.png" two_channel.png; then
   ls >&2
   status=1
 fi
+# check and repair: every sample is sound; a copy saved in text mode is told and restored to
+# the sample byte for byte.
+for sample in ./*.dump; do
+  if ! verdict="$("${runner[@]}" "$program" check "$sample")" ||
+    [ "$(printf '%s' "$verdict" | tr -d '\r')" != "$sample: sound" ]; then
+    echo "render_hashes: check of $sample said '$verdict'" >&2
+    status=1
+  fi
+done
+sed 's/$/\r/' two_channel.dump >text-mode.dump
+if "${runner[@]}" "$program" check text-mode.dump >/dev/null; then
+  echo "render_hashes: check took the copy saved in text mode for sound" >&2
+  status=1
+fi
+"${runner[@]}" "$program" repair text-mode.dump -o restored.dump >/dev/null || status=1
+cmp -s restored.dump two_channel.dump ||
+  { echo "render_hashes: repair did not restore the sample" >&2; status=1; }
 exit "$status"
