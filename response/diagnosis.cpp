@@ -79,7 +79,7 @@ std::optional<std::int64_t> firstHeader(Bytes file) {
     if (readBlockHeader(file, static_cast<std::int32_t>(kStandardHeaderAt),
                         static_cast<std::int32_t>(size)))
         return kStandardHeaderAt;
-    const std::int64_t end = std::min(size, kTextBeforeWindow);
+    const std::int64_t end = std::min(size, kTextAroundWindow);
     for (std::int64_t at = 0; at < end; ++at) {
         if (file[static_cast<std::size_t>(at)] != kHeaderHash) continue;
         if (readBlockHeader(file, static_cast<std::int32_t>(at), static_cast<std::int32_t>(size)))
@@ -165,6 +165,8 @@ std::string germanDamage(Damage damage) {
             return "zusätzliche Zeilenenden vor der Antwort";
         case Damage::TextBeforeAnswer:
             return "Text vor der Antwort";
+        case Damage::TextAfterAnswer:
+            return "Text nach der Antwort";
         case Damage::LineEndsStripped:
             return "CR LF zu LF umgewandelt";
         case Damage::ZeroBytesDropped:
@@ -305,6 +307,8 @@ std::string damageText(Damage damage, const AnswerReading& reading) {
             return "extra line ends before the answer";
         case Damage::TextBeforeAnswer:
             return "text before the answer (an echoed command or a prompt)";
+        case Damage::TextAfterAnswer:
+            return "text after the answer (a prompt)";
         case Damage::LineEndsStripped:
             return "CR LF line ends turned into LF (bytes of the display list lost)";
         case Damage::ZeroBytesDropped:

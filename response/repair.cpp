@@ -32,24 +32,55 @@ bool isTextByte(std::uint8_t byte) {
                         : byte == 0x09 || byte == kLineFeed || byte == kCarriageReturn;
 }
 
-// The cheap part of soundness, for scanning many candidate offsets: CR LF after the block
-// and at the end of the file.
-bool layoutFits(Bytes file, std::int64_t at) {
-    const auto size = static_cast<std::int64_t>(file.size());
-    if (size > 0x7FFFFFFF) return false;
+// The cheap part of soundness, for scanning candidate bounds: a header at start whose block
+// is followed by CR LF, and CR LF just before end.
+bool layoutFits(Bytes file, std::int64_t start, std::int64_t end) {
+    if (end > 0x7FFFFFFF) return false;
     const BlockHeader header =
-        readBlockHeader(file, static_cast<std::int32_t>(at), static_cast<std::int32_t>(size));
+        readBlockHeader(file, static_cast<std::int32_t>(start), static_cast<std::int32_t>(end));
     if (!header || header.blockLength == 0) return false;
-    const std::int64_t blockEnd = at + header.headerLength + header.blockLength;
-    return blockEnd + 4 <= size && byteAt(file, blockEnd) == kCarriageReturn &&
-           byteAt(file, blockEnd + 1) == kLineFeed && byteAt(file, size - 2) == kCarriageReturn &&
-           byteAt(file, size - 1) == kLineFeed;
+    const std::int64_t blockEnd = start + header.headerLength + header.blockLength;
+    return blockEnd + 4 <= end && byteAt(file, blockEnd) == kCarriageReturn &&
+           byteAt(file, blockEnd + 1) == kLineFeed && byteAt(file, end - 2) == kCarriageReturn &&
+           byteAt(file, end - 1) == kLineFeed;
 }
 
-ByteVector withLead(Bytes file, std::int64_t answerAt) {
-    ByteVector restored(kLead.size() + file.size() - static_cast<std::size_t>(answerAt));
-    const auto out = std::copy(kLead.begin(), kLead.end(), restored.begin());
-    std::copy(file.begin() + answerAt, file.end(), out);
+// The candidate starts: "#" at any offset but 2 with nothing but text before it.
+std::vector<std::int64_t> candidateStarts(Bytes file) {
+    std::vector<std::int64_t> starts;
+    const auto end =
+        std::min<std::int64_t>(static_cast<std::int64_t>(file.size()), kTextAroundWindow);
+    for (std::int64_t at = 0; at < end; ++at) {
+        const std::uint8_t byte = file[static_cast<std::size_t>(at)];
+        if (byte == kHeaderHash && at != kStandardHeaderAt) starts.push_back(at);
+        if (byte != kHeaderHash && !isTextByte(byte)) break;
+    }
+    return starts;
+}
+
+// The candidate ends: the end of the file, and, when it does not end with CR LF as an answer
+// does, each CR LF with nothing but text after it (a prompt waiting for the next command).
+std::vector<std::int64_t> candidateEnds(Bytes file) {
+    const auto size = static_cast<std::int64_t>(file.size());
+    std::vector<std::int64_t> ends{size};
+    if (byteAt(file, size - 2) == kCarriageReturn && byteAt(file, size - 1) == kLineFeed)
+        return ends;
+    const std::int64_t first = std::max<std::int64_t>(2, size - kTextAroundWindow);
+    for (std::int64_t end = size - 1; end >= first; --end) {
+        if (!isTextByte(file[static_cast<std::size_t>(end)])) break;
+        if (byteAt(file, end - 2) == kCarriageReturn && byteAt(file, end - 1) == kLineFeed)
+            ends.push_back(end);
+    }
+    return ends;
+}
+
+// The answer between start and end: after its own lead when it stands at offset 2, after
+// the lead velumar saves otherwise.
+ByteVector withinBounds(Bytes file, std::int64_t start, std::int64_t end) {
+    const Bytes lead = start == kStandardHeaderAt ? file.first(kLead.size()) : Bytes(kLead);
+    ByteVector restored(lead.size() + static_cast<std::size_t>(end - start));
+    const auto out = std::copy(lead.begin(), lead.end(), restored.begin());
+    std::copy(file.begin() + start, file.begin() + end, out);
     return restored;
 }
 
@@ -69,17 +100,19 @@ void addCandidate(Search& search, Candidate candidate) {
     search.found.push_back(std::move(candidate));
 }
 
-// The sound file these bytes are, as they are or after the text before their answer.
+// The sound file these bytes are, as they are or within the text around their answer.
 void tryAsAnswer(Search& search, Bytes bytes, std::vector<Damage> undone) {
     if (isSound(bytes)) {
         addCandidate(search, {std::move(undone), ByteVector(bytes.begin(), bytes.end())});
         return;
     }
-    const AnswerStart start = answerStartAfterText(bytes);
-    if (start.ambiguous) search.ambiguous = true;
-    if (!start.at) return;
-    undone.push_back(textBeforeKind(bytes, *start.at));
-    addCandidate(search, {std::move(undone), withLead(bytes, *start.at)});
+    const AnswerBounds bounds = answerWithinText(bytes);
+    if (bounds.ambiguous) search.ambiguous = true;
+    if (!bounds.found) return;
+    if (bounds.start != kStandardHeaderAt) undone.push_back(textBeforeKind(bytes, bounds.start));
+    if (bounds.end != static_cast<std::int64_t>(bytes.size()))
+        undone.push_back(Damage::TextAfterAnswer);
+    addCandidate(search, {std::move(undone), withinBounds(bytes, bounds.start, bounds.end)});
 }
 
 using Undo = std::optional<ByteVector> (*)(Bytes);
@@ -173,24 +206,30 @@ std::optional<ByteVector> fromUtf8ToLatin1(Bytes file) {
     return restored;
 }
 
-AnswerStart answerStartAfterText(Bytes file) {
-    AnswerStart start;
-    const auto end =
-        std::min<std::int64_t>(static_cast<std::int64_t>(file.size()), kTextBeforeWindow);
-    // An echo or a prompt is text; the first other byte belongs to the answer or ends the search.
-    for (std::int64_t at = 0; at < end; ++at) {
-        const std::uint8_t byte = file[static_cast<std::size_t>(at)];
-        if (byte != kHeaderHash && !isTextByte(byte)) break;
-        if (at == kStandardHeaderAt || file[static_cast<std::size_t>(at)] != kHeaderHash) continue;
-        if (!layoutFits(file, at) || !readAnswer(file, at).sound()) continue;
-        if (start.at) {
-            start.ambiguous = true;
-            start.at.reset();
-            return start;
+AnswerBounds answerWithinText(Bytes file) {
+    AnswerBounds bounds;
+    std::vector<std::int64_t> starts = candidateStarts(file);
+    if (readBlockHeader(file, static_cast<std::int32_t>(kStandardHeaderAt),
+                        static_cast<std::int32_t>(std::min<std::size_t>(file.size(), 0x7FFFFFFF))))
+        starts.push_back(kStandardHeaderAt);
+    const std::vector<std::int64_t> ends = candidateEnds(file);
+    for (const std::int64_t start : starts) {
+        for (const std::int64_t end : ends) {
+            const bool untouched =
+                start == kStandardHeaderAt && end == static_cast<std::int64_t>(file.size());
+            if (untouched || !layoutFits(file, start, end)) continue;
+            if (!readAnswer(file.first(static_cast<std::size_t>(end)), start).sound()) continue;
+            if (bounds.found) {
+                bounds = AnswerBounds{};
+                bounds.ambiguous = true;
+                return bounds;
+            }
+            bounds.found = true;
+            bounds.start = start;
+            bounds.end = end;
         }
-        start.at = at;
     }
-    return start;
+    return bounds;
 }
 
 Damage textBeforeKind(Bytes file, std::int64_t at) {

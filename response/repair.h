@@ -21,6 +21,7 @@ enum class Damage {
     LeadMissing,           // the answer starts before offset 2
     ExtraLead,             // more line ends or blanks than the two lead bytes
     TextBeforeAnswer,      // an echoed command or a prompt before the answer
+    TextAfterAnswer,       // a prompt after the catalog's line end
     // Lose information, so are only named:
     LineEndsStripped,  // CR LF turned into LF
     ZeroBytesDropped,  // the 00 bytes left out
@@ -29,9 +30,8 @@ enum class Damage {
     CatalogMissing,    // nothing after the block where the catalog belongs
 };
 
-// Where the answer begins in a file with text in front: how much a terminal echo or prompt
-// can plausibly take.
-inline constexpr std::int64_t kTextBeforeWindow = 4096;
+// How much text a terminal echo or prompt can plausibly put before or after the answer.
+inline constexpr std::int64_t kTextAroundWindow = 4096;
 
 std::optional<std::vector<std::uint8_t>> withoutAddedCarriageReturns(Bytes file);
 std::optional<std::vector<std::uint8_t>> withFFUndoubled(Bytes file);
@@ -53,13 +53,17 @@ struct Restoration {
 
 Restoration restoreExactly(Bytes file);
 
-// The answer's "#" when text stands before it: the one offset other than 2 within
-// kTextBeforeWindow from which the file reads as a sound answer.
-struct AnswerStart {
-    std::optional<std::int64_t> at;
-    bool ambiguous = false;  // more than one offset would do
+// Where the answer lies in a file with text around it: the one "#" after nothing but text at
+// the start, and the one end after the catalog's line end with nothing but text after it,
+// from which the file reads as a sound answer. Nothing when there is no such pair, or more
+// than one (ambiguous).
+struct AnswerBounds {
+    std::int64_t start = 0;  // the "#"
+    std::int64_t end = 0;    // one past the closing CR LF
+    bool ambiguous = false;
+    bool found = false;
 };
-AnswerStart answerStartAfterText(Bytes file);
+AnswerBounds answerWithinText(Bytes file);
 
 // The kind of text before the answer, for a "#" at `at`.
 Damage textBeforeKind(Bytes file, std::int64_t at);

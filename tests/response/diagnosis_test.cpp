@@ -189,7 +189,15 @@ struct DamageKind {
     const char* name;
     std::function<ByteVector(const ByteVector&)> apply;
     std::vector<Damage> named;
+    // Text after the answer: a capture whose catalog text ends with a line end of its own
+    // then ends at either line end, so no single original fits.
+    bool textAfter = false;
 };
+
+bool endsWithEmptyLine(const ByteVector& file) {
+    const std::string_view tail(reinterpret_cast<const char*>(file.data()) + file.size() - 4, 4);
+    return tail == "\r\n\r\n";
+}
 
 // Changes that can be undone: the restoration gives the original back byte for byte.
 const std::vector<DamageKind>& restorableKinds() {
@@ -208,6 +216,16 @@ const std::vector<DamageKind>& restorableKinds() {
         {"extra lead",
          [](const ByteVector& f) { return withPrefix("\r\n\r\n", f); },
          {Damage::ExtraLead}},
+        {"prompt after",
+         [](const ByteVector& f) { return withSuffix(f, "scope> "); },
+         {Damage::TextAfterAnswer},
+         true},
+        {"echo and prompt",
+         [](const ByteVector& f) {
+             return withSuffix(withPrefix(kEcho, withoutLead(f)), "scope> ");
+         },
+         {Damage::TextBeforeAnswer, Damage::TextAfterAnswer},
+         true},
         {"echo saved in text mode",
          [](const ByteVector& f) { return addCarriageReturns(withPrefix(kEcho, withoutLead(f))); },
          {Damage::CarriageReturnsAdded, Damage::TextBeforeAnswer}},
@@ -251,6 +269,11 @@ TEST(Restoration, UndoesEveryExactlyReversibleDamageByteForByte) {
             const ByteVector damaged = kind.apply(capture.bytes);
             ASSERT_NE(damaged, capture.bytes);
             const Diagnosis diagnosis = diagnose(damaged);
+            if (kind.textAfter && endsWithEmptyLine(capture.bytes)) {
+                EXPECT_EQ(diagnosis.verdict, Verdict::Damaged);
+                EXPECT_TRUE(diagnosis.ambiguous);
+                continue;
+            }
             EXPECT_EQ(diagnosis.verdict, Verdict::Restorable) << verdictText(diagnosis);
             EXPECT_EQ(diagnosis.damage, kind.named) << verdictText(diagnosis);
             EXPECT_TRUE(diagnosis.restored == capture.bytes);
@@ -298,6 +321,15 @@ TEST(Restoration, TakesNoAnswerWhenTwoWouldDo) {
     const Diagnosis diagnosis = diagnose(twice);
     EXPECT_NE(diagnosis.verdict, Verdict::Restorable);
     EXPECT_NE(diagnosis.verdict, Verdict::Sound);
+}
+
+// A prompt after an empty line: the catalog's line may have ended at either line end.
+TEST(Restoration, TakesNoEndWhenTwoWouldDo) {
+    const ByteVector file =
+        testsupport::withSuffix(testsupport::realisticCapture(1, 10), "\r\nscope> ");
+    const Restoration restoration = restoreExactly(file);
+    EXPECT_EQ(restoration.outcome, RestoreOutcome::Ambiguous);
+    EXPECT_EQ(diagnose(file).verdict, Verdict::Damaged);
 }
 
 TEST(Diagnosis, TellsOtherKindsOfFileByTheirSignature) {

@@ -79,6 +79,12 @@ ByteVector withPrefix(std::string_view prefix, const ByteVector& file) {
     return out;
 }
 
+ByteVector withSuffix(const ByteVector& file, std::string_view suffix) {
+    ByteVector out = file;
+    out.insert(out.end(), suffix.begin(), suffix.end());
+    return out;
+}
+
 ByteVector withoutLead(const ByteVector& file) { return ByteVector(file.begin() + 2, file.end()); }
 
 ByteVector realisticCapture(int curves, int samples) {

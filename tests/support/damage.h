@@ -21,6 +21,7 @@ ByteVector dropZeros(const ByteVector& file);
 ByteVector clearTopBit(const ByteVector& file);
 ByteVector firstBytes(const ByteVector& file, std::size_t count);
 ByteVector withPrefix(std::string_view prefix, const ByteVector& file);
+ByteVector withSuffix(const ByteVector& file, std::string_view suffix);
 ByteVector withoutLead(const ByteVector& file);  // the two bytes before "#" removed
 
 // A capture of `curves` analog curves of `samples` samples each, sweeping the whole range of
