@@ -1,0 +1,90 @@
+#include "answer/answer_file.h"
+
+#include <algorithm>
+
+namespace answer {
+namespace {
+
+// The two commands every display list of the instrument opens with: 01 ?? and 04 00.
+constexpr std::uint8_t kOpeningFirst = 0x01;
+constexpr std::uint8_t kOpeningSecondClass = 0x04;
+constexpr std::uint8_t kOpeningSecondCode = 0x00;
+
+bool opensCorrectly(response::Bytes list) {
+    return response::byteAt(list, 0) == kOpeningFirst &&
+           response::byteAt(list, 2) == kOpeningSecondClass &&
+           response::byteAt(list, 3) == kOpeningSecondCode;
+}
+
+// The part of `bytes` from `start` on, at most `length` long; empty when start lies outside.
+response::Bytes window(response::Bytes bytes, std::int64_t start, std::int64_t length) {
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    if (start < 0 || start >= size || length <= 0) return {};
+    return bytes.subspan(static_cast<std::size_t>(start),
+                         static_cast<std::size_t>(std::min(length, size - start)));
+}
+
+}  // namespace
+
+AnswerLayout answerLayout(response::Bytes head, std::int64_t fileLength) {
+    AnswerLayout layout;
+    layout.fileLength = std::max<std::int64_t>(fileLength, 0);
+    const std::int64_t headerBytes =
+        std::min({static_cast<std::int64_t>(head.size()), layout.fileLength, kHeadLength});
+    layout.header = response::readBlockHeader(head, static_cast<std::int32_t>(kLeadLength),
+                                              static_cast<std::int32_t>(headerBytes));
+    layout.blockStart = kLeadLength + layout.header.headerLength;
+    layout.blockLength = layout.header.blockLength;
+    layout.available = layout.fileLength - layout.blockStart;
+    layout.catalogStart = layout.blockStart + layout.blockLength + kSeparatorLength;
+    layout.catalogLength = layout.available - layout.blockLength - kSeparatorLength - kClosingLength;
+    layout.catalogRead = std::clamp<std::int64_t>(layout.catalogLength, 0, kMaxCatalogLength);
+    layout.neededLength =
+        std::min(layout.fileLength, layout.catalogStart + kMaxCatalogLength + kClosingLength);
+    return layout;
+}
+
+AnswerStatus layoutStatus(const AnswerLayout& layout) {
+    if (layout.fileLength == 0) return AnswerStatus::Empty;
+    if (layout.fileLength > kMaxAnswerFileLength) return AnswerStatus::TooLarge;
+    if (!layout.header) return AnswerStatus::NoHeader;
+    if (layout.blockLength == 0) return AnswerStatus::BlockLengthZero;
+    if (layout.available < layout.blockLength) return AnswerStatus::BlockTooLong;
+    return AnswerStatus::Sound;
+}
+
+AnswerStatus answerStatus(const AnswerLayout& layout, response::Bytes file) {
+    if (const AnswerStatus status = layoutStatus(layout); status != AnswerStatus::Sound)
+        return status;
+    // Like the passes, the check may look past a block shorter than the two commands.
+    if (!opensCorrectly(walkedBytes(layout, file))) return AnswerStatus::WrongOpening;
+    return AnswerStatus::Sound;
+}
+
+response::Bytes walkedBytes(const AnswerLayout& layout, response::Bytes file) {
+    const response::Bytes walked =
+        window(file, layout.blockStart, layout.neededLength - layout.blockStart);
+    if (static_cast<std::int64_t>(walked.size()) < layout.blockLength) return {};
+    return walked;
+}
+
+response::TraceSourceCatalog readCatalog(const AnswerLayout& layout, response::Bytes file) {
+    if (layout.catalogRead <= 0) return {};
+    return response::splitCatalog(
+        response::catalogText(file, layout.catalogStart, layout.catalogRead));
+}
+
+std::vector<std::uint8_t> answerFileBytes(std::span<const std::uint8_t> block,
+                                          std::string_view catalog) {
+    // Sized once and copied into: GCC 12 misjudges range inserts into a reserved vector.
+    std::vector<std::uint8_t> file(kSavedLead.size() + block.size() + kSavedSeparator.size() +
+                                   catalog.size() + kSavedClosing.size());
+    auto out = std::copy(kSavedLead.begin(), kSavedLead.end(), file.begin());
+    out = std::copy(block.begin(), block.end(), out);
+    out = std::copy(kSavedSeparator.begin(), kSavedSeparator.end(), out);
+    out = std::copy(catalog.begin(), catalog.end(), out);
+    std::copy(kSavedClosing.begin(), kSavedClosing.end(), out);
+    return file;
+}
+
+}  // namespace answer

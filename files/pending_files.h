@@ -1,0 +1,23 @@
+// The files being written under their temporary names, in a fixed table that the path which
+// ends the program on a signal can walk without locks or memory of its own.
+#pragma once
+
+#include <filesystem>
+
+namespace files {
+
+// A slot of the table; kUntracked when the table is full or the path too long for a slot.
+using PendingSlot = int;
+inline constexpr PendingSlot kUntracked = -1;
+
+// Enters the path before the file is created; markCreated once it exists.
+PendingSlot holdPending(const std::filesystem::path& path);
+void markCreated(PendingSlot slot);
+// The file has its final name or is gone.
+void releasePending(PendingSlot slot);
+
+// Waits for each file being created at this moment and removes every file in the table. No
+// new file can be entered afterwards. Safe from a signal's own thread.
+void removeAllPending();
+
+}  // namespace files

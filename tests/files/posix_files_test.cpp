@@ -1,0 +1,121 @@
+// What only a POSIX system can show the reader and the writer: pipes, devices, sparse files,
+// and the end of the program on a signal.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "answer/answer_file.h"
+#include "files/atomic_file.h"
+#include "files/file_system.h"
+#include "files/read_answer.h"
+#include "tests/support/dump_writer.h"
+#include "tests/support/scratch_folder.h"
+
+namespace files {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A sparse file takes no disk space however long it is.
+fs::path sparseFile(const fs::path& path, off_t length, const std::vector<std::uint8_t>& start) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, start.data(), start.size()), static_cast<ssize_t>(start.size()));
+    EXPECT_EQ(::ftruncate(fd, length), 0);
+    ::close(fd);
+    return path;
+}
+
+// A reader that opened the pipe in blocking mode would wait for this writer, which comes only
+// after a while, so the reader's time tells.
+TEST(ReadAnswerFilePosix, RefusesANamedPipeAtOnce) {
+    const testsupport::ScratchFolder folder;
+    const fs::path pipe = folder / "p.dump";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread lateWriter([&pipe] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    const auto started = Clock::now();
+    const ReadAnswer read = readAnswerFile(pipe);
+    const auto took = Clock::now() - started;
+    lateWriter.join();
+    EXPECT_EQ(read.status, ReadStatus::NotAFile);
+    EXPECT_LT(took, std::chrono::seconds(1));
+}
+
+TEST(ReadAnswerFilePosix, RefusesADevice) {
+    EXPECT_EQ(readAnswerFile("/dev/null").status, ReadStatus::NotAFile);
+}
+
+TEST(ReadAnswerFilePosix, ReadsTheHeadOfAHugeFileOnly) {
+    const testsupport::ScratchFolder folder;
+    const auto list = testsupport::DumpWriter{}.opening().endOfPass().bytes;
+    const auto sound = testsupport::answerFile(list, "CH1");
+    struct Case {
+        const char* name;
+        off_t length;
+        std::vector<std::uint8_t> start;
+        std::size_t read;
+    };
+    constexpr off_t kTwoGiB = off_t{1} << 31;
+    const Case cases[] = {
+        {"2 GiB of zeros", kTwoGiB, {}, answer::kHeadLength},
+        {"2 GiB after a sound file", kTwoGiB, sound, answer::kHeadLength},
+        {"512 MiB after a six-byte block", off_t{512} << 20, sound,
+         2 + testsupport::blockHeader(list.size()).size() + list.size() + 2 +
+             answer::kMaxCatalogLength + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadAnswer read = readAnswerFile(sparseFile(folder / "huge.dump", c.length, c.start));
+        EXPECT_EQ(read.status, ReadStatus::Read);
+        EXPECT_EQ(read.length, c.length);
+        EXPECT_EQ(read.bytes.size(), c.read);
+        EXPECT_LE(read.bytes.capacity(), c.read + answer::kHeadLength);
+    }
+}
+
+// Kernel attribute files claim a page and hold a few bytes: the read ends before the length.
+TEST(ReadAnswerFilePosix, ReportsAReadShorterThanTheLength) {
+    const fs::path attribute = "/sys/devices/system/cpu/online";
+    std::error_code error;
+    if (!fs::is_regular_file(attribute, error) || fs::file_size(attribute, error) == 0)
+        GTEST_SKIP() << attribute << " is not there to read";
+    const ReadAnswer read = readAnswerFile(attribute);
+    EXPECT_EQ(read.status, ReadStatus::ShortRead);
+    EXPECT_LT(static_cast<std::int64_t>(read.bytes.size()), read.length);
+}
+
+// The end of the program on a signal, in a child: a staged file is there, the signal comes,
+// and the child must end with the shell's status for it and leave no file.
+TEST(EndOnSignals, RemovesTheFilesInProgress) {
+    const testsupport::ScratchFolder folder;
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const fs::path sub = folder / std::to_string(signal);
+        fs::create_directory(sub);
+        const auto child = [&sub, signal] {
+            os::endOnSignalsRemovingTemporaries();
+            const std::vector<std::uint8_t> bytes(100, 7);
+            StagedFile staged = stageFile(bytes, sub);
+            if (!staged || testsupport::namesIn(sub).size() != 1) ::_exit(1);
+            ::kill(::getpid(), signal);
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            ::_exit(2);
+        };
+        EXPECT_EXIT(child(), testing::ExitedWithCode(128 + signal), "");
+        EXPECT_TRUE(testsupport::namesIn(sub).empty());
+    }
+}
+
+}  // namespace
+}  // namespace files

@@ -1,0 +1,73 @@
+// Reading answer files: what a render needs of the file, or the reason there is nothing.
+#include "files/read_answer.h"
+
+#include <gtest/gtest.h>
+
+#include "answer/answer_file.h"
+#include "tests/support/dump_writer.h"
+#include "tests/support/scratch_folder.h"
+
+namespace files {
+namespace {
+
+const std::vector<std::uint8_t> kList = testsupport::DumpWriter{}.opening().endOfPass().bytes;
+
+TEST(ReadAnswerFile, ReadsEveryByteOfASoundFile) {
+    const testsupport::ScratchFolder folder;
+    const auto bytes = testsupport::answerFile(kList, "CH1,CH2");
+    const ReadAnswer read = readAnswerFile(folder.write("a.dump", bytes));
+    EXPECT_EQ(read.status, ReadStatus::Read);
+    EXPECT_EQ(read.length, static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(read.bytes, bytes);
+}
+
+TEST(ReadAnswerFile, ReadsOnlyWhatTheVerdictAndRenderNeed) {
+    const testsupport::ScratchFolder folder;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::size_t read;
+    };
+    std::vector<std::uint8_t> trailing = testsupport::answerFile(kList, "CH1");
+    const std::size_t needed = 2 + testsupport::blockHeader(kList.size()).size() + kList.size() + 2 + answer::kMaxCatalogLength + 2;
+    trailing.resize(needed + (1 << 20), 'x');
+    std::vector<std::uint8_t> headless(1 << 20, 'x');
+    const Case cases[] = {
+        {"an empty file", {}, 0},
+        {"a short file without a header", {'\r', '\n', 'C'}, 3},
+        {"a megabyte without a header", headless, answer::kHeadLength},
+        {"a megabyte after the block", trailing, needed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadAnswer read = readAnswerFile(folder.write("a.dump", c.bytes));
+        EXPECT_EQ(read.status, ReadStatus::Read);
+        EXPECT_EQ(read.length, static_cast<std::int64_t>(c.bytes.size()));
+        ASSERT_EQ(read.bytes.size(), c.read);
+        EXPECT_TRUE(std::equal(read.bytes.begin(), read.bytes.end(), c.bytes.begin()));
+    }
+}
+
+TEST(ReadAnswerFile, SaysWhyItCannotOpen) {
+    const testsupport::ScratchFolder folder;
+    struct Case {
+        const char* name;
+        std::filesystem::path path;
+        std::errc error;
+    };
+    const Case cases[] = {
+        {"missing", folder / "missing.dump", std::errc::no_such_file_or_directory},
+        {"in a missing folder", folder / "no" / "a.dump", std::errc::no_such_file_or_directory},
+        {"a folder", folder.path, std::errc::is_a_directory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadAnswer read = readAnswerFile(c.path);
+        EXPECT_EQ(read.status, ReadStatus::CannotOpen);
+        EXPECT_EQ(read.error, std::make_error_condition(c.error));
+        EXPECT_TRUE(read.bytes.empty());
+    }
+}
+
+}  // namespace
+}  // namespace files
