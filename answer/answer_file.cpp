@@ -2,19 +2,10 @@
 
 #include <algorithm>
 
+#include "screen/render_dump.h"
+
 namespace answer {
 namespace {
-
-// The two commands every display list of the instrument opens with: 01 ?? and 04 00.
-constexpr std::uint8_t kOpeningFirst = 0x01;
-constexpr std::uint8_t kOpeningSecondClass = 0x04;
-constexpr std::uint8_t kOpeningSecondCode = 0x00;
-
-bool opensCorrectly(response::Bytes list) {
-    return response::byteAt(list, 0) == kOpeningFirst &&
-           response::byteAt(list, 2) == kOpeningSecondClass &&
-           response::byteAt(list, 3) == kOpeningSecondCode;
-}
 
 // The part of `bytes` from `start` on, at most `length` long; empty when start lies outside.
 response::Bytes window(response::Bytes bytes, std::int64_t start, std::int64_t length) {
@@ -37,7 +28,8 @@ AnswerLayout answerLayout(response::Bytes head, std::int64_t fileLength) {
     layout.blockLength = layout.header.blockLength;
     layout.available = layout.fileLength - layout.blockStart;
     layout.catalogStart = layout.blockStart + layout.blockLength + kSeparatorLength;
-    layout.catalogLength = layout.available - layout.blockLength - kSeparatorLength - kClosingLength;
+    layout.catalogLength =
+        layout.available - layout.blockLength - kSeparatorLength - kClosingLength;
     layout.catalogRead = std::clamp<std::int64_t>(layout.catalogLength, 0, kMaxCatalogLength);
     layout.neededLength =
         std::min(layout.fileLength, layout.catalogStart + kMaxCatalogLength + kClosingLength);
@@ -57,7 +49,7 @@ AnswerStatus answerStatus(const AnswerLayout& layout, response::Bytes file) {
     if (const AnswerStatus status = layoutStatus(layout); status != AnswerStatus::Sound)
         return status;
     // Like the passes, the check may look past a block shorter than the two commands.
-    if (!opensCorrectly(walkedBytes(layout, file))) return AnswerStatus::WrongOpening;
+    if (!screen::opensCorrectly(walkedBytes(layout, file))) return AnswerStatus::WrongOpening;
     return AnswerStatus::Sound;
 }
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "response/block_header.h"
-#include "response/byte_cursor.h"
+#include "response/byte_reader.h"
 #include "response/catalog.h"
 
 namespace answer {

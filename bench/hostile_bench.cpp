@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/answer_file.h"
+#include "answer/render_answer.h"
 #include "tests/support/hostile_lists.h"
 
 namespace {
@@ -22,8 +22,7 @@ void BM_HostileList(benchmark::State& state) {
         testsupport::hostileAnswerFile(kind, static_cast<std::size_t>(state.range(1) * kMiB));
     const screen::RenderOptions options;  // Large, colour, title
     for (auto _ : state) {
-        auto result =
-            shell::renderAnswerFile(file.data(), static_cast<std::int64_t>(file.size()), options);
+        auto result = answer::renderAnswerFile(file, options);
         benchmark::DoNotOptimize(result.image->rgb.data());
     }
     const auto bytes = static_cast<double>(file.size());

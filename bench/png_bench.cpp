@@ -8,11 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "answer/render_answer.h"
 #include "bench/bench_support.h"
 #include "bench/synthetic_capture.h"
+#include "answer/render_answer.h"
 #include "bench/libpng_reference.h"
 #include "picture/png_file.h"
-#include "shell/answer_file.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ using velumarbench::sizeName;
 std::optional<screen::ScreenImage> picture(const std::vector<std::uint8_t>& file,
                                            std::int32_t size) {
     const screen::RenderOptions options{static_cast<screen::ScreenSize>(size), true, false};
-    shell::AnswerResult result =
-        shell::renderAnswerFile(file.data(), static_cast<std::int64_t>(file.size()), options);
+    answer::AnswerResult result = answer::renderAnswerFile(file, options);
     return std::move(result.image);
 }
 

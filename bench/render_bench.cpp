@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "answer/answer_file.h"
 #include "bench/bench_support.h"
 #include "bench/synthetic_capture.h"
-#include "response/block_header.h"
 #include "screen/image.h"
 #include "screen/render_dump.h"
 
@@ -32,16 +32,17 @@ void BM_CanvasFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasFloor)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
 
-// renderDump as the drop pipeline calls it: the header read once, outside the timing.
+// renderDump as the drop pipeline calls it: the layout and the catalog read once, outside the
+// timing.
 void renderFile(benchmark::State& state, const std::vector<std::uint8_t>& file) {
     const auto size = static_cast<std::int32_t>(state.range(0));
     const screen::RenderOptions options{static_cast<screen::ScreenSize>(size), true, false};
-    const auto length = static_cast<std::int32_t>(file.size());
-    const response::AnswerLayout layout = response::answerLayout(file, length);
-    const std::uint8_t* block = file.data() + layout.blockStart;
+    const auto length = static_cast<std::int64_t>(file.size());
+    const answer::AnswerLayout layout = answer::answerLayout(file, length);
+    const response::Bytes list = answer::walkedBytes(layout, file);
+    const response::TraceSourceCatalog catalog = answer::readCatalog(layout, file);
     for (auto _ : state) {
-        auto result =
-            screen::renderDump(layout.header.blockLength, block, layout.available, options);
+        auto result = screen::renderDump(list, catalog, options);
         benchmark::DoNotOptimize(result.image->rgb.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * length);

@@ -1,7 +1,7 @@
 #include "capture/capture.h"
 
+#include "answer/answer_file.h"
 #include "capture/answer.h"
-#include "capture/drop_layout.h"
 
 namespace capture {
 
@@ -20,7 +20,7 @@ Capture captureOnce(const Address& address, const CaptureSettings& settings,
     LinkOpen opened = openLink(address, settings.baud, settings.timeout, settings.lookUp);
     if (!opened.link) return failed(address, opened.error);
 
-    std::vector<std::uint8_t> command(kDumpCommand.begin(), kDumpCommand.end());
+    std::vector<std::uint8_t> command(answer::kDumpCommand.begin(), answer::kDumpCommand.end());
     command.push_back(kLineFeed);
     const std::string sendError = sendAll(*opened.link, command, settings.timeout);
     if (!sendError.empty()) return failed(address, sendError);
@@ -32,7 +32,7 @@ Capture captureOnce(const Address& address, const CaptureSettings& settings,
         },
         settings.timeout, progress);
     if (!answer.complete) return failed(address, answer.error);
-    return Capture{answerFileBytes(answer.block, answer.catalog), {}};
+    return Capture{answer::answerFileBytes(answer.block, answer.catalog), {}};
 }
 
 Capture captureOnce(std::string_view address, const CaptureSettings& settings,

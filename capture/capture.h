@@ -14,8 +14,6 @@
 
 namespace capture {
 
-// What the instrument is sent, followed by a line feed: screen dump and source catalog.
-inline constexpr std::string_view kDumpCommand = ":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?";
 // A display list over 115200 baud takes some seconds; the instrument pauses before it starts.
 inline constexpr std::chrono::milliseconds kDefaultTimeout{15000};
 

@@ -5,7 +5,7 @@
 
 #include "cli/argument_path.h"
 #include "cli/failure_text.h"
-#include "cli/input_file.h"
+#include "files/read_answer.h"
 
 namespace cli {
 
@@ -77,8 +77,8 @@ std::string indented(const std::string& lines) {
 }
 
 int checkOne(const fs::path& path, bool verbose, std::ostream& out) {
-    const InputFile file = readInputFile(path);
-    if (file.status != ReadStatus::Read) {
+    const files::ReadAnswer file = files::readWholeFile(path);
+    if (file.status != files::ReadStatus::Read) {
         out << argumentOf(path) << ": " << failureText(file) << "\n";
         return kExitFailure;
     }

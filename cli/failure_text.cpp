@@ -4,8 +4,8 @@ namespace cli {
 
 namespace {
 
-// The format counts lengths in signed 32 bits, so no answer file reaches 2 GiB.
-constexpr const char* kTooLargeText = "the file is larger than 2 GiB, which no display dump is";
+// The format counts lengths in signed 32 bits, so an answer file stays below 2 GiB.
+constexpr const char* kTooLargeText = "the file is 2 GiB or larger, which no display dump is";
 
 std::string bytesText(std::int64_t count) {
     return std::to_string(count) + (count == 1 ? " byte" : " bytes");
@@ -13,33 +13,32 @@ std::string bytesText(std::int64_t count) {
 
 }  // namespace
 
-std::string failureText(const shell::AnswerResult& result) {
+std::string failureText(const answer::AnswerResult& result) {
+    if (result.noCanvas()) return "not enough memory for the picture";
     switch (result.status) {
-        case shell::AnswerStatus::Rendered:
+        case answer::AnswerStatus::Sound:
             return "";
-        case shell::AnswerStatus::WrongOpening:
+        case answer::AnswerStatus::WrongOpening:
             return "the display list does not open with the instrument's opening commands; "
                    "the picture shows the graticule only";
-        case shell::AnswerStatus::Empty:
+        case answer::AnswerStatus::Empty:
             return "the file is empty";
-        case shell::AnswerStatus::TooLarge:
+        case answer::AnswerStatus::TooLarge:
             return kTooLargeText;
-        case shell::AnswerStatus::NoHeader:
+        case answer::AnswerStatus::NoHeader:
             return "not a display dump: byte 2 is not the '#' that opens the display list's "
                    "block";
-        case shell::AnswerStatus::BlockLengthZero:
+        case answer::AnswerStatus::BlockLengthZero:
             return "the display list is empty: its block header gives the length 0";
-        case shell::AnswerStatus::BlockTooLong:
+        case answer::AnswerStatus::BlockTooLong:
             return "the file is cut short: the block header announces " +
-                   bytesText(result.announced) + " of display list, and only " +
-                   std::to_string(result.present) + " follow";
-        case shell::AnswerStatus::NoCanvas:
-            return "not enough memory for the picture";
+                   bytesText(result.layout.blockLength) + " of display list, and only " +
+                   std::to_string(result.layout.available) + " follow";
     }
     return "no picture";
 }
 
-std::string failureText(const shell::AnswerResult& result, const response::Diagnosis& diagnosis) {
+std::string failureText(const answer::AnswerResult& result, const response::Diagnosis& diagnosis) {
     const std::string reason = failureText(result);
     if (diagnosis.verdict == response::Verdict::Restorable) {
         return reason + "; damaged: " + response::problemText(diagnosis) +
@@ -54,9 +53,9 @@ std::string failureText(const shell::AnswerResult& result, const response::Diagn
     return reason + damage;
 }
 
-std::string warningText(const response::Diagnosis& diagnosis, const shell::AnswerResult& result,
+std::string warningText(const response::Diagnosis& diagnosis, const answer::AnswerResult& result,
                         bool drawnRestored) {
-    const std::string graticuleOnly = result.status == shell::AnswerStatus::WrongOpening
+    const std::string graticuleOnly = result.status == answer::AnswerStatus::WrongOpening
                                           ? "; the picture shows the graticule only"
                                           : "";
     switch (diagnosis.verdict) {
@@ -72,28 +71,28 @@ std::string warningText(const response::Diagnosis& diagnosis, const shell::Answe
             break;
     }
     // A list that opens with other commands says so itself when nothing else explains it.
-    if (diagnosis.damage.empty() && result.status == shell::AnswerStatus::WrongOpening)
+    if (diagnosis.damage.empty() && result.status == answer::AnswerStatus::WrongOpening)
         return failureText(result);
     return "damaged: " + response::problemText(diagnosis) +
            (graticuleOnly.empty() ? "; drawn as its bytes say" : graticuleOnly);
 }
 
-std::string failureText(const InputFile& file) {
+std::string failureText(const files::ReadAnswer& file) {
     switch (file.status) {
-        case ReadStatus::Read:
+        case files::ReadStatus::Read:
             return "";
-        case ReadStatus::CannotOpen:
+        case files::ReadStatus::CannotOpen:
             return "cannot open it: " + file.error.message();
-        case ReadStatus::NotAFile:
+        case files::ReadStatus::NotAFile:
             return "not a regular file; to read from a pipe or a device, give - and send it to "
                    "standard input";
-        case ReadStatus::TooLarge:
+        case files::ReadStatus::TooLarge:
             return kTooLargeText;
-        case ReadStatus::NoMemory:
+        case files::ReadStatus::NoMemory:
             return "not enough memory to read its " + bytesText(file.length);
-        case ReadStatus::CannotRead:
+        case files::ReadStatus::CannotRead:
             return "cannot read it: " + file.error.message();
-        case ReadStatus::ShortRead:
+        case files::ReadStatus::ShortRead:
             return "the file shrank while it was read, " + std::to_string(file.bytes.size()) +
                    " of " + bytesText(file.length) + "; is it still being written?";
     }

@@ -4,25 +4,25 @@
 
 #include <string>
 
-#include "cli/input_file.h"
+#include "answer/render_answer.h"
+#include "files/read_answer.h"
 #include "response/diagnosis.h"
-#include "shell/answer_file.h"
 
 namespace cli {
 
 // "" for a rendered picture; a warning's words for the graticule-only picture of a list that
 // opens with other commands; otherwise why there is no picture.
-std::string failureText(const shell::AnswerResult& result);
+std::string failureText(const answer::AnswerResult& result);
 
 // Why a damaged or restorable file gave no picture: the renderer's reason and the damage.
-std::string failureText(const shell::AnswerResult& result, const response::Diagnosis& diagnosis);
+std::string failureText(const answer::AnswerResult& result, const response::Diagnosis& diagnosis);
 
 // The warning for a picture drawn from a file that is not sound, from its restored bytes
 // (drawnRestored) or from its bytes as they are; "" for a sound file.
-std::string warningText(const response::Diagnosis& diagnosis, const shell::AnswerResult& result,
+std::string warningText(const response::Diagnosis& diagnosis, const answer::AnswerResult& result,
                         bool drawnRestored);
 
 // Why the file could not be read; "" when it was.
-std::string failureText(const InputFile& file);
+std::string failureText(const files::ReadAnswer& file);
 
 }  // namespace cli

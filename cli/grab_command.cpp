@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "answer/render_answer.h"
 #include "capture/answer.h"
 #include "cli/argument_path.h"
 #include "cli/console.h"
@@ -15,7 +16,6 @@
 #include "cli/grab_save.h"
 #include "cli/interrupt.h"
 #include "cli/picture_metadata.h"
-#include "shell/answer_file.h"
 
 namespace cli {
 
@@ -114,13 +114,13 @@ SaveResult save(const GrabTarget& target, std::span<const std::uint8_t> file, bo
 int renderSaved(const SaveResult& saved, std::span<const std::uint8_t> file,
                 const GrabSettings& settings, PictureFormat format, Clock::time_point grabbed,
                 std::ostream& out, std::ostream& err) {
-    const shell::AnswerResult result = shell::renderAnswerFile(
-        file.data(), static_cast<std::int64_t>(file.size()), renderOptionsFor(settings.picture));
+    const answer::AnswerResult result =
+        answer::renderAnswerFile(file, renderOptionsFor(settings.picture));
     if (!result) {
         err << saved.path.string() << ": " << failureText(result) << kLineFeed;
         return kExitFailure;
     }
-    if (result.status == shell::AnswerStatus::WrongOpening) {
+    if (result.status == answer::AnswerStatus::WrongOpening) {
         err << saved.path.string() << ": warning: " << failureText(result) << kLineFeed;
     }
     const fs::path picture = picturePathFor(saved.path, format);

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "response/block_header.h"
+#include "answer/answer_file.h"
 #include "response/catalog.h"
 #include "version.h"
 
@@ -40,11 +40,9 @@ std::string utf8Name(const std::filesystem::path& file) {
 }  // namespace
 
 std::string traceSources(std::span<const std::uint8_t> answerFile) {
-    const auto size = static_cast<std::int32_t>(
-        std::min<std::size_t>(answerFile.size(), static_cast<std::size_t>(INT32_MAX)));
-    const response::AnswerLayout layout = response::answerLayout(answerFile, size);
-    const response::TraceSourceCatalog catalog = response::splitCatalog(
-        response::catalogText(answerFile, layout.catalogStart, layout.catalogLength));
+    const answer::AnswerLayout layout =
+        answer::answerLayout(answerFile, static_cast<std::int64_t>(answerFile.size()));
+    const response::TraceSourceCatalog catalog = answer::readCatalog(layout, answerFile);
     std::string sources;
     for (const std::string& entry : catalog.entries) appendSource(sources, entry);
     appendSource(sources, catalog.podName);

@@ -9,19 +9,20 @@
 #include <new>
 #include <unordered_map>
 
+#include "answer/render_answer.h"
 #include "cli/argument_path.h"
 #include "cli/batch.h"
 #include "cli/console.h"
 #include "cli/failure_text.h"
-#include "cli/input_file.h"
 #include "cli/output_file.h"
 #include "cli/picture_metadata.h"
-#include "cli/standard_input.h"
+#include "files/atomic_file.h"
+#include "files/read_answer.h"
+#include "files/same_file.h"
 #include "picture/bmp_file.h"
 #include "picture/png_file.h"
 #include "response/diagnosis.h"
 #include "screen/screen_size.h"
-#include "shell/answer_file.h"
 
 namespace cli {
 
@@ -208,6 +209,12 @@ void addRenderOptions(CLI::App& command, RenderSettings& settings) {
                      "draw a damaged file as its bytes are, even when it can be restored exactly");
 }
 
+// "-o .", "-o .." or "-o pictures/": written as a folder where a file name belongs. (A
+// folder with a plain name is told by the write, which cannot replace it.)
+bool namesFolder(const fs::path& output) {
+    return !output.has_filename() || output.filename() == "." || output.filename() == "..";
+}
+
 std::optional<std::string> usageProblem(const RenderSettings& settings) {
     if (settings.output.empty()) {
         if (std::any_of(settings.inputs.begin(), settings.inputs.end(), isStandardInput)) {
@@ -219,6 +226,9 @@ std::optional<std::string> usageProblem(const RenderSettings& settings) {
     if (settings.inputs.size() > 1) {
         return "--output names the picture of one answer file, but " +
                std::to_string(settings.inputs.size()) + " were given; use --out-dir for several";
+    }
+    if (!isStandardOutput(settings.output) && namesFolder(settings.output)) {
+        return settings.output.string() + " is a folder; give a file name or use --out-dir";
     }
     if (!formatFor(settings.picture, settings.output)) {
         return "cannot tell the picture format from the name " + settings.output.string() +
@@ -263,9 +273,9 @@ std::optional<std::string> outDirProblem(const fs::path& outDir) {
     return std::nullopt;
 }
 
-InputFile readStandardInput() {
+files::ReadAnswer readStandardInput() {
     readStandardInputAsBytes();
-    return readStream(stdin);
+    return files::readAnswerStream(stdin);
 }
 
 fs::path outputFor(const RenderSettings& settings, const fs::path& input, PictureFormat format) {
@@ -299,24 +309,29 @@ ItemOutcome failure(const fs::path& input, std::string_view text, std::string ea
     return ItemOutcome{false, earlier + line(input, text)};
 }
 
-bool wouldReplaceInput(const Target& target) {
-    std::error_code ignored;
-    return !isStandardOutput(target.output) && !isStandardInput(target.input) &&
-           fs::equivalent(target.input, target.output, ignored);
-}
+// What the batch must not write over: every input, known by its file and by its path.
+struct Batch {
+    std::vector<Target> targets;
+    files::FileSet inputs;
+};
 
 // Why the picture must not go where it would; "" when it may.
-std::string placeProblem(const Target& target, const std::vector<Target>& targets) {
+std::string placeProblem(std::size_t index, const Batch& batch) {
+    const Target& target = batch.targets[index];
     if (target.sameOutputAs) {
         return "not rendered: its picture " + target.output.string() + " would replace that of " +
-               shownName(targets[*target.sameOutputAs].input) +
+               shownName(batch.targets[*target.sameOutputAs].input) +
                "; render it on its own or into another folder";
     }
-    if (wouldReplaceInput(target)) {
+    if (isStandardOutput(target.output)) return "";
+    const std::optional<std::size_t> input = files::findIn(batch.inputs, target.output);
+    if (!input) return "";
+    if (files::findIn(batch.inputs, target.input) == input) {
         return "not rendered: its picture would replace the file itself; give -o FILE or "
                "--out-dir DIR";
     }
-    return "";
+    return "not rendered: its picture " + target.output.string() + " would replace the input " +
+           shownName(batch.targets[*input].input) + "; give -o FILE or --out-dir DIR";
 }
 
 // The picture's text chunks: the answer file's name and modification time, the sources of
@@ -327,25 +342,27 @@ std::vector<picture::PngText> describe(const Target& target, std::span<const std
 }
 
 // `repair`: a file whose damage can be undone exactly is drawn from its restored bytes.
-ItemOutcome renderOne(const Target& target, const std::vector<Target>& targets,
-                      const screen::RenderOptions& view, bool repair, bool withMetadata) {
-    InputFile file =
-        isStandardInput(target.input) ? readStandardInput() : readInputFile(target.input);
-    if (file.status != ReadStatus::Read) return failure(target.input, failureText(file));
-    if (const std::string problem = placeProblem(target, targets); !problem.empty()) {
+ItemOutcome renderOne(std::size_t index, const Batch& batch, const screen::RenderOptions& view,
+                      bool repair, bool withMetadata) {
+    const Target& target = batch.targets[index];
+    files::ReadAnswer file =
+        isStandardInput(target.input) ? readStandardInput() : files::readAnswerFile(target.input);
+    if (file.status != files::ReadStatus::Read) return failure(target.input, failureText(file));
+    if (const std::string problem = placeProblem(index, batch); !problem.empty()) {
         return failure(target.input, problem);
     }
 
-    response::Diagnosis diagnosis = response::diagnose(file.bytes);
+    response::Diagnosis diagnosis = response::diagnose(file.bytes, file.length);
     // An empty file is told as the renderer tells it.
     if (diagnosis.verdict == response::Verdict::NotAnAnswer &&
         diagnosis.kind != response::FileKind::Empty)
         return failure(target.input, response::verdictText(diagnosis));
     const bool drawRestored = diagnosis.verdict == response::Verdict::Restorable && repair;
-    const std::vector<std::uint8_t>& bytes = drawRestored ? diagnosis.restored : file.bytes;
-
-    const shell::AnswerResult result =
-        shell::renderAnswerFile(bytes.data(), static_cast<std::int64_t>(bytes.size()), view);
+    const answer::AnswerResult result =
+        drawRestored ? answer::renderAnswerFile(diagnosis.restored, view)
+                     : answer::renderAnswerFile(file.bytes, file.length, view);
+    const std::span<const std::uint8_t> bytes =
+        drawRestored ? std::span<const std::uint8_t>(diagnosis.restored) : file.bytes;
     const std::vector<picture::PngText> texts =
         withMetadata && result ? describe(target, bytes) : std::vector<picture::PngText>{};
     file.bytes = {};  // only the picture is needed from here on
@@ -364,12 +381,12 @@ ItemOutcome renderOne(const Target& target, const std::vector<Target>& targets,
 }
 
 // Memory is the one thing the standard library throws about here; one file goes without.
-ItemOutcome renderGuarded(const Target& target, const std::vector<Target>& targets,
-                          const screen::RenderOptions& view, bool repair, bool withMetadata) {
+ItemOutcome renderGuarded(std::size_t index, const Batch& batch, const screen::RenderOptions& view,
+                          bool repair, bool withMetadata) {
     try {
-        return renderOne(target, targets, view, repair, withMetadata);
+        return renderOne(index, batch, view, repair, withMetadata);
     } catch (const std::bad_alloc&) {
-        return failure(target.input, "not enough memory");
+        return failure(batch.targets[index].input, "not enough memory");
     }
 }
 
@@ -384,12 +401,14 @@ int runRender(const CLI::App& command, const RenderSettings& settings) {
     if (const auto warning = formatMismatch(settings)) {
         std::cerr << prefix << "warning: " << *warning << "\n";
     }
-    const std::vector<Target> targets = plan(settings);
+    // Before the batch's threads start, so that each of them leaves the signals to the cleaning.
+    files::endOnSignalsRemovingTemporaries();
+    const Batch batch{plan(settings), files::fileSetOf(settings.inputs)};
     const screen::RenderOptions view = renderOptionsFor(settings.picture);
     const std::size_t failures = runBatch(
-        targets.size(), settings.jobs,
+        batch.targets.size(), settings.jobs,
         [&](std::size_t index) {
-            return renderGuarded(targets[index], targets, view, !settings.noRepair,
+            return renderGuarded(index, batch, view, !settings.noRepair,
                                  !settings.picture.noMetadata);
         },
         std::cerr);
@@ -441,7 +460,7 @@ std::string writePicture(const screen::ScreenImage& image, const fs::path& outpu
     const std::vector<std::uint8_t> bytes = encodePicture(image, format, texts);
     if (bytes.empty()) return "not enough memory to encode the picture";
     if (isStandardOutput(output)) return writeStandardOutput(bytes);
-    return writeFileAtomically(bytes, output);
+    return files::writeFileAtomically(bytes, output);
 }
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "cli/argument_path.h"
 #include "cli/failure_text.h"
-#include "cli/input_file.h"
-#include "cli/output_file.h"
+#include "files/atomic_file.h"
+#include "files/read_answer.h"
 #include "response/diagnosis.h"
 
 namespace cli {
@@ -49,8 +49,8 @@ bool repairOne(const RepairSettings& settings, const fs::path& input, std::ostre
         err << argumentOf(input) << ": the restored file would replace the input itself\n";
         return false;
     }
-    const InputFile file = readInputFile(input);
-    if (file.status != ReadStatus::Read) {
+    const files::ReadAnswer file = files::readWholeFile(input);
+    if (file.status != files::ReadStatus::Read) {
         err << argumentOf(input) << ": " << failureText(file) << "\n";
         return false;
     }
@@ -59,7 +59,8 @@ bool repairOne(const RepairSettings& settings, const fs::path& input, std::ostre
         err << argumentOf(input) << ": " << notRestoredText(diagnosis) << "\n";
         return false;
     }
-    if (const std::string error = writeFileAtomically(diagnosis.restored, output); !error.empty()) {
+    if (const std::string error = files::writeFileAtomically(diagnosis.restored, output);
+        !error.empty()) {
         err << argumentOf(input) << ": " << error << "\n";
         return false;
     }

@@ -30,8 +30,15 @@ void forget(StagedFile& staged) {
 
 }  // namespace
 
+void endOnSignalsRemovingTemporaries() { os::endOnSignalsRemovingTemporaries(); }
+
+std::string textOf(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::string cannotWrite(const fs::path& path, const std::error_code& error) {
-    return "cannot write " + path.string() + ": " + error.message();
+    return "cannot write " + textOf(path) + ": " + error.message();
 }
 
 StagedFile stageFile(std::span<const std::uint8_t> bytes, const fs::path& folder) {
@@ -98,7 +105,7 @@ void discardStaged(StagedFile& staged) {
 
 std::string writeFileAtomically(std::span<const std::uint8_t> bytes, const fs::path& path) {
     StagedFile staged = stageFile(bytes, path.parent_path());
-    if (!staged) return "cannot write " + path.string() + ": " + staged.error;
+    if (!staged) return "cannot write " + textOf(path) + ": " + staged.error;
     std::string error;
     placeReplacing(staged, path, error);
     return error;

@@ -28,8 +28,7 @@ enum class Placement { Placed, NameInUse, Failed };
 
 // Gives the staged file the name `path`, replacing a file of that name. On failure the
 // staged file is discarded and error says why, naming the path.
-Placement placeReplacing(StagedFile& staged, const std::filesystem::path& path,
-                         std::string& error);
+Placement placeReplacing(StagedFile& staged, const std::filesystem::path& path, std::string& error);
 
 // Gives the staged file the name `path` only while no file has it; NameInUse leaves it staged
 // for another name, Failed discards it.
@@ -40,6 +39,14 @@ void discardStaged(StagedFile& staged);
 // stageFile and placeReplacing in one: "" on success, otherwise why, naming the path.
 std::string writeFileAtomically(std::span<const std::uint8_t> bytes,
                                 const std::filesystem::path& path);
+
+// Ends the program on an interrupt (Ctrl-C, status 130) or a request to terminate (143),
+// removing the files in progress first. Called before any thread is started; later calls do
+// nothing.
+void endOnSignalsRemovingTemporaries();
+
+// The path as UTF-8 text, for messages, on every system.
+std::string textOf(const std::filesystem::path& path);
 
 // "cannot write PATH: why".
 std::string cannotWrite(const std::filesystem::path& path, const std::error_code& error);

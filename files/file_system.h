@@ -54,7 +54,7 @@ void removeFile(const std::filesystem::path::value_type* path);
 unsigned long processNumber();
 
 // Removes the files in progress and ends the program with 130 on an interrupt (Ctrl-C) and
-// 143 on a request to terminate. Called once, before any thread is started.
+// 143 on a request to terminate. Called before any thread is started; later calls do nothing.
 void endOnSignalsRemovingTemporaries();
 
 }  // namespace files::os

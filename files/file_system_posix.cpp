@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "files/file_system.h"
@@ -137,21 +139,35 @@ void removeFile(const std::filesystem::path::value_type* path) { ::unlink(path);
 
 unsigned long processNumber() { return static_cast<unsigned long>(::getpid()); }
 
+namespace {
+
 // The signals are blocked in every thread and taken by one thread of their own, so the
 // cleaning runs as ordinary code, never inside a signal handler.
-void endOnSignalsRemovingTemporaries() {
+void takeSignals() {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     if (::pthread_sigmask(SIG_BLOCK, &signals, nullptr) != 0) return;
-    std::thread([signals] {
-        int taken = 0;
-        while (::sigwait(&signals, &taken) != 0) {
-        }
-        removeAllPending();
-        ::_exit(kSignalExitBase + taken);
-    }).detach();
+    try {
+        std::thread([signals] {
+            int taken = 0;
+            while (::sigwait(&signals, &taken) != 0) {
+            }
+            removeAllPending();
+            ::_exit(kSignalExitBase + taken);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to take them: the signals end the program as they always do.
+        ::pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+    }
+}
+
+}  // namespace
+
+void endOnSignalsRemovingTemporaries() {
+    static std::once_flag once;
+    std::call_once(once, takeSignals);
 }
 
 }  // namespace files::os

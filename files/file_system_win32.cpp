@@ -16,9 +16,7 @@ constexpr UINT kTerminatedExit = 143;
 // ReadFile and WriteFile take 32-bit counts.
 constexpr std::size_t kMaxTransfer = 1u << 30;
 
-std::error_code lastError() {
-    return {static_cast<int>(::GetLastError()), std::system_category()};
-}
+std::error_code lastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
 
 HANDLE native(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 Handle ours(HANDLE handle) { return reinterpret_cast<Handle>(handle); }
@@ -83,9 +81,9 @@ void closeFile(Handle handle) {
 }
 
 FileIdentity identityOf(const std::filesystem::path& path) {
-    const HANDLE file = ::CreateFileW(path.c_str(), 0,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
     BY_HANDLE_FILE_INFORMATION info{};
     const bool known = ::GetFileInformationByHandle(file, &info) != 0;
@@ -101,7 +99,8 @@ Handle createNew(const std::filesystem::path& path, std::error_code& error) {
     if (file == INVALID_HANDLE_VALUE) {
         error = lastError();
         // The portable name for the clash, as the stager looks for it.
-        if (::GetLastError() == ERROR_FILE_EXISTS) error = std::make_error_code(std::errc::file_exists);
+        if (::GetLastError() == ERROR_FILE_EXISTS)
+            error = std::make_error_code(std::errc::file_exists);
         return kNoHandle;
     }
     return ours(file);
@@ -128,7 +127,8 @@ std::error_code syncAndClose(Handle handle) {
 
 std::error_code renameReplacing(const std::filesystem::path& from,
                                 const std::filesystem::path& to) {
-    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!::MoveFileExW(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return lastError();
     return {};
 }
@@ -148,6 +148,8 @@ void removeFile(const std::filesystem::path::value_type* path) { ::DeleteFileW(p
 unsigned long processNumber() { return ::GetCurrentProcessId(); }
 
 // Windows calls the handler on a thread of its own, so the cleaning runs as ordinary code.
-void endOnSignalsRemovingTemporaries() { ::SetConsoleCtrlHandler(onConsoleEvent, TRUE); }
+void endOnSignalsRemovingTemporaries() {
+    [[maybe_unused]] static const BOOL installed = ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
 
 }  // namespace files::os

@@ -5,18 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "answer/render_answer.h"
 #include "fuzz/answer_input.h"
 #include "fuzz/fuzz_check.h"
 #include "screen/screen_size.h"
-#include "shell/answer_file.h"
 
 namespace {
 
-bool statusHasPicture(shell::AnswerStatus status) {
-    return status == shell::AnswerStatus::Rendered || status == shell::AnswerStatus::WrongOpening;
+bool statusHasPicture(answer::AnswerStatus status) {
+    return status == answer::AnswerStatus::Sound || status == answer::AnswerStatus::WrongOpening;
 }
 
-void checkPicture(const shell::AnswerResult& result, screen::ScreenSize size) {
+void checkPicture(const answer::AnswerResult& result, screen::ScreenSize size) {
     VELUMAR_FUZZ_REQUIRE(result.image.has_value() == statusHasPicture(result.status));
     if (!result.image) return;
     const std::int32_t side = screen::geometryOf(size).canvasExtent;
@@ -25,12 +25,12 @@ void checkPicture(const shell::AnswerResult& result, screen::ScreenSize size) {
     VELUMAR_FUZZ_REQUIRE(result.image->rgb.size() == static_cast<std::size_t>(side) * side * 3);
 }
 
-void checkLayout(const shell::AnswerResult& result, std::size_t length) {
-    VELUMAR_FUZZ_REQUIRE(result.announced >= 0 && result.announced < 1000000000);
-    VELUMAR_FUZZ_REQUIRE(result.present <= static_cast<std::int64_t>(length));
-    if (result.status == shell::AnswerStatus::Rendered) {
-        VELUMAR_FUZZ_REQUIRE(result.announced > 0);
-        VELUMAR_FUZZ_REQUIRE(result.present >= result.announced);
+void checkLayout(const answer::AnswerResult& result, std::size_t length) {
+    VELUMAR_FUZZ_REQUIRE(result.layout.blockLength >= 0 && result.layout.blockLength < 1000000000);
+    VELUMAR_FUZZ_REQUIRE(result.layout.available <= static_cast<std::int64_t>(length));
+    if (result.status == answer::AnswerStatus::Sound) {
+        VELUMAR_FUZZ_REQUIRE(result.layout.blockLength > 0);
+        VELUMAR_FUZZ_REQUIRE(result.layout.available >= result.layout.blockLength);
     }
 }
 
@@ -38,8 +38,8 @@ void checkLayout(const shell::AnswerResult& result, std::size_t length) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const velumarfuzz::AnswerInput input = velumarfuzz::splitAnswerInput(data, size);
-    const shell::AnswerResult result =
-        shell::renderAnswerFile(input.file, static_cast<std::int64_t>(input.length), input.options);
+    const answer::AnswerResult result =
+        answer::renderAnswerFile(response::Bytes(input.file, input.length), input.options);
     checkPicture(result, input.options.size);
     checkLayout(result, input.length);
     return 0;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "answer/answer_file.h"
 #include "fuzz/fuzz_check.h"
 #include "response/block_header.h"
 
@@ -62,11 +63,19 @@ void checkResult(const HeaderInput& input, std::int32_t result, std::int32_t blo
 }
 
 void checkLayout(const HeaderInput& input) {
-    const response::AnswerLayout layout = response::answerLayout(input.buffer, input.size);
+    const std::int64_t size = input.size > 0 ? input.size : 0;
+    const answer::AnswerLayout layout = answer::answerLayout(
+        response::Bytes(input.buffer)
+            .first(std::min(static_cast<std::size_t>(size), input.buffer.size())),
+        size);
     VELUMAR_FUZZ_REQUIRE(layout.blockStart == response::kLeadSkip + layout.header.headerLength);
-    VELUMAR_FUZZ_REQUIRE(layout.available == input.size - layout.blockStart);
+    VELUMAR_FUZZ_REQUIRE(layout.available == size - layout.blockStart);
     VELUMAR_FUZZ_REQUIRE(layout.catalogStart == layout.blockStart + layout.header.blockLength + 2);
     VELUMAR_FUZZ_REQUIRE(layout.catalogLength == layout.available - layout.header.blockLength - 4);
+    // What a render may look at stays inside the file and the catalog window.
+    VELUMAR_FUZZ_REQUIRE(layout.catalogRead >= 0 &&
+                         layout.catalogRead <= answer::kMaxCatalogLength);
+    VELUMAR_FUZZ_REQUIRE(layout.neededLength <= size);
 }
 
 }  // namespace

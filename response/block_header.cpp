@@ -41,14 +41,4 @@ std::int32_t parseBlockHeader(Bytes buffer, std::int32_t offset, std::int32_t si
     return header.headerLength;
 }
 
-AnswerLayout answerLayout(Bytes file, std::int32_t size) {
-    AnswerLayout layout;
-    layout.header = readBlockHeader(file, kLeadSkip, size);
-    layout.blockStart = kLeadSkip + layout.header.headerLength;
-    layout.available = size - layout.blockStart;
-    layout.catalogStart = layout.blockStart + layout.header.blockLength + 2;
-    layout.catalogLength = layout.available - layout.header.blockLength - 4;
-    return layout;
-}
-
 }  // namespace response

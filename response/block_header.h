@@ -1,9 +1,5 @@
-// The answer file's layout and the definite-length block header that locates the display list.
-//
-//   offset 0      2     3    4          4+n                 4+n+L    6+n+L          size-2
-//          | ?? | # | n | n digits | display list (L bytes) | ?? | catalog text | ?? |
-//
-// Each ?? is two bytes nobody looks at; n is one digit 0 to 9 and L the n-digit block length.
+// The definite-length block header that locates the display list: "#", a digit count n and n
+// digits of the block length. Where it stands in the answer file is answer/answer_file.h's.
 #pragma once
 
 #include <cstdint>
@@ -39,16 +35,5 @@ BlockHeader readBlockHeader(Bytes buffer, std::int32_t offset, std::int32_t size
 // when the header is found.
 std::int32_t parseBlockHeader(Bytes buffer, std::int32_t offset, std::int32_t size,
                               std::int32_t* blockLength);
-
-// Where the pieces of an answer file of `size` bytes lie, all counted from the file's start.
-struct AnswerLayout {
-    BlockHeader header;
-    std::int32_t blockStart = kLeadSkip;  // the display list's first byte
-    std::int32_t available = 0;           // bytes from blockStart to the end of the file
-    std::int32_t catalogStart = 0;
-    std::int32_t catalogLength = 0;  // 0 or less: no catalog
-};
-
-AnswerLayout answerLayout(Bytes file, std::int32_t size);
 
 }  // namespace response

@@ -1,5 +1,5 @@
-// The interpreter's frame: the input checks, the catalog behind the block, the canvas with
-// its graticule, the two opening commands, and the three passes over the display list.
+// The interpreter's frame: the canvas with its graticule, the two opening commands, and the
+// three passes over the display list.
 //
 //   pass 1: curves counted, the title drawn; nothing of the block drawn
 //   pass 2: the vector streams (traces)
@@ -24,25 +24,6 @@ constexpr std::int64_t kFirstRecord = 4;
 // The title's own origin.
 constexpr std::uint16_t kTitleOriginX = 0x8800;
 constexpr std::uint16_t kTitleOriginY = 0x0800;
-// Two separator bytes lie between the block and the catalog, two closing bytes after it.
-constexpr std::int64_t kSeparatorBytes = 2;
-constexpr std::int64_t kClosingBytes = 2;
-
-RenderResult nothing(RenderStatus status) { return {status, std::nullopt}; }
-
-bool opensCorrectly(response::Bytes list) {
-    if (response::byteAt(list, 0) != kOpeningFirst) return false;
-    return response::byteAt(list, 2) == kOpeningSecondClass &&
-           response::byteAt(list, 3) == kOpeningSecondCode;
-}
-
-response::TraceSourceCatalog readCatalog(response::Bytes bytes, std::int64_t blockLength) {
-    const std::int64_t start = blockLength + kSeparatorBytes;
-    const std::int64_t length =
-        static_cast<std::int64_t>(bytes.size()) - blockLength - kSeparatorBytes - kClosingBytes;
-    if (length <= 0) return {};
-    return response::splitCatalog(response::catalogText(bytes, start, length));
-}
 
 // Every pass reads the list anew from the first record after the opening commands.
 void runPass(DecoderState& state, Pass pass, response::Bytes list) {
@@ -62,30 +43,28 @@ void interpret(DecoderState& state, response::Bytes list, bool drawTitle,
 
 }  // namespace
 
-RenderResult renderDump(std::int32_t blockLength, const std::uint8_t* block, std::int32_t available,
+bool opensCorrectly(response::Bytes list) {
+    if (response::byteAt(list, 0) != kOpeningFirst) return false;
+    return response::byteAt(list, 2) == kOpeningSecondClass &&
+           response::byteAt(list, 3) == kOpeningSecondCode;
+}
+
+RenderResult renderDump(response::Bytes list, const response::TraceSourceCatalog& catalog,
                         const RenderOptions& options, std::int32_t titleVariant) {
-    if (block == nullptr) return nothing(RenderStatus::NoBlock);
-    if (blockLength <= 0) return nothing(RenderStatus::EmptyBlock);
-    if (available <= 0) return nothing(RenderStatus::NothingAvailable);
-    if (available < blockLength) return nothing(RenderStatus::BlockLongerThanData);
-
-    const response::Bytes bytes(block, static_cast<std::size_t>(available));
-    response::TraceSourceCatalog catalog = readCatalog(bytes, blockLength);
-
     std::optional<ScreenImage> image = createScreenImage(options);
-    if (!image) return nothing(RenderStatus::NoCanvas);
+    if (!image) return {RenderStatus::NoCanvas, std::nullopt};
     Canvas canvas = beginDrawing(*image);
     if (!drawingStarted(canvas)) return {RenderStatus::Rendered, std::move(image)};
 
     drawGraticule(canvas, options.size, true);
-    if (!opensCorrectly(bytes)) {
+    if (!opensCorrectly(list)) {
         endDrawing(canvas);
         return {RenderStatus::WrongOpening, std::move(image)};
     }
 
     DecoderState state = startDecoding(options, &canvas);
-    state.catalog = std::move(catalog);
-    interpret(state, bytes, options.title, titleVariant);
+    state.catalog = catalog;
+    interpret(state, list, options.title, titleVariant);
     endDrawing(canvas);
     return {RenderStatus::Rendered, std::move(image)};
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "response/byte_reader.h"
+#include "response/catalog.h"
 #include "screen/image.h"
 #include "screen/render_options.h"
 
@@ -12,23 +14,23 @@ namespace screen {
 enum class RenderStatus {
     Rendered,      // the list was interpreted
     WrongOpening,  // the list does not open with 01 ?? 04 00: the picture holds the graticule only
-    NoBlock,       // no bytes were handed over
-    EmptyBlock,    // the block length is 0 (no usable header, or "#0")
-    NothingAvailable,     // no byte follows the header
-    BlockLongerThanData,  // the header announces more bytes than the file holds
-    NoCanvas,             // the picture's memory could not be had
+    NoCanvas,      // the picture's memory could not be had
 };
 
 struct RenderResult {
-    RenderStatus status = RenderStatus::NoBlock;
+    RenderStatus status = RenderStatus::NoCanvas;
     std::optional<ScreenImage> image;
     explicit operator bool() const { return image.has_value(); }
 };
 
-// block points at the display list's first byte and available counts every byte from there to
-// the end of the buffer (block, separator, catalog, closing bytes); nothing past them is read.
-// titleVariant picks the built-in title drawn when options.title is set.
-RenderResult renderDump(std::int32_t blockLength, const std::uint8_t* block, std::int32_t available,
+// Whether the list opens with the instrument's two opening commands 01 ?? 04 00.
+bool opensCorrectly(response::Bytes list);
+
+// list holds the display list and the bytes after it that the passes may walk when a stream
+// does not end (the answer file's module bounds them); nothing outside it is read. The
+// catalog names the trace sources. titleVariant picks the built-in title drawn when
+// options.title is set.
+RenderResult renderDump(response::Bytes list, const response::TraceSourceCatalog& catalog,
                         const RenderOptions& options, std::int32_t titleVariant = 0);
 
 }  // namespace screen

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "answer/render_answer.h"
+#include "files/read_answer.h"
 #include "response/diagnosis.h"
 #include "screen/screen_size.h"
-#include "shell/answer_file.h"
 #include "shell/context_menu.h"
-#include "shell/dropped_file.h"
 #include "shell/feedback.h"
 #include "shell/launch.h"
 #include "shell/start_screen.h"
@@ -67,29 +67,31 @@ void showNewPicture(screen::ScreenImage picture, std::string name, std::string_v
 // program did can be undone exactly; nothing, with the reason in the title, for a file of
 // another kind.
 void renderFile(const std::filesystem::path& path) {
-    std::optional<std::vector<std::uint8_t>> buffer = readAnswerFile(path);
-    if (!buffer) {
+    files::ReadAnswer read = files::readAnswerFile(path);
+    if (read.status != files::ReadStatus::Read) {
         showNote(unreadableText(path));
         return;
     }
     const std::string name = shownName(path);
-    response::Diagnosis diagnosis = response::diagnose(*buffer);
+    response::Diagnosis diagnosis = response::diagnose(read.bytes, read.length);
     if (diagnosis.verdict == response::Verdict::NotAnAnswer) {
         showNote(name + ": " + response::germanReason(diagnosis));
         return;
     }
-    if (diagnosis.verdict == response::Verdict::Restorable) buffer = std::move(diagnosis.restored);
-    AnswerResult result = renderAnswerFile(
-        buffer->data(), static_cast<std::int64_t>(buffer->size()), state.options.render);
-    buffer.reset();
+    const answer::AnswerResult result =
+        diagnosis.verdict == response::Verdict::Restorable
+            ? answer::renderAnswerFile(diagnosis.restored, state.options.render)
+            : answer::renderAnswerFile(read.bytes, read.length, state.options.render);
+    read.bytes = {};
+    diagnosis.restored = {};
     if (!result) {
-        showNote(name + ": " + answerText(result.status));
+        showNote(name + ": " + answerText(result));
         return;
     }
     // A damaged file never renders silently; one the diagnosis found sound may still open
     // with other commands than the instrument's.
     std::string warning = response::germanReason(diagnosis);
-    if (warning.empty()) warning = answerText(result.status);
+    if (warning.empty()) warning = answerText(result);
     showNewPicture(std::move(*result.image), name, warning);
 }
 
@@ -119,7 +121,7 @@ bool startUp(std::string* whyNoPlatform) {
     platform::acceptFileDrops();
     platform::bindHandlers(platform::Handlers{onFilesDropped, onImageAreaClicked, onMenuChosen});
     showStartScreen(state.options.render.size);
-    platform::placeClipboardText(kDumpCommand);
+    platform::placeClipboardText(answer::kDumpCommand);
     return true;
 }
 

@@ -29,14 +29,16 @@ std::string unreadableText(const std::filesystem::path& path) {
     if (std::filesystem::is_directory(path, error)) return name + "ein Ordner, keine Datei";
     if (!std::filesystem::is_regular_file(path, error)) return name + "keine gewöhnliche Datei";
     const std::uintmax_t length = std::filesystem::file_size(path, error);
-    if (!error && length > static_cast<std::uintmax_t>(kMaxAnswerFileLength))
+    if (!error && length > static_cast<std::uintmax_t>(answer::kMaxAnswerFileLength))
         return name + "zu groß für eine Antwortdatei";
     return name + "nicht lesbar";
 }
 
-std::string answerText(AnswerStatus status) {
-    switch (status) {
-        case AnswerStatus::Rendered:
+std::string answerText(const answer::AnswerResult& result) {
+    if (result.noCanvas()) return "zu wenig Speicher für das Bild";
+    using answer::AnswerStatus;
+    switch (result.status) {
+        case AnswerStatus::Sound:
             return "";
         case AnswerStatus::WrongOpening:
             return "nur das Raster: die Liste beginnt nicht wie erwartet";
@@ -50,8 +52,6 @@ std::string answerText(AnswerStatus status) {
             return "leere Bildliste";
         case AnswerStatus::BlockTooLong:
             return "abgeschnitten";
-        case AnswerStatus::NoCanvas:
-            return "zu wenig Speicher für das Bild";
     }
     return "keine Antwortdatei";
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/answer_file.h"
+#include "answer/render_answer.h"
 
 namespace shell {
 
@@ -24,7 +24,7 @@ std::string unreadableText(const std::filesystem::path& path);
 
 // Why an answer file gave no picture, or (WrongOpening) what its picture lacks; empty for a
 // picture as the instrument showed it.
-std::string answerText(AnswerStatus status);
+std::string answerText(const answer::AnswerResult& result);
 
 // The notes of the window's own actions.
 inline constexpr std::string_view kSeveralFiles = "mehrere Dateien – nur eine auf einmal";

@@ -12,10 +12,6 @@
 
 namespace shell {
 
-// The command that makes the instrument send its display dump and then its trace-source
-// catalog; it goes on the clipboard at start.
-inline constexpr std::string_view kDumpCommand = ":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?";
-
 struct StartLine {
     std::int32_t x;
     std::int32_t y;

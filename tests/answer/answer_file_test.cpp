@@ -28,8 +28,9 @@ TEST(AnswerLayout, LocatesEachPiece) {
     const Case cases[] = {
         {"no room for a catalog", 1010, 1002, 1010, -2, 0, 1010},
         {"an 18-byte catalog", 1030, 1022, 1010, 18, 18, 1030},
-        {"a catalog that fills the window", 1010 + kMaxCatalogLength + 2, 1002 + kMaxCatalogLength + 2,
-         1010, kMaxCatalogLength, kMaxCatalogLength, 1010 + kMaxCatalogLength + 2},
+        {"a catalog that fills the window", 1010 + kMaxCatalogLength + 2,
+         1002 + kMaxCatalogLength + 2, 1010, kMaxCatalogLength, kMaxCatalogLength,
+         1010 + kMaxCatalogLength + 2},
         {"a megabyte after the block", 1010 + (1 << 20), 1002 + (1 << 20), 1010, (1 << 20) - 2,
          kMaxCatalogLength, 1010 + kMaxCatalogLength + 2},
     };
@@ -85,6 +86,7 @@ TEST(AnswerStatus, IsDecidedFromTheFileAlone) {
         {"a header cut short", bytesOf("\r\n#41"), 0, AnswerStatus::NoHeader},
         {"#0", bytesOf("\r\n#0\r\nCH1\r\n"), 0, AnswerStatus::BlockLengthZero},
         {"#3000", bytesOf("\r\n#3000\r\n"), 0, AnswerStatus::BlockLengthZero},
+        {"nothing after the header", bytesOf("\r\n#16"), 0, AnswerStatus::BlockTooLong},
         {"one byte of the block missing", bytesOf("\r\n#15\x01\x00\x04\x00"sv), 0,
          AnswerStatus::BlockTooLong},
         {"just the block", bytesOf("\r\n#14\x01\x00\x04\x00"sv), 0, AnswerStatus::Sound},
@@ -99,8 +101,8 @@ TEST(AnswerStatus, IsDecidedFromTheFileAlone) {
             c.length != 0 ? c.length : static_cast<std::int64_t>(c.file.size());
         const AnswerLayout layout = answerLayout(c.file, length);
         EXPECT_EQ(answerStatus(layout, c.file), c.status);
-        EXPECT_EQ(givesPicture(c.status), c.status == AnswerStatus::Sound ||
-                                              c.status == AnswerStatus::WrongOpening);
+        EXPECT_EQ(givesPicture(c.status),
+                  c.status == AnswerStatus::Sound || c.status == AnswerStatus::WrongOpening);
     }
 }
 
@@ -153,7 +155,9 @@ TEST(ReadCatalog, TakesTheTextBetweenSeparatorAndClosing) {
         {"a catalog", testsupport::answerFile(kList, "CH1,CH2,POD1"), {"CH1", "CH2"}, "POD1"},
         {"no catalog", testsupport::answerFile(kList, ""), {}, ""},
         {"the closing bytes are no part of it",
-         testsupport::answerFile(kList, "CH1", {.closing = "H2"}), {"CH1"}, ""},
+         testsupport::answerFile(kList, "CH1", {.closing = "H2"}),
+         {"CH1"},
+         ""},
         {"megabytes of blanks after it", trailing, {"CH1", "CH2"}, "POD1"},
         {"names beyond the window", late, {}, ""},
     };
@@ -167,23 +171,30 @@ TEST(ReadCatalog, TakesTheTextBetweenSeparatorAndClosing) {
 }
 
 TEST(AnswerFileBytes, IsTheLayoutItselfReads) {
+    // Delimiters inside the list must not matter: the layout goes by the announced length.
+    const std::vector<std::uint8_t> list{0x01, 0x00, 0x04, 0x00, 0x03, 0x01,
+                                         '\n', ';',  '\r', '#',  0x00, 0xFF};
+    const std::string header = testsupport::blockHeader(list.size());
+    std::vector<std::uint8_t> block(header.begin(), header.end());
+    block.insert(block.end(), list.begin(), list.end());
     for (const std::string catalog : {"CH1,CH2,POD1", ""}) {
         SCOPED_TRACE(catalog);
-        const std::string header = testsupport::blockHeader(kList.size());
-        std::vector<std::uint8_t> block(header.begin(), header.end());
-        block.insert(block.end(), kList.begin(), kList.end());
         const auto file = answerFileBytes(block, catalog);
-        EXPECT_EQ(file, testsupport::answerFile(kList, catalog));
+        EXPECT_EQ(file, testsupport::answerFile(list, catalog));
 
         const AnswerLayout layout = answerLayout(file, static_cast<std::int64_t>(file.size()));
         EXPECT_EQ(answerStatus(layout, file), AnswerStatus::Sound);
-        EXPECT_EQ(layout.blockLength, static_cast<std::int64_t>(kList.size()));
+        EXPECT_EQ(layout.blockLength, static_cast<std::int64_t>(list.size()));
         EXPECT_EQ(layout.catalogRead, static_cast<std::int64_t>(catalog.size()));
+        EXPECT_EQ(std::string(file.begin() + layout.catalogStart,
+                              file.begin() + layout.catalogStart + layout.catalogRead),
+                  catalog);
     }
 }
 
 TEST(DumpCommand, IsTheInstrumentsCommandText) {
     EXPECT_EQ(kDumpCommand, ":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?");
+    EXPECT_EQ(kDumpCommand.size(), 46u);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "capture/drop_layout.h"
+#include "answer/answer_file.h"
 #include "tests/capture/fake_instrument.h"
 #include "tests/support/dump_writer.h"
 
@@ -37,7 +37,7 @@ TEST_P(CaptureOver, GivesTheAnswerFileAndReportsProgress) {
         [&lastReceived](std::uint64_t received, std::uint64_t) { lastReceived = received; });
 
     ASSERT_TRUE(captured) << captured.error;
-    EXPECT_EQ(captured.answerFile, capture::answerFileBytes(headedList(list), "CH1,CH2"));
+    EXPECT_EQ(captured.answerFile, answer::answerFileBytes(headedList(list), "CH1,CH2"));
     EXPECT_EQ(lastReceived, list.size());
     EXPECT_TRUE(grabtest::finishFake(*fake).answered);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/answer_file.h"
+#include "answer/render_answer.h"
 #include "tests/cli/png_reading.h"
 #include "tests/support/damage.h"
 #include "tests/support/scratch_folder.h"
@@ -43,8 +43,7 @@ CommandRun velumar(const ScratchFolder& folder, const std::string& arguments) {
 }
 
 std::vector<std::uint8_t> pixelsOf(const ByteVector& answer) {
-    const shell::AnswerResult result =
-        shell::renderAnswerFile(answer.data(), static_cast<std::int64_t>(answer.size()), {});
+    const answer::AnswerResult result = answer::renderAnswerFile(answer, {});
     return result ? result.image->rgb : std::vector<std::uint8_t>{};
 }
 

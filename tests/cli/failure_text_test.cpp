@@ -11,38 +11,48 @@
 namespace cli {
 namespace {
 
-shell::AnswerResult answer(shell::AnswerStatus status, std::int64_t announced = 0,
-                           std::int64_t present = 0) {
-    shell::AnswerResult result;
+answer::AnswerResult answer(answer::AnswerStatus status, std::int64_t announced = 0,
+                            std::int64_t present = 0) {
+    answer::AnswerResult result;
     result.status = status;
-    result.announced = announced;
-    result.present = present;
+    result.layout.blockLength = announced;
+    result.layout.available = present;
+    if (answer::givesPicture(status)) result.image = screen::ScreenImage{};
+    return result;
+}
+
+answer::AnswerResult withoutCanvas(answer::AnswerStatus status) {
+    answer::AnswerResult result = answer(status);
+    result.image.reset();
     return result;
 }
 
 TEST(FailureText, NamesEveryAnswerStatus) {
     struct Case {
         const char* name;
-        shell::AnswerResult result;
+        answer::AnswerResult result;
         std::string want;
     };
     const Case cases[] = {
-        {"rendered", answer(shell::AnswerStatus::Rendered), ""},
-        {"empty", answer(shell::AnswerStatus::Empty), "the file is empty"},
-        {"too large", answer(shell::AnswerStatus::TooLarge),
-         "the file is larger than 2 GiB, which no display dump is"},
-        {"no header", answer(shell::AnswerStatus::NoHeader),
+        {"rendered", answer(answer::AnswerStatus::Sound), ""},
+        {"empty", answer(answer::AnswerStatus::Empty), "the file is empty"},
+        {"2 GiB or more", answer(answer::AnswerStatus::TooLarge),
+         "the file is 2 GiB or larger, which no display dump is"},
+        {"no header", answer(answer::AnswerStatus::NoHeader),
          "not a display dump: byte 2 is not the '#' that opens the display list's block"},
-        {"length zero", answer(shell::AnswerStatus::BlockLengthZero),
+        {"length zero", answer(answer::AnswerStatus::BlockLengthZero),
          "the display list is empty: its block header gives the length 0"},
-        {"too long", answer(shell::AnswerStatus::BlockTooLong, 5000, 4100),
+        {"too long", answer(answer::AnswerStatus::BlockTooLong, 5000, 4100),
          "the file is cut short: the block header announces 5000 bytes of display list, and only "
          "4100 follow"},
-        {"one byte announced, none there", answer(shell::AnswerStatus::BlockTooLong, 1, 0),
+        {"one byte announced, none there", answer(answer::AnswerStatus::BlockTooLong, 1, 0),
          "the file is cut short: the block header announces 1 byte of display list, and only 0 "
          "follow"},
-        {"no canvas", answer(shell::AnswerStatus::NoCanvas), "not enough memory for the picture"},
-        {"wrong opening", answer(shell::AnswerStatus::WrongOpening),
+        {"no canvas", withoutCanvas(answer::AnswerStatus::Sound),
+         "not enough memory for the picture"},
+        {"no canvas for the graticule", withoutCanvas(answer::AnswerStatus::WrongOpening),
+         "not enough memory for the picture"},
+        {"wrong opening", answer(answer::AnswerStatus::WrongOpening),
          "the display list does not open with the instrument's opening commands; the picture "
          "shows the graticule only"},
     };
@@ -52,9 +62,9 @@ TEST(FailureText, NamesEveryAnswerStatus) {
     }
 }
 
-InputFile input(ReadStatus status, std::int64_t length = 0, int error = 0,
-                std::size_t bytesRead = 0) {
-    InputFile file;
+files::ReadAnswer input(files::ReadStatus status, std::int64_t length = 0, int error = 0,
+                        std::size_t bytesRead = 0) {
+    files::ReadAnswer file;
     file.status = status;
     file.length = length;
     if (error != 0) file.error = std::error_code(error, std::generic_category());
@@ -65,26 +75,25 @@ InputFile input(ReadStatus status, std::int64_t length = 0, int error = 0,
 TEST(FailureText, NamesEveryReadProblem) {
     struct Case {
         const char* name;
-        InputFile file;
+        files::ReadAnswer file;
         std::string want;
     };
     const Case cases[] = {
-        {"read", input(ReadStatus::Read, 3, 0, 3), ""},
-        {"missing", input(ReadStatus::CannotOpen, 0, ENOENT),
+        {"read", input(files::ReadStatus::Read, 3, 0, 3), ""},
+        {"missing", input(files::ReadStatus::CannotOpen, 0, ENOENT),
          "cannot open it: No such file or directory"},
-        {"no access", input(ReadStatus::CannotOpen, 0, EACCES),
+        {"no access", input(files::ReadStatus::CannotOpen, 0, EACCES),
          "cannot open it: Permission denied"},
-        {"folder", input(ReadStatus::CannotOpen, 0, EISDIR), "cannot open it: Is a directory"},
-        {"device", input(ReadStatus::NotAFile),
+        {"folder", input(files::ReadStatus::CannotOpen, 0, EISDIR),
+         "cannot open it: Is a directory"},
+        {"device", input(files::ReadStatus::NotAFile),
          "not a regular file; to read from a pipe or a device, give - and send it to standard "
          "input"},
-        {"too large", input(ReadStatus::TooLarge, 2147483648),
-         "the file is larger than 2 GiB, which no display dump is"},
-        {"no memory", input(ReadStatus::NoMemory, 2000000000),
+        {"no memory", input(files::ReadStatus::NoMemory, 2000000000),
          "not enough memory to read its 2000000000 bytes"},
-        {"read error", input(ReadStatus::CannotRead, 100, EIO),
+        {"read error", input(files::ReadStatus::CannotRead, 100, EIO),
          "cannot read it: Input/output error"},
-        {"shrank", input(ReadStatus::ShortRead, 4096, 0, 7),
+        {"shrank", input(files::ReadStatus::ShortRead, 4096, 0, 7),
          "the file shrank while it was read, 7 of 4096 bytes; is it still being written?"},
     };
     for (const Case& c : cases) {

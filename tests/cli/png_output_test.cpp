@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "answer/render_answer.h"
 #include "picture/png_file.h"
-#include "shell/answer_file.h"
 #include "tests/cli/fixtures.h"
 #include "tests/cli/png_reading.h"
 
@@ -48,8 +48,7 @@ void expectSamePixels(const screen::ScreenImage& decoded, const screen::ScreenIm
 screen::ScreenImage renderedTrace(screen::ScreenSize size, bool blackWhite) {
     const std::vector<std::uint8_t> answer = clitest::traceAnswer();
     const screen::RenderOptions view{.size = size, .blackWhite = blackWhite};
-    shell::AnswerResult rendered =
-        shell::renderAnswerFile(answer.data(), static_cast<std::int64_t>(answer.size()), view);
+    answer::AnswerResult rendered = answer::renderAnswerFile(answer, view);
     return rendered ? std::move(*rendered.image) : screen::ScreenImage{};
 }
 

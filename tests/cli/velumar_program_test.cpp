@@ -3,20 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "answer/render_answer.h"
 #include "screen/packed_dib.h"
-#include "shell/answer_file.h"
 #include "tests/cli/fixtures.h"
 #include "tests/cli/png_reading.h"
+#include "tests/support/hostile_lists.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -41,8 +45,9 @@ std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 ProgramRun velumar(const ScratchFolder& folder, const std::string& arguments,
                    const std::string& pipedIn = "") {
     const ScratchFolder capture;
+    // A velumar that hangs ends after a minute, with timeout's status 124.
     const std::string feed = pipedIn.empty() ? "" : "cat " + quoted(fs::path(pipedIn)) + " | ";
-    const std::string command = "cd " + quoted(folder.path) + " && " + feed +
+    const std::string command = "cd " + quoted(folder.path) + " && " + feed + "timeout 60 " +
                                 quoted(VELUMAR_PROGRAM) + " " + arguments + " >" +
                                 quoted(capture / "out") + " 2>" + quoted(capture / "err");
     const int raw = std::system(command.c_str());
@@ -91,8 +96,7 @@ ProgramRun velumarOnTerminal(const ScratchFolder& folder, std::vector<std::strin
 
 screen::ScreenImage rendered(const std::vector<std::uint8_t>& answer,
                              screen::RenderOptions view = {}) {
-    shell::AnswerResult result =
-        shell::renderAnswerFile(answer.data(), static_cast<std::int64_t>(answer.size()), view);
+    answer::AnswerResult result = answer::renderAnswerFile(answer, view);
     return result ? std::move(*result.image) : screen::ScreenImage{};
 }
 
@@ -465,7 +469,7 @@ TEST(VelumarProgram, RefusesTwoGibibyteFiles) {
     ::close(fd);
     const ProgramRun run = velumar(folder, "render huge.dump");
     EXPECT_EQ(run.status, kFailure);
-    EXPECT_EQ(run.err, "huge.dump: the file is larger than 2 GiB, which no display dump is\n");
+    EXPECT_EQ(run.err, "huge.dump: the file is 2 GiB or larger, which no display dump is\n");
     EXPECT_FALSE(fs::exists(folder / "huge.png"));
 }
 
@@ -620,6 +624,127 @@ TEST(VelumarProgram, TellsWhatIsWrongWithTheCommandLine) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_TRUE(run.out.empty());
         EXPECT_EQ(testsupport::namesIn(folder.path), (Names{"a.dump", "b.dump", "notes"}));
+    }
+}
+
+// A glob over a folder may take in a named pipe: it must not stop the batch.
+TEST(VelumarProgram, RefusesANamedPipeAndRendersTheRest) {
+    const ScratchFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "p.dump").c_str(), 0600), 0);
+    folder.write("a.dump", clitest::minimalAnswer());
+    const ProgramRun run = velumar(folder, "render -j2 p.dump a.dump");
+    EXPECT_EQ(run.status, kFailure);
+    EXPECT_EQ(run.err,
+              "p.dump: not a regular file; to read from a pipe or a device, give - and send it to "
+              "standard input\n");
+    EXPECT_TRUE(
+        holdsPicture(testsupport::readBytes(folder / "a.png"), rendered(clitest::minimalAnswer())));
+}
+
+TEST(VelumarProgram, NeverWritesOverAnotherInputOfTheBatch) {
+    const ScratchFolder folder;
+    fs::create_directories(folder / "i");
+    fs::create_directories(folder / "o");
+    folder.write("scope.dump", clitest::traceAnswer());
+    folder.write("scope.png", clitest::minimalAnswer());
+    folder.write("i/x.dump", clitest::traceAnswer());
+    folder.write("o/x.png", clitest::minimalAnswer());
+    struct Case {
+        const char* arguments;
+        const char* err;
+        const char* untouched;
+    };
+    const Case cases[] = {
+        {"render -j2 scope.dump scope.png",
+         "scope.dump: not rendered: its picture scope.png would replace the input scope.png; "
+         "give -o FILE or --out-dir DIR\n"
+         "scope.png: not rendered: its picture scope.png would replace that of scope.dump; "
+         "render it on its own or into another folder\n",
+         "scope.png"},
+        {"render -j2 --out-dir o i/x.dump o/x.png",
+         "i/x.dump: not rendered: its picture o/x.png would replace the input o/x.png; give -o "
+         "FILE or --out-dir DIR\n"
+         "o/x.png: not rendered: its picture o/x.png would replace that of i/x.dump; render it "
+         "on its own or into another folder\n",
+         "o/x.png"},
+        {"render -j2 --out-dir ./o/../o i/x.dump ./o/x.png",
+         "i/x.dump: not rendered: its picture ./o/../o/x.png would replace the input ./o/x.png; "
+         "give -o FILE or --out-dir DIR\n"
+         "./o/x.png: not rendered: its picture ./o/../o/x.png would replace that of i/x.dump; "
+         "render it on its own or into another folder\n",
+         "o/x.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = velumar(folder, c.arguments);
+        EXPECT_EQ(run.status, kFailure);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(testsupport::readBytes(folder / c.untouched), clitest::minimalAnswer());
+    }
+    EXPECT_EQ(testsupport::namesIn(folder.path), (Names{"i", "o", "scope.dump", "scope.png"}));
+    EXPECT_EQ(testsupport::namesIn(folder / "o"), Names{"x.png"});
+}
+
+TEST(VelumarProgram, SaysAFolderIsNoOutputFile) {
+    const ScratchFolder folder;
+    folder.write("a.dump", clitest::minimalAnswer());
+    fs::create_directories(folder / "sub");
+    for (const std::string output : {".", "sub/", "..", "missing/"}) {
+        SCOPED_TRACE(output);
+        const ProgramRun run = velumar(folder, "render -o " + output + " a.dump");
+        EXPECT_EQ(run.status, kUsage);
+        const std::string want =
+            "velumar render: " + output + " is a folder; give a file name or use --out-dir\n";
+        EXPECT_EQ(run.err.substr(0, want.size()), want);
+    }
+    EXPECT_EQ(testsupport::namesIn(folder.path), (Names{"a.dump", "sub"}));
+}
+
+// The temporary name must fit wherever the picture's name fits: an input name of 255
+// characters, the file system's limit, gives a picture name of 254.
+TEST(VelumarProgram, WritesAPictureWhoseNameIsAtTheLimit) {
+    const ScratchFolder folder;
+    const std::string stem(250, 's');
+    folder.write(stem + ".dump", clitest::minimalAnswer());
+    const ProgramRun run = velumar(folder, "render " + stem + ".dump");
+    EXPECT_EQ(run.status, kSuccess);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(testsupport::namesIn(folder.path), (Names{stem + ".dump", stem + ".png"}));
+}
+
+// Stopped in the middle of a long batch, velumar ends with the shell's status for the signal
+// and leaves no temporary file behind.
+TEST(VelumarProgram, RemovesItsTemporariesWhenStopped) {
+    const std::vector<std::uint8_t> slow =
+        testsupport::hostileAnswerFile(testsupport::HostileKind::LongLines, 128u << 10);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const ScratchFolder folder;
+        constexpr int kFiles = 64;
+        std::vector<std::string> arguments{VELUMAR_PROGRAM, "render", "-j4"};
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string name = "f" + std::to_string(i) + ".dump";
+            folder.write(name, slow);
+            arguments.push_back((folder / name).string());
+        }
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::execv(VELUMAR_PROGRAM, argv.data());
+            ::_exit(127);
+        }
+        // Let some pictures be written and others be in progress.
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ::kill(child, signal);
+        int raw = 0;
+        ASSERT_EQ(::waitpid(child, &raw, 0), child);
+        ASSERT_TRUE(WIFEXITED(raw)) << "ended by the signal itself";
+        EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
+        for (const std::string& name : testsupport::namesIn(folder.path))
+            EXPECT_NE(name.front(), '.') << name;
     }
 }
 

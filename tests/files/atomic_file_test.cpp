@@ -47,17 +47,19 @@ TEST(WriteFileAtomically, FailsWithoutLeavingAnythingBehind) {
     struct Case {
         const char* name;
         fs::path path;
-        std::string error;
     };
+    // The system's words after the colon differ between systems; the command line's tests
+    // pin them down where they are printed.
     const Case cases[] = {
-        {"missing folder", folder / "missing" / "a.png",
-         "cannot write " + (folder / "missing" / "a.png").string() + ": No such file or directory"},
-        {"name held by a folder", folder / "taken.png",
-         "cannot write " + (folder / "taken.png").string() + ": Is a directory"},
+        {"missing folder", folder / "missing" / "a.png"},
+        {"name held by a folder", folder / "taken.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(writeFileAtomically(kBytes, c.path), c.error);
+        const std::string error = writeFileAtomically(kBytes, c.path);
+        const std::string start = "cannot write " + c.path.string() + ": ";
+        EXPECT_EQ(error.substr(0, start.size()), start);
+        EXPECT_GT(error.size(), start.size());
         EXPECT_EQ(testsupport::namesIn(folder.path), std::vector<std::string>{"taken.png"});
         EXPECT_TRUE(testsupport::namesIn(folder / "taken.png").empty());
     }

@@ -68,8 +68,8 @@ TEST(ReadAnswerFilePosix, ReadsTheHeadOfAHugeFileOnly) {
     };
     constexpr off_t kTwoGiB = off_t{1} << 31;
     const Case cases[] = {
-        {"2 GiB of zeros", kTwoGiB, {}, answer::kHeadLength},
-        {"2 GiB after a sound file", kTwoGiB, sound, answer::kHeadLength},
+        {"2 GiB less a byte of zeros", kTwoGiB - 1, {}, answer::kHeadLength},
+        {"more zeros than a headless file is read", kMaxHeadlessRead + 1, {}, answer::kHeadLength},
         {"512 MiB after a six-byte block", off_t{512} << 20, sound,
          2 + testsupport::blockHeader(list.size()).size() + list.size() + 2 +
              answer::kMaxCatalogLength + 2},
@@ -82,6 +82,23 @@ TEST(ReadAnswerFilePosix, ReadsTheHeadOfAHugeFileOnly) {
         EXPECT_EQ(read.bytes.size(), c.read);
         EXPECT_LE(read.bytes.capacity(), c.read + answer::kHeadLength);
     }
+}
+
+TEST(ReadAnswerFilePosix, RefusesTwoGibibytesWithoutReadingThem) {
+    const testsupport::ScratchFolder folder;
+    const ReadAnswer read = readAnswerFile(sparseFile(folder / "huge.dump", off_t{1} << 31, {}));
+    EXPECT_EQ(read.status, ReadStatus::TooLarge);
+    EXPECT_EQ(read.length, off_t{1} << 31);
+    EXPECT_EQ(read.bytes.capacity(), 0u);
+}
+
+// On Linux a running program's own file cannot be opened for writing, not even by root:
+// reading it proves the open asks for reading alone.
+TEST(ReadAnswerFilePosix, AsksForReadingOnly) {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) GTEST_SKIP() << "no /proc/self/exe on this system";
+    EXPECT_EQ(readAnswerFile(self).status, ReadStatus::Read);
 }
 
 // Kernel attribute files claim a page and hold a few bytes: the read ends before the length.

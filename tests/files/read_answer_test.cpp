@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "answer/answer_file.h"
 #include "tests/support/dump_writer.h"
 #include "tests/support/scratch_folder.h"
@@ -29,13 +31,14 @@ TEST(ReadAnswerFile, ReadsOnlyWhatTheVerdictAndRenderNeed) {
         std::size_t read;
     };
     std::vector<std::uint8_t> trailing = testsupport::answerFile(kList, "CH1");
-    const std::size_t needed = 2 + testsupport::blockHeader(kList.size()).size() + kList.size() + 2 + answer::kMaxCatalogLength + 2;
+    const std::size_t needed = 2 + testsupport::blockHeader(kList.size()).size() + kList.size() +
+                               2 + answer::kMaxCatalogLength + 2;
     trailing.resize(needed + (1 << 20), 'x');
     std::vector<std::uint8_t> headless(1 << 20, 'x');
     const Case cases[] = {
         {"an empty file", {}, 0},
         {"a short file without a header", {'\r', '\n', 'C'}, 3},
-        {"a megabyte without a header", headless, answer::kHeadLength},
+        {"a megabyte without a header", headless, headless.size()},
         {"a megabyte after the block", trailing, needed},
     };
     for (const Case& c : cases) {
@@ -67,6 +70,30 @@ TEST(ReadAnswerFile, SaysWhyItCannotOpen) {
         EXPECT_EQ(read.error, std::make_error_condition(c.error));
         EXPECT_TRUE(read.bytes.empty());
     }
+}
+
+TEST(ReadAnswerFile, LeavesAMissingFileMissing) {
+    const testsupport::ScratchFolder folder;
+    EXPECT_EQ(readAnswerFile(folder / "missing.dump").status, ReadStatus::CannotOpen);
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing.dump"));
+}
+
+TEST(ReadAnswerFile, ReadsAReadOnlyFile) {
+    const testsupport::ScratchFolder folder;
+    const auto bytes = testsupport::answerFile(kList, "CH1");
+    const auto file = folder.write("ro.dump", bytes);
+    namespace fs = std::filesystem;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(readAnswerFile(file).bytes, bytes);
+}
+
+TEST(ReadAnswerFile, ReadsAFileItsWriterHoldsOpen) {
+    const testsupport::ScratchFolder folder;
+    const auto bytes = testsupport::answerFile(kList, "CH1");
+    const auto file = folder.write("held.dump", bytes);
+    std::ofstream writer(file, std::ios::binary | std::ios::app);
+    ASSERT_TRUE(writer.is_open());
+    EXPECT_EQ(readAnswerFile(file).bytes, bytes);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <limits>
 #include <sstream>
 
+#include "answer/render_answer.h"
 #include "cli/picture_metadata.h"
-#include "shell/answer_file.h"
 #include "tests/capture/fake_instrument.h"
 #include "tests/grab/run_program.h"
 #include "tests/support/scratch_folder.h"
@@ -38,8 +38,7 @@ std::string bytesAsText(const std::vector<std::uint8_t>& bytes) {
 // What `velumar render` makes of an answer file with these picture options.
 std::string renderedPicture(const std::vector<std::uint8_t>& file,
                             const cli::PictureOptions& picture) {
-    const auto result = shell::renderAnswerFile(file.data(), static_cast<std::int64_t>(file.size()),
-                                                cli::renderOptionsFor(picture));
+    const auto result = answer::renderAnswerFile(file, cli::renderOptionsFor(picture));
     EXPECT_TRUE(result);
     if (!result) return {};
     return bytesAsText(

@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "answer/render_answer.h"
 #include "screen/drawing.h"
 #include "screen/graticule.h"
-#include "shell/answer_file.h"
 #include "shell/app.h"
 #include "shell/platform/platform.h"
 #include "tests/shell/fixtures.h"
@@ -66,8 +66,7 @@ screen::PreviewImage graticuleAlone(screen::ScreenSize size, std::int32_t side) 
 
 screen::ScreenImage expectedPicture(const std::vector<std::uint8_t>& bytes,
                                     const screen::RenderOptions& options = {}) {
-    shell::AnswerResult result =
-        shell::renderAnswerFile(bytes.data(), static_cast<std::int64_t>(bytes.size()), options);
+    answer::AnswerResult result = answer::renderAnswerFile(bytes, options);
     EXPECT_TRUE(result);
     return result ? *result.image : screen::ScreenImage{};
 }

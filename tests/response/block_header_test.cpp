@@ -68,37 +68,4 @@ TEST(BlockHeader, EveryStrictPrefixOfAHeaderIsNoHeader) {
     }
 }
 
-TEST(AnswerLayout, LocatesBlockAndCatalog) {
-    struct Case {
-        const char* name;
-        std::int32_t size;
-        std::int32_t available, catalogStart, catalogLength;
-    };
-    const Case cases[] = {
-        {"no room for a catalog", 1010, 1002, 1010, -2},
-        {"an 18-byte catalog", 1030, 1022, 1010, 18},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto file = bytesOf("..#41000");
-        file.resize(static_cast<std::size_t>(c.size), 0);
-        const auto layout = response::answerLayout(file, c.size);
-        EXPECT_TRUE(layout.header);
-        EXPECT_EQ(layout.header.blockLength, 1000);
-        EXPECT_EQ(layout.blockStart, 8);
-        EXPECT_EQ(layout.available, c.available);
-        EXPECT_EQ(layout.catalogStart, c.catalogStart);
-        EXPECT_EQ(layout.catalogLength, c.catalogLength);
-    }
-}
-
-TEST(AnswerLayout, WithoutHeaderTheBlockStartsAtTheLeadSkip) {
-    const auto file = bytesOf("no header here");
-    const auto layout = response::answerLayout(file, static_cast<std::int32_t>(file.size()));
-    EXPECT_FALSE(layout.header);
-    EXPECT_EQ(layout.header.blockLength, 0);
-    EXPECT_EQ(layout.blockStart, 2);
-    EXPECT_EQ(layout.available, 12);
-}
-
 }  // namespace

@@ -34,8 +34,8 @@ RenderResult renderList(const DumpWriter& list, std::string_view catalog,
                         bool drawTitle = false) {
     const std::vector<std::uint8_t> file = testsupport::answerFile(list.bytes, catalog);
     const std::size_t blockStart = 2 + testsupport::blockHeader(list.bytes.size()).size();
-    return renderDump(static_cast<std::int32_t>(list.bytes.size()), file.data() + blockStart,
-                      static_cast<std::int32_t>(file.size() - blockStart),
+    return renderDump(response::Bytes(file).subspan(blockStart),
+                      response::splitCatalog(std::string(catalog)),
                       {.size = size, .title = drawTitle, .blackWhite = blackWhite});
 }
 
@@ -87,37 +87,6 @@ DumpWriter& dotOnTheMiddle(DumpWriter& list) {
 // Another dot record in red, at (40..42, 499..501).
 DumpWriter& dotHigher(DumpWriter& list) {
     return list.dotRecord(0xFF, kOriginX + 80, kOriginY).pair(0x9A, 0x0D).endStream();
-}
-
-TEST(RenderDump, InputChecksInTheirOrder) {
-    // The opening commands and an end of pass, and room behind them for a larger available.
-    const std::vector<std::uint8_t> buffer = {0x01, 0x00, 0x04, 0x00, 0x03, 0x01,
-                                              0x0D, 0x0A, 0x0D, 0x0A, 0x0D, 0x0A};
-    struct Case {
-        const char* name;
-        bool withBlock;
-        std::int32_t blockLength;
-        std::int32_t available;
-        RenderStatus status;
-    };
-    const Case cases[] = {
-        {"no block", false, 6, 6, RenderStatus::NoBlock},
-        {"no block, no length", false, 0, 6, RenderStatus::NoBlock},
-        {"length 0", true, 0, 6, RenderStatus::EmptyBlock},
-        {"length 0, nothing available", true, 0, 0, RenderStatus::EmptyBlock},
-        {"nothing available", true, 6, 0, RenderStatus::NothingAvailable},
-        {"one byte missing", true, 6, 5, RenderStatus::BlockLongerThanData},
-        {"exactly the block", true, 6, 6, RenderStatus::Rendered},
-        {"block and one byte", true, 6, 7, RenderStatus::Rendered},
-        {"block, separator, catalog and closing", true, 6, 12, RenderStatus::Rendered},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const RenderResult result = renderDump(c.blockLength, c.withBlock ? buffer.data() : nullptr,
-                                               c.available, {.title = false});
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.image.has_value(), c.status == RenderStatus::Rendered);
-    }
 }
 
 TEST(RenderDump, SizeGivesTheCanvasSide) {
@@ -292,8 +261,7 @@ TEST(RenderDump, ListRunningToTheLastByteOfTheBuffer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::uint8_t> buffer = c.list;  // exactly as long as the list
-        const auto length = static_cast<std::int32_t>(buffer.size());
-        const RenderResult result = renderDump(length, buffer.data(), length, {.title = false});
+        const RenderResult result = renderDump(buffer, {}, {.title = false});
         EXPECT_EQ(result.status, RenderStatus::Rendered);
         ASSERT_TRUE(result);
         EXPECT_TRUE(graticuleOnly(*result.image, kBlack));

@@ -543,8 +543,7 @@ ScreenImage renderWithTitle(const std::vector<std::uint8_t>& list, std::string_v
                             bool blackWhite) {
     const auto bytes = testsupport::listWithCatalog(list, catalog);
     auto result =
-        screen::renderDump(static_cast<std::int32_t>(list.size()), bytes.data(),
-                           static_cast<std::int32_t>(bytes.size()),
+        screen::renderDump(bytes, response::splitCatalog(std::string(catalog)),
                            {.size = size, .title = title, .blackWhite = blackWhite}, variant);
     EXPECT_EQ(result.status, screen::RenderStatus::Rendered);
     return result ? std::move(*result.image) : ScreenImage{};

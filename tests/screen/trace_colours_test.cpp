@@ -75,8 +75,7 @@ Segments levelSegments(const ScreenImage& image, int level) {
 ScreenImage render(const std::vector<std::uint8_t>& list, std::string_view catalog,
                    bool blackWhite) {
     const auto bytes = testsupport::listWithCatalog(list, catalog);
-    auto result = screen::renderDump(static_cast<std::int32_t>(list.size()), bytes.data(),
-                                     static_cast<std::int32_t>(bytes.size()),
+    auto result = screen::renderDump(bytes, response::splitCatalog(std::string(catalog)),
                                      {.title = false, .blackWhite = blackWhite});
     EXPECT_EQ(result.status, screen::RenderStatus::Rendered);
     return result ? std::move(*result.image) : ScreenImage{};

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "answer/render_answer.h"
 #include "screen/drawing.h"
 #include "screen/graticule.h"
-#include "shell/answer_file.h"
 #include "shell/launch.h"
 #include "shell/platform/headless/headless.h"
 #include "tests/shell/fixtures.h"
@@ -31,8 +31,7 @@ const headless::HeadlessState& hs() { return headless::state(); }
 // What the core makes of the same bytes with the same options: the picture a drop must show.
 screen::ScreenImage expectedPicture(const std::vector<std::uint8_t>& bytes,
                                     const screen::RenderOptions& options) {
-    shell::AnswerResult result =
-        shell::renderAnswerFile(bytes.data(), static_cast<std::int64_t>(bytes.size()), options);
+    answer::AnswerResult result = answer::renderAnswerFile(bytes, options);
     EXPECT_TRUE(result) << "the fixture must render";
     return result ? *result.image : screen::ScreenImage{};
 }
@@ -450,9 +449,8 @@ TEST_F(Shell, ListWithWrongOpeningShowsAndCopiesTheGraticuleOnly) {
     testsupport::DumpWriter w;
     w.pair(0x02, 0x00).pair(0x04, 0x00).endOfPass();
     const std::vector<std::uint8_t> bytes = testsupport::answerFile(w.bytes, "CH1");
-    const shell::AnswerResult core =
-        shell::renderAnswerFile(bytes.data(), static_cast<std::int64_t>(bytes.size()), {});
-    ASSERT_EQ(core.status, shell::AnswerStatus::WrongOpening);
+    const answer::AnswerResult core = answer::renderAnswerFile(bytes, {});
+    ASSERT_EQ(core.status, answer::AnswerStatus::WrongOpening);
 
     start();
     headless::dropFiles({folder.write("odd.dump", bytes)});

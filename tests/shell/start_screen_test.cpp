@@ -63,9 +63,4 @@ TEST(EmptyGraticule, GreyGraticuleOfTheSizeOnTheModesBackground) {
     }
 }
 
-TEST(DumpCommand, IsTheInstrumentsDumpAndCatalogQuery) {
-    EXPECT_EQ(shell::kDumpCommand, ":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?");
-    EXPECT_EQ(shell::kDumpCommand.size(), 46u);
-}
-
 }  // namespace

@@ -37,8 +37,8 @@
 #include <utility>
 #include <vector>
 
+#include "answer/render_answer.h"
 #include "screen/packed_dib.h"
-#include "shell/answer_file.h"
 #include "tests/support/dump_writer.h"
 
 namespace {
@@ -424,8 +424,7 @@ int render(const std::wstring& path, const std::wstring& dibFile, const wchar_t*
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
     const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in),
                                          std::istreambuf_iterator<char>()};
-    const shell::AnswerResult result = shell::renderAnswerFile(
-        file.data(), static_cast<std::int64_t>(file.size()), screen::RenderOptions{});
+    const answer::AnswerResult result = answer::renderAnswerFile(file, screen::RenderOptions{});
     say("rendered", static_cast<bool>(result));
     if (!result) return 1;
     const std::vector<std::uint8_t> dib = screen::packedDib(*result.image);
