@@ -43,8 +43,10 @@ poll() {
   return 1
 }
 
-# --- a private X server; -displayfd hands back the number of a free display
-Xvfb -displayfd 5 -screen 0 1280x1100x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+# --- a private X server; -displayfd hands back the number of a free display. -noreset: by
+# default the server resets when its last client leaves, and a program that connects during the
+# reset (after the short-lived --help and xdotool clients) is refused.
+Xvfb -displayfd 5 -screen 0 1280x1100x24 -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 poll 100 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
