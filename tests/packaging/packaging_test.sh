@@ -206,10 +206,13 @@ check_windows_zip() {
         "$(unzip -Z1 "$zip" | grep -v '/$')"
     unzip -q "$zip" -d "$scratch/unpacked"
     cmp -s "$scratch/unpacked/$top/LICENSE.txt" "$source_dir/LICENSE" || fail "the zip's licence is not LICENSE"
-    if [[ "$with_cli" == 1 ]]; then
-        wine "$scratch/unpacked/$top/velumar-cli.exe" --version 2>/dev/null | tr -d '\r' | grep -q " $version" ||
-            fail "velumar-cli.exe from the zip does not say its version"
-    fi
+    # The programs run from where they were unpacked.
+    local program programs=(Velumar.exe)
+    [[ "$with_cli" == 1 ]] && programs+=(velumar-cli.exe)
+    for program in "${programs[@]}"; do
+        timeout 60 wine "$scratch/unpacked/$top/$program" --version 2>/dev/null | tr -d '\r' |
+            grep -q " $version" || fail "$program from the zip does not say its version"
+    done
 }
 
 case "$check" in
