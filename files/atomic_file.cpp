@@ -64,8 +64,8 @@ StagedFile stageFile(std::span<const std::uint8_t> bytes, const fs::path& folder
     error = os::writeFully(handle, bytes);
     // Every file is made durable before it gets its name, pictures as well as answer files:
     // a rename that a crash or power cut overtakes must not leave an empty or partial file
-    // under a name that held a good one. It costs little beside rendering and encoding
-    // (measured in bench/measure-batch).
+    // under a name that held a good one, and an answer file cannot be grabbed again. With
+    // several jobs the wait hides behind the others' work (the README's batch figures).
     const std::error_code closing = os::syncAndClose(handle);
     if (!error) error = closing;
     if (error) {
