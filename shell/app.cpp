@@ -2,16 +2,19 @@
 
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "answer/render_answer.h"
+#include "files/atomic_file.h"
 #include "files/read_answer.h"
 #include "response/diagnosis.h"
 #include "screen/screen_size.h"
 #include "shell/context_menu.h"
 #include "shell/feedback.h"
 #include "shell/launch.h"
+#include "shell/save_picture.h"
 #include "shell/start_screen.h"
 #include "shell/view_options.h"
 
@@ -24,7 +27,8 @@ struct ShellState {
     // The instrument's screen on show, for "Bild kopieren" and "Bild speichern unter…"; none
     // while the start screen or an empty graticule shows.
     std::optional<screen::ScreenImage> picture;
-    std::string shown;  // the name of the file shown, for the title and the save dialog
+    std::string shown;             // the name of the file shown, for the title and the save dialog
+    std::filesystem::path folder;  // where the save dialog opens: the last file's folder
 };
 
 ShellState state;
@@ -73,6 +77,7 @@ void renderFile(const std::filesystem::path& path) {
         return;
     }
     const std::string name = shownName(path);
+    state.folder = path.parent_path();
     response::Diagnosis diagnosis = response::diagnose(read.bytes, read.length);
     if (diagnosis.verdict == response::Verdict::NotAnAnswer) {
         showNote(name + ": " + response::germanReason(diagnosis));
@@ -93,6 +98,41 @@ void renderFile(const std::filesystem::path& path) {
     std::string warning = response::germanReason(diagnosis);
     if (warning.empty()) warning = answerText(result);
     showNewPicture(std::move(*result.image), name, warning);
+}
+
+// Why a picture could not be written, in a few words: the checks a user could act on.
+std::string saveFailure(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path folder = path.parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        return "nicht gespeichert: Ordner fehlt";
+    if (std::filesystem::is_directory(path, error))
+        return "nicht gespeichert: " + shownName(path) + " ist ein Ordner";
+    return "nicht gespeichert: keine Schreibrechte oder Datenträger voll";
+}
+
+void saveShownPicture() {
+    if (!state.picture) {
+        showNote(kNothingToSave);
+        return;
+    }
+    const std::filesystem::path folder =
+        state.folder.empty() ? platform::documentsFolder() : state.folder;
+    const std::optional<platform::SaveTarget> target =
+        platform::askSaveTarget(folder, suggestedStem(state.shown), saveFormats());
+    if (!target || target->format >= kSaveFormats.size()) return;  // cancelled
+    const std::vector<std::uint8_t> bytes =
+        pictureFileBytes(kSaveFormats[target->format].format, *state.picture);
+    if (bytes.empty()) {
+        showNote("nicht gespeichert: zu wenig Speicher");
+        return;
+    }
+    if (!files::writeFileAtomically(bytes, target->path).empty()) {
+        showNote(saveFailure(target->path));
+        return;
+    }
+    state.folder = target->path.parent_path();
+    showNote("gespeichert als " + shownName(target->path));
 }
 
 void copyShownPicture() {
@@ -181,6 +221,9 @@ void onMenuChosen(int item) {
     switch (item) {
         case ItemCopy:
             copyShownPicture();
+            return;
+        case ItemSave:
+            saveShownPicture();
             return;
         default:
             break;

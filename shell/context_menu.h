@@ -43,6 +43,7 @@ inline constexpr ContextMenuItem kLastItemBeforeSeparator = ItemSmall;
 // The window's actions, after a second separator line below the six options; each has a key
 // that works without the menu too.
 enum ActionItem : std::int32_t {
+    ItemSave = 6,
     ItemCopy = 7,
 };
 
@@ -52,7 +53,8 @@ struct ActionItemText {
     platform::Shortcut shortcut;
 };
 
-inline constexpr std::array<ActionItemText, 1> kActionItems{{
+inline constexpr std::array<ActionItemText, 2> kActionItems{{
+    {ItemSave, "Bild speichern unter…", platform::Shortcut::CtrlS},
     {ItemCopy, "Bild kopieren", platform::Shortcut::CtrlC},
 }};
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,8 +95,9 @@ void acceptFileDrops();
 void bindHandlers(const Handlers& handlers);
 void runEventLoop();  // returns after the window's close request
 
-// A save dialog: the folder the user last saved in (at first the documents folder), the name
-// suggested, one file type for each format, the first chosen. Nothing when the user cancels.
+// A save dialog opened in the folder, with the name suggested and one file type for each
+// format, the first chosen; a name typed without an extension gets the chosen type's. Nothing
+// when the user cancels.
 struct SaveFormat {
     std::string_view label;      // "PNG-Bild"
     std::string_view extension;  // "png", without the dot
@@ -103,8 +106,28 @@ struct SaveTarget {
     std::filesystem::path path;  // with the chosen format's extension
     std::size_t format = 0;      // index into the formats offered
 };
-std::optional<SaveTarget> askSaveTarget(std::string_view suggestedStem,
+std::optional<SaveTarget> askSaveTarget(const std::filesystem::path& folder,
+                                        std::string_view suggestedStem,
                                         const std::vector<SaveFormat>& formats);
+
+// A line of text asked for in a small dialog with its prompt and a text to start from;
+// nothing when the user cancels.
+std::optional<std::string> askText(std::string_view title, std::string_view prompt,
+                                   std::string_view initial);
+
+// The user's documents folder, where the program keeps the answer files it captures.
+std::filesystem::path documentsFolder();
+
+// A value kept between runs under the current user (Qt's settings on Linux, the registry on
+// Windows); empty when none was kept.
+std::string readSetting(std::string_view key);
+void writeSetting(std::string_view key, std::string_view value);
+
+// Runs the task on the window's thread, after the handler running now has returned. May be
+// called from any thread: how a worker hands its result to the window.
+void runOnWindowThread(std::function<void()> task);
+// Runs the task on the window's thread once the delay has passed.
+void runAfter(std::chrono::milliseconds delay, std::function<void()> task);
 
 // A busy clipboard (another program holds it) gives false and is left as it was.
 bool placeClipboardText(std::string_view utf8);

@@ -218,6 +218,21 @@ poll 100 find_window || fail "no window with a file argument"
 poll 50 title_is "Velumar – scope.dump" || fail "title with a file argument: '$(xdotool getwindowname "$window")'"
 poll 50 picture_shown || fail "with a file argument the window differs from the dropped picture"
 pass "a file argument shows its picture at start"
+
+# --- Ctrl+S saves the picture shown, as PNG unless another type is chosen
+xdotool windowfocus --sync "$window" key --window "$window" ctrl+s
+find_dialog() { dialog="$(xdotool search --name '^Bild speichern unter$' 2>/dev/null | head -n1)"; [ -n "$dialog" ]; }
+poll 100 find_dialog || fail "Ctrl+S opened no save dialog"
+xdotool windowfocus --sync "$dialog" key --window "$dialog" ctrl+a
+xdotool type --window "$dialog" --delay 10 "$work/gespeichert"
+xdotool key --window "$dialog" Return
+poll 100 test -s "$work/gespeichert.png" || fail "no PNG file after the save dialog"
+[ "$(compare -metric AE "$work/clip.png" "$work/gespeichert.png" null: 2>&1 || true)" = "0" ] ||
+  fail "the saved PNG differs from the picture shown"
+poll 50 title_is "Velumar – scope.dump – gespeichert als gespeichert.png" ||
+  fail "title after saving: '$(xdotool getwindowname "$window")'"
+pass "Ctrl+S saves the picture shown as PNG"
+
 "$wm_close" "$window"
 poll 100 gui_ended || fail "the second program did not end after the close request"
 rc=0

@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -363,6 +364,7 @@ TEST_F(QtShell, RightClickMenuShowsCheckMarksAndPicksASize) {
         QString::fromUtf8("Schwarz/Weiß+"),
         QStringLiteral("in Zwischenablage kopieren+x"),
         QStringLiteral("-"),
+        QString::fromUtf8("Bild speichern unter…\tStrg+S"),
         QStringLiteral("Bild kopieren\tStrg+C"),
     };
     EXPECT_EQ(seen, want);
@@ -452,6 +454,48 @@ TEST_F(QtShell, SecondClickOfARightDoubleClickPicksNoItem) {
     EXPECT_TRUE(underFirstItem) << "the second click must land where the first item is";
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(grabArea(), before) << "\"1024 x 1024 Pixel\" was picked: the empty graticule shows";
+}
+
+// The keys work in the window without the menu.
+TEST_F(QtShell, CtrlCCopiesThePictureShown) {
+    dropAnswer();
+    QGuiApplication::clipboard()->setText(QStringLiteral("another program"));
+    QApplication::setActiveWindow(mainWindow());
+    QTest::keyClick(mainWindow(), Qt::Key_C, Qt::ControlModifier);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(1024, 1024));
+    EXPECT_EQ(differences(copied, expectedPicture(shelltest::minimalAnswer())), 0);
+    EXPECT_EQ(mainWindow()->windowTitle(),
+              QString::fromUtf8("Velumar – scope.dump – Bild kopiert"));
+}
+
+TEST_F(QtShell, CtrlSSavesThePictureAsPngByDefault) {
+    dropAnswer();
+    const QString target = QString::fromStdU16String((folder.path / "gespeichert.png").u16string());
+    QString suggested;
+    bool answered = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (dialog == nullptr || !dialog->isVisible() || answered) continue;
+            answered = true;
+            suggested = dialog->selectedFiles().value(0);
+            dialog->selectFile(target);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    timer.start(10);
+    QApplication::setActiveWindow(mainWindow());
+    QTest::keyClick(mainWindow(), Qt::Key_S, Qt::ControlModifier);
+    timer.stop();
+    ASSERT_TRUE(answered) << "no save dialog";
+    EXPECT_TRUE(suggested.endsWith(QStringLiteral("/scope.png"))) << suggested.toStdString();
+    const QImage saved(target, "PNG");
+    ASSERT_EQ(saved.size(), QSize(1024, 1024));
+    EXPECT_EQ(differences(saved, expectedPicture(shelltest::minimalAnswer())), 0);
+    EXPECT_EQ(mainWindow()->windowTitle(),
+              QString::fromUtf8("Velumar – scope.dump – gespeichert als gespeichert.png"));
 }
 
 TEST_F(QtShell, LeftClickOpensNoMenu) {

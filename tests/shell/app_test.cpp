@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "answer/render_answer.h"
+#include "picture/bmp_file.h"
+#include "picture/png_file.h"
 #include "screen/drawing.h"
 #include "screen/graticule.h"
 #include "shell/launch.h"
@@ -121,6 +123,7 @@ TEST_F(Shell, StartUpOpensTheWindowMenuAndDropTarget) {
         {4, "Schwarz/Weiß", true, Shortcut::None},
         {5, "in Zwischenablage kopieren", true, Shortcut::None},
         {-1, "", false, Shortcut::None},
+        {6, "Bild speichern unter…", false, Shortcut::CtrlS},
         {7, "Bild kopieren", false, Shortcut::CtrlC},
     };
     ASSERT_EQ(hs().menu.size(), menu.size());
@@ -799,6 +802,76 @@ TEST_F(ShellProgram, SeveralFileArgumentsShowNothingAndSayWhy) {
     EXPECT_EQ(shell::runApplication("velumar-gui", {a, b}), 0);
     EXPECT_EQ(state().pictureShows, 0);
     EXPECT_EQ(state().titles.back(), "Velumar – mehrere Dateien – nur eine auf einmal");
+}
+
+}  // namespace
+
+namespace {
+
+class ShellSave : public testing::Test {
+  protected:
+    void SetUp() override {
+        headless::reset();
+        headless::setDocumentsFolder(folder.path / "Dokumente");
+        ASSERT_TRUE(shell::startUp());
+    }
+    void TearDown() override { shell::shutDown(); }
+
+    testsupport::ScratchFolder folder;
+};
+
+struct SaveCase {
+    const char* name;
+    std::size_t format;
+    const char* file;
+    std::function<std::vector<std::uint8_t>(const screen::ScreenImage&)> encode;
+};
+
+TEST_F(ShellSave, WritesThePictureShownInTheFormatChosen) {
+    const SaveCase cases[] = {
+        {"PNG, the default", 0, "scope.png",
+         [](const screen::ScreenImage& p) { return picture::encodePng(p); }},
+        {"BMP", 1, "scope.bmp", [](const screen::ScreenImage& p) { return picture::encodeBmp(p); }},
+    };
+    headless::dropFiles({folder.write("scope.dump", shelltest::minimalAnswer())});
+    const screen::ScreenImage shown = headless::state().picture;
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = folder.path / c.file;
+        headless::answerSave(platform::SaveTarget{target, c.format});
+        headless::pressShortcut(platform::Shortcut::CtrlS);
+        EXPECT_EQ(headless::state().saveFolders.back(), folder.path) << "the dropped file's folder";
+        EXPECT_EQ(headless::state().suggestedStems.back(), "scope");
+        EXPECT_EQ(headless::state().offeredFormats.back(),
+                  (std::vector<std::string>{"PNG-Bild|png", "BMP-Bild|bmp"}));
+        EXPECT_EQ(testsupport::readBytes(target), c.encode(shown));
+        EXPECT_EQ(headless::state().title,
+                  "Velumar – scope.dump – gespeichert als " + std::string(c.file));
+    }
+    EXPECT_EQ(testsupport::namesIn(folder.path),
+              (std::vector<std::string>{"scope.bmp", "scope.dump", "scope.png"}));
+}
+
+TEST_F(ShellSave, CancelledWritesNothingAndSaysNothing) {
+    headless::dropFiles({folder.write("scope.dump", shelltest::minimalAnswer())});
+    headless::chooseMenuItem(6);
+    EXPECT_EQ(headless::state().suggestedStems.size(), 1u);
+    EXPECT_EQ(testsupport::namesIn(folder.path), (std::vector<std::string>{"scope.dump"}));
+    EXPECT_EQ(headless::state().title, "Velumar – scope.dump");
+}
+
+TEST_F(ShellSave, NothingShownAsksNoNameAndSaysSo) {
+    headless::pressShortcut(platform::Shortcut::CtrlS);
+    EXPECT_TRUE(headless::state().suggestedStems.empty());
+    EXPECT_EQ(headless::state().title, "Velumar – kein Bild zum Speichern");
+}
+
+TEST_F(ShellSave, FolderThatIsGoneSaysSoAndLeavesNothing) {
+    headless::dropFiles({folder.write("scope.dump", shelltest::minimalAnswer())});
+    headless::answerSave(platform::SaveTarget{folder.path / "weg" / "scope.png", 0});
+    headless::pressShortcut(platform::Shortcut::CtrlS);
+    EXPECT_EQ(headless::state().title, "Velumar – scope.dump – nicht gespeichert: Ordner fehlt");
+    EXPECT_EQ(testsupport::namesIn(folder.path), (std::vector<std::string>{"scope.dump"}));
 }
 
 }  // namespace

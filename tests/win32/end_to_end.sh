@@ -121,9 +121,9 @@ checked_items() {  # checked_items MENU_PNG: the menu rows whose check column is
     awk -F'[,: ]+' -v h="$h" '
       NR > 1 && /#FFFFFF/ { dark[$2] = 1 }
       END {
-        # Seven items of equal height, a separator of 9 rows after the third and the sixth,
+        # Eight items of equal height, a separator of 9 rows after the third and the sixth,
         # a 3-row border.
-        pitch = (h - 6 - 2 * 9) / 7
+        pitch = (h - 6 - 2 * 9) / 8
         out = ""
         for (y = 0; y < h; y++) {
           if (!(y in dark) || (y - 1) in dark) continue
@@ -242,6 +242,24 @@ else
   fail "Ctrl+C did not copy the picture shown"
 fi
 check "Ctrl+C: the title" "$(value title "$(helper find)")" "Velumar – Oszi-Bild.txt – Bild kopiert"
+
+# Ctrl+S: the save dialog suggests the file's stem as PNG; the file holds the picture shown.
+xdotool key ctrl+s
+save_dialog() { xdotool search --name '^Bild speichern unter$' >/dev/null 2>&1; }
+for _ in $(seq 100); do save_dialog && break; sleep 0.1; done
+if save_dialog; then
+  pass "Ctrl+S opened the save dialog"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$(winpath "$work/gespeichert")"
+  xdotool key Return
+  for _ in $(seq 100); do [ -s "$work/gespeichert.png" ] && break; sleep 0.1; done
+  check "saved as PNG, the first type" "$(identify -format '%m %wx%h' "$work/gespeichert.png" 2>&1)" "PNG 1024x1024"
+  check "saved picture is the picture shown" \
+    "$(compare -metric AE "$work/gespeichert.png" "$work/expected.bmp" null: 2>&1)" 0
+  check "saved: the title" "$(value title "$(helper find)")" "Velumar – Oszi-Bild.txt – gespeichert als gespeichert.png"
+else
+  fail "Ctrl+S opened no save dialog"
+fi
 
 # A right double click picks no item: the size stays, the menu is dismissed with Escape.
 xdotool mousemove $((cx + 400)) $((cy + 400)) click --repeat 2 --delay 80 3

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +103,22 @@ struct HeadlessState {
     std::int32_t pointerX = 0;  // screen pixels
     std::int32_t pointerY = 0;
 
+    // Dialogs: the answers the test gave beforehand, taken in order (none left: cancelled),
+    // and what the shell asked.
+    std::deque<std::optional<std::string>> textAnswers;
+    std::deque<std::optional<platform::SaveTarget>> saveAnswers;
+    std::vector<std::string> textPrompts;  // "title|prompt|initial"
+    std::vector<std::filesystem::path> saveFolders;
+    std::vector<std::string> suggestedStems;
+    std::vector<std::vector<std::string>> offeredFormats;  // "label|extension" per dialog
+
+    std::filesystem::path documents;  // the documents folder
+    std::map<std::string, std::string> settings;
+
+    // What runAfter asked for, in order; the test fires them.
+    std::vector<std::chrono::milliseconds> delays;
+    std::deque<std::function<void()>> timers;
+
     bool closeRequested = false;
     std::deque<std::function<void()>> pending;  // run in order by the event loop
 };
@@ -130,5 +148,18 @@ void pressShortcut(platform::Shortcut shortcut);
 void requestClose();
 // Queued for the event loop, which runs them in order until the close request.
 void post(std::function<void()> event);
+
+// Dialog answers, taken by the next dialogs in order.
+void answerText(std::optional<std::string> text);
+void answerSave(std::optional<platform::SaveTarget> target);
+void setDocumentsFolder(std::filesystem::path folder);
+// Settings kept as if by an earlier run; reset() forgets them too.
+void putSetting(std::string key, std::string value);
+
+// Waits until a task handed to runOnWindowThread (by any thread) is there or the time is up,
+// then runs every one there is, in order. False when none came.
+bool runWindowTasks(std::chrono::milliseconds wait);
+// Runs the task of the earliest runAfter still waiting. False when none waits.
+bool fireTimer();
 
 }  // namespace headless

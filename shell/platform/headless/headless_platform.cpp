@@ -3,7 +3,9 @@
 //   does: record every call; run handlers synchronously when a test injects an event
 //   does not: draw anything on a screen, or wait for anything
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <utility>
 
 #include "screen/drawing.h"
@@ -20,6 +22,11 @@ constexpr std::int32_t kWindowX = 5;
 constexpr std::int32_t kWindowY = 5;
 
 HeadlessState s;
+
+// Tasks from other threads: the one part of the platform that is shared between threads.
+std::mutex windowTasksLock;
+std::condition_variable windowTasksArrived;
+std::deque<std::function<void()>> windowTasks;
 
 bool samePicture(const screen::ScreenImage& a, const screen::ScreenImage& b) {
     return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
@@ -74,7 +81,11 @@ void drawGlyphCell(screen::Canvas& canvas, std::int32_t x, std::int32_t y, char3
 
 }  // namespace
 
-void reset() { s = HeadlessState{}; }
+void reset() {
+    s = HeadlessState{};
+    const std::lock_guard<std::mutex> lock(windowTasksLock);
+    windowTasks.clear();
+}
 const HeadlessState& state() { return s; }
 
 void setDpi(std::int32_t x, std::int32_t y) {
@@ -129,6 +140,32 @@ void pressShortcut(platform::Shortcut shortcut) {
 void requestClose() { s.closeRequested = true; }
 
 void post(std::function<void()> event) { s.pending.push_back(std::move(event)); }
+
+void answerText(std::optional<std::string> text) { s.textAnswers.push_back(std::move(text)); }
+void answerSave(std::optional<platform::SaveTarget> target) {
+    s.saveAnswers.push_back(std::move(target));
+}
+void setDocumentsFolder(std::filesystem::path folder) { s.documents = std::move(folder); }
+void putSetting(std::string key, std::string value) { s.settings[key] = std::move(value); }
+
+bool runWindowTasks(std::chrono::milliseconds wait) {
+    std::deque<std::function<void()>> due;
+    {
+        std::unique_lock<std::mutex> lock(windowTasksLock);
+        windowTasksArrived.wait_for(lock, wait, [] { return !windowTasks.empty(); });
+        due.swap(windowTasks);
+    }
+    for (std::function<void()>& task : due) task();
+    return !due.empty();
+}
+
+bool fireTimer() {
+    if (s.timers.empty()) return false;
+    std::function<void()> task = std::move(s.timers.front());
+    s.timers.pop_front();
+    task();
+    return true;
+}
 
 }  // namespace headless
 
@@ -245,6 +282,55 @@ void runEventLoop() {
         s.pending.pop_front();
         event();
     }
+}
+
+std::optional<SaveTarget> askSaveTarget(const std::filesystem::path& folder,
+                                        std::string_view suggestedStem,
+                                        const std::vector<SaveFormat>& formats) {
+    s.saveFolders.push_back(folder);
+    s.suggestedStems.emplace_back(suggestedStem);
+    std::vector<std::string> offered;
+    for (const SaveFormat& format : formats)
+        offered.push_back(std::string(format.label) + "|" + std::string(format.extension));
+    s.offeredFormats.push_back(std::move(offered));
+    if (s.saveAnswers.empty()) return std::nullopt;
+    std::optional<SaveTarget> answer = std::move(s.saveAnswers.front());
+    s.saveAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> askText(std::string_view title, std::string_view prompt,
+                                   std::string_view initial) {
+    s.textPrompts.push_back(std::string(title) + "|" + std::string(prompt) + "|" +
+                            std::string(initial));
+    if (s.textAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(s.textAnswers.front());
+    s.textAnswers.pop_front();
+    return answer;
+}
+
+std::filesystem::path documentsFolder() { return s.documents; }
+
+std::string readSetting(std::string_view key) {
+    const auto found = s.settings.find(std::string(key));
+    return found == s.settings.end() ? std::string() : found->second;
+}
+
+void writeSetting(std::string_view key, std::string_view value) {
+    s.settings[std::string(key)] = std::string(value);
+}
+
+void runOnWindowThread(std::function<void()> task) {
+    {
+        const std::lock_guard<std::mutex> lock(headless::windowTasksLock);
+        headless::windowTasks.push_back(std::move(task));
+    }
+    headless::windowTasksArrived.notify_all();
+}
+
+void runAfter(std::chrono::milliseconds delay, std::function<void()> task) {
+    s.delays.push_back(delay);
+    s.timers.push_back(std::move(task));
 }
 
 bool placeClipboardText(std::string_view utf8) {

@@ -14,6 +14,8 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QFont>
 #include <QFontMetrics>
@@ -30,9 +32,13 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QStyle>
+#include <QStringList>
 #include <QStyleHints>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -438,6 +444,66 @@ void bindHandlers(const Handlers& handlers) { s.handlers = handlers; }
 // in stopPlatform.
 void runEventLoop() {
     if (s.window != nullptr) QApplication::exec();
+}
+
+std::optional<SaveTarget> askSaveTarget(const std::filesystem::path& folder,
+                                        std::string_view suggestedStem,
+                                        const std::vector<SaveFormat>& formats) {
+    if (formats.empty()) return std::nullopt;
+    QStringList filters;
+    for (const SaveFormat& format : formats)
+        filters << fromUtf8(format.label) + " (*." + fromUtf8(format.extension) + ")";
+    const QString start = QString::fromStdU16String((folder / "").u16string()) +
+                          fromUtf8(suggestedStem) + "." + fromUtf8(formats.front().extension);
+    QFileDialog dialog(s.window, QStringLiteral("Bild speichern unter"), start,
+                       filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(fromUtf8(formats.front().extension));
+    // The suffix follows the file type the user picks.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &filters, &formats](const QString& filter) {
+                         const auto index = static_cast<std::size_t>(filters.indexOf(filter));
+                         if (index < formats.size())
+                             dialog.setDefaultSuffix(fromUtf8(formats[index].extension));
+                     });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const auto chosen = static_cast<std::size_t>(filters.indexOf(dialog.selectedNameFilter()));
+    return SaveTarget{std::filesystem::path(dialog.selectedFiles().front().toStdU16String()),
+                      chosen < formats.size() ? chosen : 0};
+}
+
+std::optional<std::string> askText(std::string_view title, std::string_view prompt,
+                                   std::string_view initial) {
+    bool accepted = false;
+    const QString text = QInputDialog::getText(s.window, fromUtf8(title), fromUtf8(prompt),
+                                               QLineEdit::Normal, fromUtf8(initial), &accepted);
+    if (!accepted) return std::nullopt;
+    return text.toStdString();
+}
+
+std::filesystem::path documentsFolder() {
+    return std::filesystem::path(
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdU16String());
+}
+
+std::string readSetting(std::string_view key) {
+    const QSettings settings(QStringLiteral("Velumar"), QStringLiteral("velumar-gui"));
+    return settings.value(fromUtf8(key)).toString().toStdString();
+}
+
+void writeSetting(std::string_view key, std::string_view value) {
+    QSettings settings(QStringLiteral("Velumar"), QStringLiteral("velumar-gui"));
+    settings.setValue(fromUtf8(key), fromUtf8(value));
+}
+
+// A queued call to the application object runs in its thread, the window's.
+void runOnWindowThread(std::function<void()> task) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
+}
+
+void runAfter(std::chrono::milliseconds delay, std::function<void()> task) {
+    QTimer::singleShot(delay, QCoreApplication::instance(), std::move(task));
 }
 
 bool placeClipboardText(std::string_view utf8) {

@@ -17,9 +17,13 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <ole2.h>
+#include <shlobj.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,6 +109,8 @@ constexpr int kImageAreaId = 1;
 constexpr UINT_PTR kImageAreaSubclass = 1;
 // Menu item n is command kMenuCommandBase + n: command 0 would be indistinguishable from "none".
 constexpr UINT kMenuCommandBase = 0x100;
+// A task handed over by runOnWindowThread, its std::function in lParam.
+constexpr UINT kRunTaskMessage = WM_APP + 1;
 // WM_COMMAND's notification code: 0 from a menu, 1 from an accelerator.
 constexpr WORD kFromMenu = 0;
 constexpr WORD kFromAccelerator = 1;
@@ -126,6 +132,8 @@ struct Win32State {
     bool rightReleaseEndsDoubleClick = false;
 
     Handlers handlers;
+    std::map<UINT_PTR, std::function<void()>> timers;  // by timer id, for runAfter
+    UINT_PTR nextTimer = 1;
 };
 
 Win32State state;
@@ -189,6 +197,22 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 return 0;
             }
             break;
+        case kRunTaskMessage: {
+            // Posted by runOnWindowThread with a task made there; it is ours to run and free.
+            std::unique_ptr<std::function<void()>> task(
+                reinterpret_cast<std::function<void()>*>(lParam));
+            if (task && *task) (*task)();
+            return 0;
+        }
+        case WM_TIMER: {
+            KillTimer(window, wParam);
+            const auto found = state.timers.find(wParam);
+            if (found == state.timers.end()) return 0;
+            std::function<void()> task = std::move(found->second);
+            state.timers.erase(found);
+            if (task) task();
+            return 0;
+        }
         case WM_CLOSE:
             // The close request ends the event loop; the window itself goes at stopPlatform.
             PostQuitMessage(0);
@@ -531,6 +555,208 @@ void runEventLoop() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+}
+
+// --- Dialogs, folders, settings, tasks ------------------------------------------------------
+
+namespace {
+
+// The file types as the common dialog wants them: label, NUL, pattern, NUL, ..., NUL.
+std::wstring fileTypeFilter(const std::vector<SaveFormat>& formats) {
+    std::wstring filter;
+    for (const SaveFormat& format : formats) {
+        const std::wstring extension = widen(format.extension);
+        filter += widen(format.label) + L" (*." + extension + L")";
+        filter.push_back(L'\0');
+        filter += L"*." + extension;
+        filter.push_back(L'\0');
+    }
+    filter.push_back(L'\0');
+    return filter;
+}
+
+// The text dialog, built in memory: a prompt, an edit field, OK and Abbrechen.
+constexpr WORD kPromptId = 100;
+constexpr WORD kTextId = 101;
+
+struct TextDialog {
+    std::wstring title;
+    std::wstring prompt;
+    std::wstring text;  // in: the initial text; out: what the user typed
+};
+
+void appendText(std::vector<WORD>& out, const std::wstring& text) {
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back(0);
+}
+
+// DLGITEMTEMPLATE, on a DWORD boundary, with a predefined class given by its atom.
+void appendItem(std::vector<WORD>& out, DWORD style, short x, short y, short cx, short cy, WORD id,
+                WORD classAtom, const std::wstring& text) {
+    if (out.size() % 2 != 0) out.push_back(0);
+    DLGITEMTEMPLATE item{style | WS_CHILD | WS_VISIBLE, 0, x, y, cx, cy, id};
+    const auto* words = reinterpret_cast<const WORD*>(&item);
+    out.insert(out.end(), words, words + sizeof(item) / sizeof(WORD));
+    out.push_back(0xFFFF);
+    out.push_back(classAtom);
+    appendText(out, text);
+    out.push_back(0);  // no creation data
+}
+
+std::vector<WORD> textDialogTemplate(const TextDialog& dialog) {
+    constexpr WORD kButton = 0x0080;
+    constexpr WORD kEdit = 0x0081;
+    constexpr WORD kStatic = 0x0082;
+    std::vector<WORD> out;
+    DLGTEMPLATE head{DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                     0,
+                     4,
+                     0,
+                     0,
+                     240,
+                     66};
+    const auto* words = reinterpret_cast<const WORD*>(&head);
+    out.insert(out.end(), words, words + sizeof(head) / sizeof(WORD));
+    out.push_back(0);  // no menu
+    out.push_back(0);  // the standard dialog class
+    appendText(out, dialog.title);
+    out.push_back(9);  // points
+    appendText(out, L"MS Shell Dlg");
+    appendItem(out, SS_LEFT, 7, 7, 226, 10, kPromptId, kStatic, dialog.prompt);
+    appendItem(out, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, 226, 14, kTextId, kEdit,
+               dialog.text);
+    appendItem(out, BS_DEFPUSHBUTTON | WS_TABSTOP, 129, 42, 50, 14, IDOK, kButton, L"OK");
+    appendItem(out, BS_PUSHBUTTON | WS_TABSTOP, 183, 42, 50, 14, IDCANCEL, kButton, L"Abbrechen");
+    return out;
+}
+
+INT_PTR CALLBACK textDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) {
+                auto* data = reinterpret_cast<TextDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+                const int length = GetWindowTextLengthW(GetDlgItem(dialog, kTextId));
+                data->text.assign(static_cast<std::size_t>(length) + 1, L'\0');
+                GetDlgItemTextW(dialog, kTextId, data->text.data(), length + 1);
+                data->text.resize(static_cast<std::size_t>(length));
+                EndDialog(dialog, IDOK);
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+                return TRUE;
+            }
+            break;
+        default:
+            break;
+    }
+    return FALSE;
+}
+
+std::string narrow(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0)
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
+                            length, nullptr, nullptr);
+    return utf8;
+}
+
+constexpr wchar_t kSettingsKey[] = L"Software\\Velumar";
+
+}  // namespace
+
+std::optional<SaveTarget> askSaveTarget(const std::filesystem::path& folder,
+                                        std::string_view suggestedStem,
+                                        const std::vector<SaveFormat>& formats) {
+    if (formats.empty()) return std::nullopt;
+    const std::wstring filter = fileTypeFilter(formats);
+    const std::wstring title = L"Bild speichern unter";
+    const std::wstring initialFolder = folder.wstring();
+    const std::wstring extension = widen(formats.front().extension);
+    std::wstring name = widen(suggestedStem);
+    name.resize(32768, L'\0');
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = state.window;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
+    dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
+    dialog.lpstrTitle = title.c_str();
+    // The default extension follows the file type chosen.
+    dialog.lpstrDefExt = extension.c_str();
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+    const std::size_t chosen = dialog.nFilterIndex >= 1 ? dialog.nFilterIndex - 1 : 0;
+    return SaveTarget{std::filesystem::path(name.c_str()), chosen < formats.size() ? chosen : 0};
+}
+
+std::optional<std::string> askText(std::string_view title, std::string_view prompt,
+                                   std::string_view initial) {
+    TextDialog dialog{widen(title), widen(prompt), widen(initial)};
+    const std::vector<WORD> layout = textDialogTemplate(dialog);
+    const INT_PTR result =
+        DialogBoxIndirectParamW(state.instance, reinterpret_cast<LPCDLGTEMPLATEW>(layout.data()),
+                                state.window, textDialogProc, reinterpret_cast<LPARAM>(&dialog));
+    if (result != IDOK) return std::nullopt;
+    return narrow(dialog.text);
+}
+
+std::filesystem::path documentsFolder() {
+    PWSTR path = nullptr;
+    std::filesystem::path folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path)) && path != nullptr)
+        folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
+
+std::string readSetting(std::string_view key) {
+    const std::wstring name = widen(key);
+    DWORD bytes = 0;
+    if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr,
+                     &bytes) != ERROR_SUCCESS ||
+        bytes < sizeof(wchar_t))
+        return {};
+    std::wstring value(bytes / sizeof(wchar_t), L'\0');
+    if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name.c_str(), RRF_RT_REG_SZ, nullptr,
+                     value.data(), &bytes) != ERROR_SUCCESS)
+        return {};
+    value.resize(wcsnlen(value.c_str(), value.size()));
+    return narrow(value);
+}
+
+void writeSetting(std::string_view key, std::string_view value) {
+    HKEY settings = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &settings, nullptr) != ERROR_SUCCESS)
+        return;
+    const std::wstring name = widen(key);
+    const std::wstring text = widen(value);
+    RegSetValueExW(settings, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(settings);
+}
+
+void runOnWindowThread(std::function<void()> task) {
+    auto owned = std::make_unique<std::function<void()>>(std::move(task));
+    if (state.window != nullptr &&
+        PostMessageW(state.window, kRunTaskMessage, 0, reinterpret_cast<LPARAM>(owned.get())))
+        owned.release();  // the window procedure frees it
+}
+
+void runAfter(std::chrono::milliseconds delay, std::function<void()> task) {
+    if (state.window == nullptr) return;
+    const UINT_PTR id = state.nextTimer++;
+    state.timers[id] = std::move(task);
+    SetTimer(state.window, id, static_cast<UINT>(delay.count()), nullptr);
 }
 
 // --- Clipboard -----------------------------------------------------------------------------
