@@ -1,16 +1,23 @@
 #include "shell/app.h"
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "answer/render_answer.h"
+#include "capture/address.h"
+#include "capture/capture.h"
 #include "files/atomic_file.h"
 #include "files/read_answer.h"
 #include "response/diagnosis.h"
 #include "screen/screen_size.h"
+#include "shell/captured_file.h"
 #include "shell/context_menu.h"
 #include "shell/feedback.h"
 #include "shell/launch.h"
@@ -29,6 +36,15 @@ struct ShellState {
     std::optional<screen::ScreenImage> picture;
     std::string shown;             // the name of the file shown, for the title and the save dialog
     std::filesystem::path folder;  // where the save dialog opens: the last file's folder
+
+    // The instrument's address: from --instrument for one run, else as kept between runs.
+    std::string instrument;
+    bool capturing = false;  // one capture at a time, on its own thread
+    bool live = false;       // capture again after each capture, every 2 s at most
+    std::chrono::steady_clock::time_point captureStarted;
+    // Cleared at shut-down, so that a capture still running hands nothing to a window that is
+    // gone.
+    std::shared_ptr<std::atomic<bool>> windowOpen;
 };
 
 ShellState state;
@@ -70,15 +86,9 @@ void showNewPicture(screen::ScreenImage picture, std::string name, std::string_v
 // The file's bytes as they are, or as the instrument sent them when the damage a terminal
 // program did can be undone exactly; nothing, with the reason in the title, for a file of
 // another kind.
-void renderFile(const std::filesystem::path& path) {
-    files::ReadAnswer read = files::readAnswerFile(path);
-    if (read.status != files::ReadStatus::Read) {
-        showNote(unreadableText(path));
-        return;
-    }
-    const std::string name = shownName(path);
-    state.folder = path.parent_path();
-    response::Diagnosis diagnosis = response::diagnose(read.bytes, read.length);
+// The first bytes of the file (all of them when it is small) and its whole length.
+void renderBytes(std::vector<std::uint8_t> bytes, std::int64_t length, const std::string& name) {
+    response::Diagnosis diagnosis = response::diagnose(bytes, length);
     if (diagnosis.verdict == response::Verdict::NotAnAnswer) {
         showNote(name + ": " + response::germanReason(diagnosis));
         return;
@@ -86,8 +96,8 @@ void renderFile(const std::filesystem::path& path) {
     const answer::AnswerResult result =
         diagnosis.verdict == response::Verdict::Restorable
             ? answer::renderAnswerFile(diagnosis.restored, state.options.render)
-            : answer::renderAnswerFile(read.bytes, read.length, state.options.render);
-    read.bytes = {};
+            : answer::renderAnswerFile(bytes, length, state.options.render);
+    bytes = {};
     diagnosis.restored = {};
     if (!result) {
         showNote(name + ": " + answerText(result));
@@ -98,6 +108,105 @@ void renderFile(const std::filesystem::path& path) {
     std::string warning = response::germanReason(diagnosis);
     if (warning.empty()) warning = answerText(result);
     showNewPicture(std::move(*result.image), name, warning);
+}
+
+void renderFile(const std::filesystem::path& path) {
+    files::ReadAnswer read = files::readAnswerFile(path);
+    if (read.status != files::ReadStatus::Read) {
+        showNote(unreadableText(path));
+        return;
+    }
+    state.folder = path.parent_path();
+    renderBytes(std::move(read.bytes), read.length, shownName(path));
+}
+
+// --- Capture -------------------------------------------------------------------------------
+
+constexpr std::string_view kInstrumentSetting = "instrument";
+
+void startCapture();
+
+// Asks for the address; a valid one is kept for the next runs too.
+bool chooseInstrument() {
+    const std::optional<std::string> text =
+        platform::askText(kInstrumentDialogTitle, kInstrumentPrompt, state.instrument);
+    if (!text) return false;
+    const capture::AddressParse parsed = capture::parseAddress(*text);
+    if (!parsed.address) {
+        showNote("Gerät: " + parsed.error);
+        return false;
+    }
+    state.instrument = *text;
+    platform::writeSetting(kInstrumentSetting, *text);
+    showNote("Gerät: " + capture::describeAddress(*parsed.address));
+    return true;
+}
+
+void finishCapture(capture::Capture result) {
+    state.capturing = false;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - state.captureStarted);
+    if (!result) {
+        state.live = false;
+        showNote(std::string(kCaptureFailed) + result.error);
+        return;
+    }
+    const SavedCapture saved =
+        saveCapture(result.answerFile, platform::documentsFolder() / kCaptureFolder,
+                    captureStem(std::chrono::system_clock::now()));
+    const std::string name =
+        saved.path.empty() ? std::string(kUnsavedCapture) : shownName(saved.path);
+    if (!saved.path.empty()) state.folder = saved.path.parent_path();
+    const auto length = static_cast<std::int64_t>(result.answerFile.size());
+    renderBytes(std::move(result.answerFile), length, name);
+    if (saved.path.empty()) showNote(std::string(kCaptureNotKept) + saved.error);
+    if (!state.live) return;
+    const std::shared_ptr<std::atomic<bool>> open = state.windowOpen;
+    platform::runAfter(liveDelay(took), [open] {
+        if (*open && state.live && !state.capturing) startCapture();
+    });
+}
+
+// The capture runs on its own thread, so the window keeps painting; its progress and its end
+// come back to the window's thread.
+void startCapture() {
+    if (state.capturing) return;
+    if (state.instrument.empty() && !chooseInstrument()) {
+        state.live = false;
+        if (state.instrument.empty()) showNote(kNoInstrument);
+        return;
+    }
+    state.capturing = true;
+    state.captureStarted = std::chrono::steady_clock::now();
+    const std::string address = state.instrument;
+    showNote(captureProgressText(address, 0, 0));
+    const std::shared_ptr<std::atomic<bool>> open = state.windowOpen;
+    std::thread([address, open] {
+        auto lastShown = std::make_shared<std::uint64_t>(0);
+        const capture::CaptureProgress progress =
+            [address, open, lastShown](std::uint64_t received, std::uint64_t announced) {
+                // A tenth of the list at a time is enough for the title.
+                if (announced == 0 || received - *lastShown < announced / 10) return;
+                *lastShown = received;
+                if (*open)
+                    platform::runOnWindowThread([open, address, received, announced] {
+                        if (*open && state.capturing)
+                            showNote(captureProgressText(address, received, announced));
+                    });
+            };
+        capture::Capture result =
+            capture::captureOnce(address, capture::CaptureSettings{}, progress);
+        if (*open)
+            platform::runOnWindowThread([open, result = std::move(result)]() mutable {
+                if (*open) finishCapture(std::move(result));
+            });
+    }).detach();
+}
+
+void toggleLive() {
+    state.live = !state.live;
+    if (state.live && !state.capturing) startCapture();
+    if (!state.live) showNote(kLiveStopped);
 }
 
 // Why a picture could not be written, in a few words: the checks a user could act on.
@@ -145,8 +254,9 @@ void copyShownPicture() {
 
 }  // namespace
 
-bool startUp(std::string* whyNoPlatform) {
+bool startUp(std::string* whyNoPlatform, std::string_view instrument) {
     state = ShellState{};
+    state.windowOpen = std::make_shared<std::atomic<bool>>(true);
     if (std::string why = platform::startPlatform(); !why.empty()) {
         if (whyNoPlatform != nullptr) *whyNoPlatform = std::move(why);
         return false;
@@ -162,12 +272,15 @@ bool startUp(std::string* whyNoPlatform) {
     platform::bindHandlers(platform::Handlers{onFilesDropped, onImageAreaClicked, onMenuChosen});
     showStartScreen(state.options.render.size);
     platform::placeClipboardText(answer::kDumpCommand);
+    state.instrument =
+        instrument.empty() ? platform::readSetting(kInstrumentSetting) : std::string(instrument);
     return true;
 }
 
 void runEventLoop() { platform::runEventLoop(); }
 
 int shutDown() {
+    if (state.windowOpen) *state.windowOpen = false;
     platform::stopPlatform();
     state = ShellState{};
     return kExitOk;
@@ -189,7 +302,7 @@ int runApplication(std::string_view program, const std::vector<std::filesystem::
             break;
     }
     std::string whyNoPlatform;
-    if (startUp(&whyNoPlatform)) {
+    if (startUp(&whyNoPlatform, launch.instrument)) {
         if (!launch.files.empty()) onFilesDropped(launch.files);
         runEventLoop();
     }
@@ -214,6 +327,7 @@ void onImageAreaClicked(platform::MouseButton button) {
     const CheckMarks marks = checkMarks(state.options);
     for (std::int32_t item = 0; item < kMenuItemCount; ++item)
         platform::checkMenuItem(item, marks[static_cast<std::size_t>(item)]);
+    platform::checkMenuItem(ItemLive, state.live);
     platform::openContextMenuAtPointer();
 }
 
@@ -224,6 +338,15 @@ void onMenuChosen(int item) {
             return;
         case ItemSave:
             saveShownPicture();
+            return;
+        case ItemCapture:
+            startCapture();
+            return;
+        case ItemLive:
+            toggleLive();
+            return;
+        case ItemInstrument:
+            chooseInstrument();
             return;
         default:
             break;

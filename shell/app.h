@@ -14,8 +14,9 @@ namespace shell {
 // Opens the window with its image area, builds the menu, binds the handlers, shows the start
 // screen and puts the dump command on the clipboard. False when the platform or the window
 // could not be had, with why the platform could not start in whyNoPlatform; shutDown()
-// follows either way.
-bool startUp(std::string* whyNoPlatform = nullptr);
+// follows either way. Captures go to the instrument's address given, else to the one kept
+// from an earlier run.
+bool startUp(std::string* whyNoPlatform = nullptr, std::string_view instrument = {});
 // Until the window's close request.
 void runEventLoop();
 // Releases what the platform holds and the picture kept. Always 0: the process's exit code.

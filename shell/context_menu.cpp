@@ -58,7 +58,7 @@ void buildContextMenu() {
     }
     platform::addMenuSeparator();
     for (const ActionItemText& item : kActionItems)
-        platform::addMenuItem(item.number, item.text, false, item.shortcut);
+        platform::addMenuItem(item.number, item.text, item.checkable, item.shortcut);
 }
 
 }  // namespace shell

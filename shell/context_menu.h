@@ -45,17 +45,24 @@ inline constexpr ContextMenuItem kLastItemBeforeSeparator = ItemSmall;
 enum ActionItem : std::int32_t {
     ItemSave = 6,
     ItemCopy = 7,
+    ItemCapture = 8,
+    ItemLive = 9,  // checked while on
+    ItemInstrument = 10,
 };
 
 struct ActionItemText {
     ActionItem number;
     const char* text;  // UTF-8
+    bool checkable;
     platform::Shortcut shortcut;
 };
 
-inline constexpr std::array<ActionItemText, 2> kActionItems{{
-    {ItemSave, "Bild speichern unter…", platform::Shortcut::CtrlS},
-    {ItemCopy, "Bild kopieren", platform::Shortcut::CtrlC},
+inline constexpr std::array<ActionItemText, 5> kActionItems{{
+    {ItemCapture, "Vom Gerät holen", false, platform::Shortcut::F5},
+    {ItemLive, "Live", true, platform::Shortcut::F6},
+    {ItemInstrument, "Gerät…", false, platform::Shortcut::None},
+    {ItemSave, "Bild speichern unter…", false, platform::Shortcut::CtrlS},
+    {ItemCopy, "Bild kopieren", false, platform::Shortcut::CtrlC},
 }};
 
 using CheckMarks = std::array<bool, kMenuItemCount>;

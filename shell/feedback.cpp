@@ -34,6 +34,13 @@ std::string unreadableText(const std::filesystem::path& path) {
     return name + "nicht lesbar";
 }
 
+std::string captureProgressText(std::string_view address, std::uint64_t received,
+                                std::uint64_t announced) {
+    std::string text = "hole Bild von " + std::string(address) + " …";
+    if (announced > 0) text += " " + std::to_string(received * 100 / announced) + " %";
+    return text;
+}
+
 std::string answerText(const answer::AnswerResult& result) {
     if (result.noCanvas()) return "zu wenig Speicher für das Bild";
     using answer::AnswerStatus;

@@ -2,6 +2,7 @@
 // needed a warning, why, in a few German words like the rest of the window.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,5 +33,17 @@ inline constexpr std::string_view kCopied = "Bild kopiert";
 inline constexpr std::string_view kClipboardBusy = "Zwischenablage belegt, nicht kopiert";
 inline constexpr std::string_view kNothingToCopy = "kein Bild zum Kopieren";
 inline constexpr std::string_view kNothingToSave = "kein Bild zum Speichern";
+inline constexpr std::string_view kNoInstrument = "kein Gerät gewählt";
+inline constexpr std::string_view kCaptureFailed = "Holen fehlgeschlagen: ";
+inline constexpr std::string_view kCaptureNotKept = "Antwortdatei nicht gespeichert: ";
+inline constexpr std::string_view kUnsavedCapture = "Aufnahme";
+inline constexpr std::string_view kLiveStopped = "Live aus";
+inline constexpr std::string_view kInstrumentDialogTitle = "Gerät";
+inline constexpr std::string_view kInstrumentPrompt =
+    "Adresse des Oszilloskops: Host[:Port], TCPIP0::Host::Port::SOCKET, COM3 oder /dev/ttyACM0";
+
+// "hole Bild von 192.168.1.50 …", then "… 40 %" while the list comes in.
+std::string captureProgressText(std::string_view address, std::uint64_t received,
+                                std::uint64_t announced);
 
 }  // namespace shell

@@ -16,23 +16,35 @@ std::string utf8Of(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+const std::string kInstrumentOption = "--instrument";
+
 }  // namespace
 
 Launch parseLaunch(const std::vector<std::filesystem::path>& arguments) {
     Launch launch;
     bool optionsEnded = false;
-    for (const std::filesystem::path& argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::filesystem::path& argument = arguments[i];
+        const std::string text = utf8Of(argument);
         if (!optionsEnded && isOption(argument)) {
-            if (argument == "--") {
+            if (text.rfind(kInstrumentOption + "=", 0) == 0) {
+                launch.instrument = text.substr(kInstrumentOption.size() + 1);
+            } else if (text == kInstrumentOption) {
+                if (i + 1 == arguments.size())
+                    return Launch{LaunchAction::UsageError,
+                                  {},
+                                  {},
+                                  "--instrument needs an address; see --help"};
+                launch.instrument = utf8Of(arguments[++i]);
+            } else if (argument == "--") {
                 optionsEnded = true;
             } else if (argument == "-h" || argument == "--help") {
-                return Launch{LaunchAction::PrintHelp, {}, {}};
+                return Launch{LaunchAction::PrintHelp, {}, {}, {}};
             } else if (argument == "--version") {
-                return Launch{LaunchAction::PrintVersion, {}, {}};
+                return Launch{LaunchAction::PrintVersion, {}, {}, {}};
             } else {
-                return Launch{LaunchAction::UsageError,
-                              {},
-                              "unknown option '" + utf8Of(argument) + "'; see --help"};
+                return Launch{
+                    LaunchAction::UsageError, {}, {}, "unknown option '" + text + "'; see --help"};
             }
             continue;
         }

@@ -14,6 +14,7 @@ enum class LaunchAction { OpenWindow, PrintHelp, PrintVersion, UsageError };
 struct Launch {
     LaunchAction action = LaunchAction::OpenWindow;
     std::vector<std::filesystem::path> files;  // shown at start as if they had been dropped
+    std::string instrument;                    // --instrument: the address for this run
     std::string error;                         // UsageError: what is wrong, for the terminal
 };
 

@@ -364,6 +364,9 @@ TEST_F(QtShell, RightClickMenuShowsCheckMarksAndPicksASize) {
         QString::fromUtf8("Schwarz/Weiß+"),
         QStringLiteral("in Zwischenablage kopieren+x"),
         QStringLiteral("-"),
+        QString::fromUtf8("Vom Gerät holen\tF5"),
+        QStringLiteral("Live\tF6+"),
+        QString::fromUtf8("Gerät…"),
         QString::fromUtf8("Bild speichern unter…\tStrg+S"),
         QStringLiteral("Bild kopieren\tStrg+C"),
     };

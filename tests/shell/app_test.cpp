@@ -123,6 +123,9 @@ TEST_F(Shell, StartUpOpensTheWindowMenuAndDropTarget) {
         {4, "Schwarz/Weiß", true, Shortcut::None},
         {5, "in Zwischenablage kopieren", true, Shortcut::None},
         {-1, "", false, Shortcut::None},
+        {8, "Vom Gerät holen", false, Shortcut::F5},
+        {9, "Live", true, Shortcut::F6},
+        {10, "Gerät…", false, Shortcut::None},
         {6, "Bild speichern unter…", false, Shortcut::CtrlS},
         {7, "Bild kopieren", false, Shortcut::CtrlC},
     };
@@ -220,7 +223,7 @@ TEST_F(Shell, StartsAtTheLargestSizeTheWorkAreaHolds) {
         EXPECT_EQ(hs().preview.width, c.side);
         EXPECT_EQ(hs().texts.size(), 5u) << "the start screen's lines";
         headless::rightClickImageArea();
-        std::vector<bool> checks = {false, false, false, true, false, true};
+        std::vector<bool> checks = {false, false, false, true, false, true, false};
         checks[static_cast<std::size_t>(c.item)] = true;
         EXPECT_EQ(hs().checksAtOpening, checks);
         headless::dropFiles({answerFile()});
@@ -569,14 +572,16 @@ TEST_F(Shell, RightClickOpensTheMenuWithCheckMarksFromTheOptions) {
     start();
     headless::rightClickImageArea(300, 200);
     EXPECT_EQ(hs().menuOpenings, 1);
-    EXPECT_EQ(hs().checksAtOpening, (std::vector<bool>{true, false, false, true, false, true}));
+    EXPECT_EQ(hs().checksAtOpening,
+              (std::vector<bool>{true, false, false, true, false, true, false}));
     EXPECT_EQ(hs().menuX, 5 + 300 - 1);
     EXPECT_EQ(hs().menuY, 5 + 200 - 1);
 
     for (const std::int32_t item : {1, 3, 4, 5}) headless::chooseMenuItem(item);
     headless::rightClickImageArea();
     EXPECT_EQ(hs().menuOpenings, 2);
-    EXPECT_EQ(hs().checksAtOpening, (std::vector<bool>{false, true, false, false, true, false}));
+    EXPECT_EQ(hs().checksAtOpening,
+              (std::vector<bool>{false, true, false, false, true, false, false}));
 }
 
 TEST_F(Shell, LeftClickAndUnknownItemsChangeNothing) {
@@ -587,7 +592,8 @@ TEST_F(Shell, LeftClickAndUnknownItemsChangeNothing) {
     EXPECT_EQ(hs().previewShows, 1);
     EXPECT_EQ(hs().clientWidth, 1024);
     headless::rightClickImageArea();
-    EXPECT_EQ(hs().checksAtOpening, (std::vector<bool>{true, false, false, true, false, true}));
+    EXPECT_EQ(hs().checksAtOpening,
+              (std::vector<bool>{true, false, false, true, false, true, false}));
 }
 
 TEST_F(Shell, EventLoopRunsUntilTheCloseRequest) {
@@ -612,7 +618,8 @@ TEST_F(Shell, EveryRunStartsFromTheInitialOptions) {
     headless::reset();
     start();
     headless::rightClickImageArea();
-    EXPECT_EQ(hs().checksAtOpening, (std::vector<bool>{true, false, false, true, false, true}));
+    EXPECT_EQ(hs().checksAtOpening,
+              (std::vector<bool>{true, false, false, true, false, true, false}));
     EXPECT_EQ(hs().clientWidth, 1024);
 }
 

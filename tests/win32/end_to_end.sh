@@ -17,6 +17,7 @@ if [ "$#" -ne 3 ]; then
   echo "usage: $0 VELUMAR_EXE WINTEST_EXE WORK_DIR" >&2
   exit 2
 fi
+here="$(cd "$(dirname "$0")" && pwd)"
 velumar="$(realpath "$1")"
 wintest="$(realpath "$2")"
 work="$3"
@@ -29,7 +30,7 @@ check() {  # check NAME ACTUAL EXPECTED
   if [ "$2" = "$3" ]; then pass "$1 ($2)"; else fail "$1: got '$2', want '$3'"; fi
 }
 
-for tool in wine wineboot wineserver Xvfb xdotool xclip import convert compare identify cmp realpath timeout; do
+for tool in wine wineboot wineserver Xvfb xdotool xclip import convert compare identify cmp realpath timeout socat; do
   command -v "$tool" >/dev/null 2>&1 || die "the tool '$tool' is missing"
 done
 [ -f "$velumar" ] || die "no program at $1"
@@ -121,9 +122,9 @@ checked_items() {  # checked_items MENU_PNG: the menu rows whose check column is
     awk -F'[,: ]+' -v h="$h" '
       NR > 1 && /#FFFFFF/ { dark[$2] = 1 }
       END {
-        # Eight items of equal height, a separator of 9 rows after the third and the sixth,
+        # Eleven items of equal height, a separator of 9 rows after the third and the sixth,
         # a 3-row border.
-        pitch = (h - 6 - 2 * 9) / 8
+        pitch = (h - 6 - 2 * 9) / 11
         out = ""
         for (y = 0; y < h; y++) {
           if (!(y in dark) || (y - 1) in dark) continue
@@ -322,6 +323,63 @@ else
   fail "file argument: the clipboard does not hold the picture"
 fi
 stop_velumar "file argument"
+
+# --- F5: a capture from a stand-in instrument on loopback, named by --instrument ------------
+
+# The instrument sends the answer file without its lead; socat runs the stand-in for each
+# connection.
+tail -c +3 "$fixture" >"$work/wire"
+fake_port=""
+fake_pid=""
+for _ in $(seq 1 20); do
+  candidate=$((20000 + RANDOM % 30000))
+  socat "TCP-LISTEN:$candidate,bind=127.0.0.1,reuseaddr,fork" \
+    SYSTEM:"bash '$here/../cli/fake_instrument.sh' '$work/wire' '$work/received'" 2>>"$work/socat.log" &
+  fake_pid=$!
+  for _ in $(seq 1 50); do
+    if (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then fake_port="$candidate"; break 2; fi
+    kill -0 "$fake_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+done
+if [ -z "$fake_port" ]; then
+  fail "socat could not listen on loopback"
+else
+  start_velumar --instrument "127.0.0.1:$fake_port"
+  info=$(helper find)
+  cx=$(value client_x "$info")
+  cy=$(value client_y "$info")
+  xdotool mousemove $((cx + 500)) $((cy + 500)) click 1
+  xdotool key F5
+  title=""
+  for _ in $(seq 200); do
+    title=$(value title "$(helper find)")
+    case "$title" in "Velumar – velumar-"*) break ;; esac
+    sleep 0.1
+  done
+  case "$title" in
+    "Velumar – velumar-"*".dump") pass "F5: the title names the answer file kept ($title)" ;;
+    *) fail "F5: the title is '$title'" ;;
+  esac
+  check "F5: the instrument got the command" "$(cat "$work/received" 2>/dev/null)" \
+    ":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?"
+  kept=$(find "$prefix/drive_c/users" -path '*/Documents/Velumar/velumar-*.dump' | head -n 1)
+  if [ -n "$kept" ] && cmp -s "$kept" "$fixture"; then
+    pass "F5: the answer file is kept in Documents\\Velumar, byte for byte"
+  else
+    fail "F5: no answer file like the instrument's in Documents\\Velumar ('$kept')"
+  fi
+  screenshot "$work/captured.png" "$cx" "$cy" 1024 1024
+  check "F5: picture shown" "$(compare -metric AE "$work/captured.png" "$work/expected.bmp" null: 2>&1)" 0
+  helper clip "$(winpath "$work/captured.dib")" >/dev/null
+  if cmp -s "$work/captured.dib" "$work/expected.dib"; then
+    pass "F5: picture on the clipboard"
+  else
+    fail "F5: the clipboard does not hold the picture"
+  fi
+  stop_velumar "F5"
+  kill "$fake_pid" 2>/dev/null
+fi
 
 version=$(timeout 60 wine "$velumar" --version 2>&1 | tr -d '\r')
 case "$version" in
