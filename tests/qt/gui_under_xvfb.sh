@@ -239,3 +239,43 @@ rc=0
 wait "$gui_pid" || rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc after the close request"
 pass "close request: exit code 0"
+
+# --- F5: a capture from a stand-in instrument on loopback, named by --instrument
+if command -v socat >/dev/null; then
+  tail -c +3 "$work/scope.dump" >"$work/wire"
+  fake_port=""
+  for _ in $(seq 1 20); do
+    candidate=$((20000 + RANDOM % 30000))
+    socat "TCP-LISTEN:$candidate,bind=127.0.0.1,reuseaddr,fork" \
+      SYSTEM:"bash '$here/../cli/fake_instrument.sh' '$work/wire' '$work/received'" 2>>"$work/socat.log" &
+    pids+=($!)
+    for _ in $(seq 1 50); do
+      if (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then fake_port="$candidate"; break 2; fi
+      kill -0 "${pids[-1]}" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  [ -n "$fake_port" ] || fail "socat could not listen on loopback"
+  mkdir -p "$work/home"
+  HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$gui" --instrument "127.0.0.1:$fake_port" >"$work/gui.log" 2>&1 &
+  gui_pid=$!
+  pids+=("$gui_pid")
+  poll 100 find_window || fail "no window with --instrument"
+  xdotool windowfocus --sync "$window" key --window "$window" F5
+  captured() { case "$(xdotool getwindowname "$window" 2>/dev/null)" in "Velumar – velumar-"*.dump) return 0 ;; esac; return 1; }
+  poll 200 captured || fail "title after F5: '$(xdotool getwindowname "$window")'"
+  [ "$(cat "$work/received")" = "$command_text" ] || fail "the instrument got '$(cat "$work/received")'"
+  kept=$(ls "$work/home/Documents/Velumar/"velumar-*.dump 2>/dev/null | head -n 1)
+  [ -n "$kept" ] && cmp -s "$kept" "$work/scope.dump" || fail "no answer file like the instrument's kept: '$kept'"
+  poll 50 picture_shown || fail "after F5 the window differs from the picture of the same answer"
+  poll 100 clipboard_has_image || fail "no picture on the clipboard after F5"
+  xclip -selection clipboard -o -t image/png >"$work/captured.png"
+  [ "$(compare -metric AE "$work/clip.png" "$work/captured.png" null: 2>&1 || true)" = "0" ] ||
+    fail "F5 put another picture on the clipboard"
+  pass "F5 shows the capture, copies it and keeps the answer file in Documents/Velumar"
+  "$wm_close" "$window"
+  poll 100 gui_ended || fail "the third program did not end after the close request"
+  rc=0
+  wait "$gui_pid" || rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the close request"
+fi

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/answer_file.h"
+#include "answer/render_answer.h"
 #include "shell/app.h"
 #include "shell/captured_file.h"
 #include "shell/platform/headless/headless.h"
@@ -83,9 +83,8 @@ TEST_F(ShellCapture, F5ShowsTheCaptureCopiesItAndKeepsTheAnswerFile) {
     EXPECT_EQ(state().title, "Velumar – " + name);
 
     const std::vector<std::uint8_t> bytes = testsupport::readBytes(kept.front());
-    const shell::AnswerResult want = shell::renderAnswerFile(
-        bytes.data(), static_cast<std::int64_t>(bytes.size()), screen::RenderOptions{});
-    ASSERT_EQ(want.status, shell::AnswerStatus::Rendered);
+    const answer::AnswerResult want = answer::renderAnswerFile(bytes, screen::RenderOptions{});
+    ASSERT_EQ(want.status, answer::AnswerStatus::Sound);
     ASSERT_EQ(state().shown, headless::Shown::Picture);
     EXPECT_TRUE(samePixels(state().picture, *want.image));
     ASSERT_TRUE(state().clipboardPicture);

@@ -16,7 +16,8 @@ imports=$("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z
 [ -n "$imports" ] || fail "no import table read from $exe"
 for dll in $imports; do
   case "$dll" in
-    kernel32.dll | user32.dll | gdi32.dll | ole32.dll | shell32.dll | comctl32.dll | msvcrt.dll | advapi32.dll)
+    kernel32.dll | user32.dll | gdi32.dll | ole32.dll | shell32.dll | comctl32.dll | msvcrt.dll | \
+      advapi32.dll | comdlg32.dll | ws2_32.dll | mswsock.dll)
       pass "imports $dll" ;;
     *) fail "imports $dll, which is no system DLL" ;;
   esac

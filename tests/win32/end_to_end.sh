@@ -66,6 +66,10 @@ read -r -t 20 display_number <&3 || die "Xvfb gave no display (see $work/xvfb.lo
 export DISPLAY=":$display_number"
 
 prefix="$(mktemp -d)"
+# Wine links the prefix's Documents to the home folder: a home of its own keeps the captures in
+# the work folder.
+mkdir -p "$work/home"
+export HOME="$work/home"
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" LC_ALL=C.UTF-8
 timeout 180 wineboot -i >"$work/wineboot.log" 2>&1
 [ -d "$prefix/drive_c/windows/system32" ] || die "wine could not create its prefix (see $work/wineboot.log)"
@@ -363,7 +367,7 @@ else
   esac
   check "F5: the instrument got the command" "$(cat "$work/received" 2>/dev/null)" \
     ":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?"
-  kept=$(find "$prefix/drive_c/users" -path '*/Documents/Velumar/velumar-*.dump' | head -n 1)
+  kept=$(find -L "$prefix/drive_c/users" -path '*/Documents/Velumar/velumar-*.dump' 2>/dev/null | head -n 1)
   if [ -n "$kept" ] && cmp -s "$kept" "$fixture"; then
     pass "F5: the answer file is kept in Documents\\Velumar, byte for byte"
   else
