@@ -89,14 +89,39 @@ TEST(PngOutput, KeepsEveryPixelOfARenderedScreenAtEverySizeAndColourMode) {
     }
 }
 
+// A screen of 1024 pixels drawn here, in integers, so that it is the same on every build and
+// whatever the renderer does: a grey grid every 100 pixels, a yellow triangle wave and a cyan
+// staircase across it.
+screen::ScreenImage gridWithTraces() {
+    constexpr std::int32_t kSide = 1024;
+    screen::ScreenImage image{kSide, kSide, std::vector<std::uint8_t>(kSide * kSide * 3, 0)};
+    const auto put = [&image](std::int32_t x, std::int32_t y, screen::Colour colour) {
+        std::uint8_t* pixel = image.rgb.data() + (static_cast<std::size_t>(y) * kSide + x) * 3;
+        pixel[0] = colour.r;
+        pixel[1] = colour.g;
+        pixel[2] = colour.b;
+    };
+    for (std::int32_t i = 0; i < kSide; ++i) {
+        for (std::int32_t line = 12; line < kSide; line += 100) {
+            put(i, line, screen::kGraticuleGrey);
+            put(line, i, screen::kGraticuleGrey);
+        }
+    }
+    for (std::int32_t x = 0; x < kSide; ++x) {
+        const std::int32_t phase = x % 400;
+        put(x, 200 + (phase < 200 ? phase : 400 - phase), screen::kYellow);
+        put(x, 700 + x / 64 * 16, screen::kCyan);
+    }
+    return image;
+}
+
 // Every build, the Windows one included, compresses with the same zlib and the same settings,
 // so a picture gives the same file everywhere; a change of this figure changes every picture.
 TEST(PngOutput, WritesTheSameBytesForTheSamePictureOnEveryBuild) {
-    const std::vector<std::uint8_t> file =
-        encodePng(renderedTrace(screen::ScreenSize::Large, false));
+    const std::vector<std::uint8_t> file = encodePng(gridWithTraces());
     ASSERT_FALSE(file.empty());
-    EXPECT_EQ(file.size(), 1719u);
-    EXPECT_EQ(crc32(0L, file.data(), static_cast<uInt>(file.size())), 0x152CA542u);
+    EXPECT_EQ(file.size(), 3195u);
+    EXPECT_EQ(crc32(0L, file.data(), static_cast<uInt>(file.size())), 0xAFCA428Fu);
 }
 
 TEST(PngOutput, FramesEveryChunkInOrderWithItsChecksum) {
