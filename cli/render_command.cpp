@@ -353,6 +353,17 @@ ItemOutcome renderOne(std::size_t index, const Batch& batch, const screen::Rende
     }
 
     response::Diagnosis diagnosis = response::diagnose(file.bytes, file.length);
+    // Restoring needs every byte: a damaged file read only as far as a render looks is read
+    // whole, as far as a file without a usable header would be.
+    if (diagnosis.verdict == response::Verdict::Damaged && !isStandardInput(target.input) &&
+        static_cast<std::int64_t>(file.bytes.size()) < file.length &&
+        file.length <= files::kMaxHeadlessRead) {
+        files::ReadAnswer whole = files::readWholeFile(target.input);
+        if (whole.status != files::ReadStatus::Read)
+            return failure(target.input, failureText(whole));
+        file = std::move(whole);
+        diagnosis = response::diagnose(file.bytes, file.length);
+    }
     // An empty file is told as the renderer tells it.
     if (diagnosis.verdict == response::Verdict::NotAnAnswer &&
         diagnosis.kind != response::FileKind::Empty)

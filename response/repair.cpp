@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "answer/answer_file.h"
 #include "response/block_header.h"
 #include "response/soundness.h"
 
@@ -19,7 +20,6 @@ constexpr std::uint8_t kUtf8LeadLow = 0xC2;
 constexpr std::uint8_t kUtf8LeadHigh = 0xC3;
 constexpr std::uint8_t kUtf8ContinuationLast = 0xBF;
 constexpr std::uint8_t kUtf8HighOffset = 0x40;
-constexpr std::array<std::uint8_t, 2> kLead{kCarriageReturn, kLineFeed};
 
 using ByteVector = std::vector<std::uint8_t>;
 
@@ -77,7 +77,9 @@ std::vector<std::int64_t> candidateEnds(Bytes file) {
 // The answer between start and end: after its own lead when it stands at offset 2, after
 // the lead velumar saves otherwise.
 ByteVector withinBounds(Bytes file, std::int64_t start, std::int64_t end) {
-    const Bytes lead = start == kStandardHeaderAt ? file.first(kLead.size()) : Bytes(kLead);
+    const Bytes saved(reinterpret_cast<const std::uint8_t*>(answer::kSavedLead.data()),
+                      answer::kSavedLead.size());
+    const Bytes lead = start == kStandardHeaderAt ? file.first(saved.size()) : saved;
     ByteVector restored(lead.size() + static_cast<std::size_t>(end - start));
     const auto out = std::copy(lead.begin(), lead.end(), restored.begin());
     std::copy(file.begin() + start, file.begin() + end, out);

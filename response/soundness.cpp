@@ -4,21 +4,23 @@
 #include <array>
 #include <string_view>
 
+#include "answer/answer_file.h"
 #include "response/block_header.h"
 #include "response/catalog.h"
 
 namespace response {
 namespace {
 
-constexpr std::uint8_t kCarriageReturn = 0x0D;
-constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr std::uint8_t kTopBit = 0x80;
-constexpr std::int64_t kLineEndBytes = 2;  // CR LF: the separator, and the closing bytes
 constexpr std::string_view kCatalogBlanks = " \t\r\n";
 
-bool isLineEndAt(Bytes file, std::int64_t at) {
-    return at >= 0 && at + 1 < static_cast<std::int64_t>(file.size()) &&
-           byteAt(file, at) == kCarriageReturn && byteAt(file, at + 1) == kLineFeed;
+// Whether the saved piece (the separator or the closing bytes) stands at `at`.
+bool holdsAt(Bytes file, std::int64_t at, std::string_view piece) {
+    const auto size = static_cast<std::int64_t>(file.size());
+    const auto length = static_cast<std::int64_t>(piece.size());
+    if (at < 0 || at + length > size) return false;
+    return std::equal(piece.begin(), piece.end(), file.begin() + at,
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
 std::vector<std::string> catalogFields(std::string_view text) {
@@ -69,28 +71,31 @@ void readList(Bytes block, bool complete, AnswerReading& reading) {
 
 // The separator, the catalog text and the closing bytes after a block that is all present.
 void readAfterBlock(Bytes file, AnswerReading& reading) {
+    constexpr auto kSeparatorLength = static_cast<std::int64_t>(answer::kSavedSeparator.size());
+    constexpr auto kClosingLength = static_cast<std::int64_t>(answer::kSavedClosing.size());
     const std::int64_t blockEnd = reading.blockStart + reading.announced;
     const std::int64_t after = reading.present - reading.announced;
-    if (after < 2 * kLineEndBytes) {
-        reading.flaws.push_back(after >= kLineEndBytes && !isLineEndAt(file, blockEnd)
-                                    ? Flaw::NoSeparator
-                                    : Flaw::NoCatalog);
+    const bool separated = holdsAt(file, blockEnd, answer::kSavedSeparator);
+    if (after < kSeparatorLength + kClosingLength) {
+        reading.flaws.push_back(after >= kSeparatorLength && !separated ? Flaw::NoSeparator
+                                                                        : Flaw::NoCatalog);
         return;
     }
-    if (!isLineEndAt(file, blockEnd)) reading.flaws.push_back(Flaw::NoSeparator);
-    const std::int64_t catalogLength = after - 2 * kLineEndBytes;
+    if (!separated) reading.flaws.push_back(Flaw::NoSeparator);
+    const std::int64_t catalogLength = after - kSeparatorLength - kClosingLength;
     // What follows is not the instrument's, and need not even be at hand.
-    if (catalogLength > kMaxCatalogWindow) {
+    if (catalogLength > answer::kMaxCatalogLength) {
         reading.flaws.push_back(Flaw::TooMuchAfterBlock);
         return;
     }
-    const auto* start = file.data() + blockEnd + kLineEndBytes;
+    const auto* start = file.data() + blockEnd + kSeparatorLength;
     const std::string_view text(reinterpret_cast<const char*>(start),
                                 static_cast<std::size_t>(catalogLength));
     reading.catalog = catalogFields(trimChars(text, kCatalogBlanks));
     if (!std::all_of(reading.catalog.begin(), reading.catalog.end(), isSourceName))
         reading.flaws.push_back(Flaw::CatalogNotNames);
-    if (!isLineEndAt(file, static_cast<std::int64_t>(file.size()) - kLineEndBytes))
+    const auto size = static_cast<std::int64_t>(file.size());
+    if (!holdsAt(file, size - kClosingLength, answer::kSavedClosing))
         reading.flaws.push_back(Flaw::NoClosing);
 }
 

@@ -13,8 +13,8 @@
 //   - the two bytes after the block are CR LF;
 //   - the catalog text (between them and the last two bytes) is, without blanks and line ends
 //     at its ends, empty or comma-separated names of the instrument's sources;
-//   - the catalog is at most kMaxCatalogWindow bytes: a file with more after its block is not
-//     what the instrument sent;
+//   - the catalog is at most the catalog window of the answer module (64 KiB): a file with more
+//     after its block is not what the instrument sent;
 //   - the file ends with CR LF.
 #pragma once
 
@@ -22,14 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "response/block_header.h"
 #include "response/byte_reader.h"
 #include "screen/list_walk.h"
 
 namespace response {
 
-// The catalog names a handful of sources; grab stops reading one at this length too.
-inline constexpr std::int64_t kMaxCatalogWindow = 64 * 1024;
-inline constexpr std::int64_t kStandardHeaderAt = 2;
+// The separator, the catalog window and the closing bytes are the answer module's
+// (answer/answer_file.h); the header's place is the block header's.
+inline constexpr std::int64_t kStandardHeaderAt = kLeadSkip;
 
 enum class Flaw {
     NoHeader,           // no "#" and digit at the header's place

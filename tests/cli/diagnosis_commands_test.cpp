@@ -57,6 +57,11 @@ const ByteVector& capture() {
     return bytes;
 }
 
+const ByteVector& longCapture() {
+    static const ByteVector bytes = testsupport::realisticCapture(4, 60000);
+    return bytes;
+}
+
 TEST(VelumarCheck, PrintsOneLinePerFileAndExitsByTheWorst) {
     const ScratchFolder folder;
     folder.write("good.dump", capture());
@@ -184,6 +189,11 @@ TEST(VelumarRender, DrawsRestoredBytesAndWarnsAboutAnyDamage) {
          pixelsOf(capture()),
          "in.dump: warning: damaged: text before the answer (an echoed command or a prompt); "
          "drawn from the restored bytes (velumar repair writes them)\n"},
+        // Re-encoding grows the file far past what a render reads after the block.
+        {"restorable, long list", testsupport::latin1AsUtf8(longCapture()), "", kSuccess,
+         pixelsOf(longCapture()),
+         "in.dump: warning: damaged: the bytes 80 to FF re-encoded as UTF-8 text; drawn from the "
+         "restored bytes (velumar repair writes them)\n"},
         {"restorable, drawn as it is", testsupport::doubleFF(capture()), "--no-repair", kSuccess,
          pixelsOf(testsupport::doubleFF(capture())),
          "in.dump: warning: damaged: every FF byte doubled (a telnet client); drawn as it is, "
