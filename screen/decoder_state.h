@@ -9,6 +9,7 @@
 #include "response/byte_reader.h"
 #include "response/catalog.h"
 #include "screen/drawing.h"
+#include "screen/drawing_sink.h"
 #include "screen/render_options.h"
 #include "screen/screen_size.h"
 
@@ -29,11 +30,12 @@ struct RecordState {
     bool traceVisible = true;
 };
 
-struct DecoderState {
+template <DrawingSink Sink>
+struct BasicDecoderState {
     // The call's settings.
     bool colourOn = true;
     const SizeGeometry* geometry = &kLargeGeometry;
-    Canvas* canvas = nullptr;  // null: nothing is drawn
+    Sink* sink = nullptr;  // null: nothing is drawn
     response::TraceSourceCatalog catalog;
 
     Pass pass = Pass::Count;
@@ -59,6 +61,9 @@ struct DecoderState {
     RecordState record;
 };
 
+// The state that draws on the pixel canvas.
+using DecoderState = BasicDecoderState<Canvas>;
+
 // What a dot stream keeps from pair to pair; it starts afresh with each stream.
 struct DotStreamState {
     // Kept in 64 bits: a hostile list of skip pairs would overflow 32.
@@ -81,34 +86,44 @@ struct VectorStreamState {
     bool tracesStopped = false;
 };
 
-// A state for the options' size and colour mode, drawing on canvas (may be null).
-DecoderState startDecoding(const RenderOptions& options, Canvas* canvas);
+// A state for the options' size and colour mode, drawing on sink (may be null).
+template <DrawingSink Sink>
+BasicDecoderState<Sink> startDecoding(const RenderOptions& options, Sink* sink);
 
-// The drawing colour, set only when a canvas is attached and in colour mode.
-void setColour(DecoderState& state, Colour colour);
-Colour currentColour(const DecoderState& state);
+// The drawing colour, set only when a sink is attached and in colour mode.
+template <DrawingSink Sink>
+void setColour(BasicDecoderState<Sink>& state, Colour colour);
+template <DrawingSink Sink>
+Colour currentColour(const BasicDecoderState<Sink>& state);
 
 // Whether the pass draws dot streams.
 constexpr bool drawsDots(Pass pass) { return pass == Pass::Dots || pass == Pass::Title; }
 
 // One record at the reader: the per-record reset, the record's operands and colour, and what
 // runs next. The reader is left on the first byte after the record's operands.
-StepResult recordStep(DecoderState& state, response::ByteReader& list);
+template <DrawingSink Sink>
+StepResult recordStep(BasicDecoderState<Sink>& state, response::ByteReader& list);
 
 // The two streams: they run from the reader's position until their end rule hands control
 // back, and give the state they ended with.
-DotStreamState drawDotStream(DecoderState& state, response::ByteReader& list);
-VectorStreamState drawVectorStream(DecoderState& state, response::ByteReader& list);
+template <DrawingSink Sink>
+DotStreamState drawDotStream(BasicDecoderState<Sink>& state, response::ByteReader& list);
+template <DrawingSink Sink>
+VectorStreamState drawVectorStream(BasicDecoderState<Sink>& state, response::ByteReader& list);
 
 // Runs one record and, when it opens one, its stream. False at the end of the pass.
-bool runRecord(DecoderState& state, response::ByteReader& list);
+template <DrawingSink Sink>
+bool runRecord(BasicDecoderState<Sink>& state, response::ByteReader& list);
 
 // The analog curve of a trace header with follow-up 04 80, and a logic trace (04 46).
-void identifyAnalogCurve(DecoderState& state);
-void identifyLogicTrace(DecoderState& state);
+template <DrawingSink Sink>
+void identifyAnalogCurve(BasicDecoderState<Sink>& state);
+template <DrawingSink Sink>
+void identifyLogicTrace(BasicDecoderState<Sink>& state);
 
 // Draws the built-in title list of the variant over its own reader, then leaves the state in
 // the counting pass. The title's origin stays until the block sets one.
-void drawTitleOverlay(DecoderState& state, std::int32_t titleVariant);
+template <DrawingSink Sink>
+void drawTitleOverlay(BasicDecoderState<Sink>& state, std::int32_t titleVariant);
 
 }  // namespace screen

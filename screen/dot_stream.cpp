@@ -3,6 +3,7 @@
 // height above the anchor. The instrument writes its dot-matrix text this way: characters 5
 // columns wide and 7 dots high.
 #include "screen/decoder_state.h"
+#include "screen/svg_canvas.h"
 #include "screen/dot_codes.h"
 #include "screen/mapping.h"
 
@@ -39,7 +40,8 @@ struct DotPair {
 };
 
 // The column moves: BA, AA, A2, A3, A4, A5.
-void stepColumn(DecoderState& state, DotStreamState& stream, DotPair& pair) {
+template <DrawingSink Sink>
+void stepColumn(BasicDecoderState<Sink>& state, DotStreamState& stream, DotPair& pair) {
     switch (pair.code) {
         case kStep8:
             stream.stepCounter += 2 * kColumn;
@@ -77,8 +79,9 @@ void stepColumn(DecoderState& state, DotStreamState& stream, DotPair& pair) {
     }
 }
 
-// Another dot in the same column: 9A, 9B, 9C, 9D.
-void sameColumn(DotStreamState& stream, DotPair& pair) {
+// Another dot in the same column: 9A, 9B, 9C, 9D. Inline, as the flag setters below: the
+// stream of each sink calls them, and the raster stream must not pay a call a pair for it.
+inline void sameColumn(DotStreamState& stream, DotPair& pair) {
     switch (pair.code) {
         case kSame:
             if (stream.stepRaisePerDot) stream.stepCounter -= kColumn;
@@ -99,7 +102,8 @@ void sameColumn(DotStreamState& stream, DotPair& pair) {
 }
 
 // Empty columns and the stream's colour and style: 22, 2A, 1A, 30.
-void skipOrRestyle(DecoderState& state, DotStreamState& stream, DotPair& pair) {
+template <DrawingSink Sink>
+void skipOrRestyle(BasicDecoderState<Sink>& state, DotStreamState& stream, DotPair& pair) {
     switch (pair.code) {
         case kSkip4:
             stream.stepCounter += kColumn;
@@ -137,7 +141,7 @@ void skipOrRestyle(DecoderState& state, DotStreamState& stream, DotPair& pair) {
 }
 
 // Pairs that only arm a flag or place nothing: 31 to 36, 88, 8A, 8E, 8F.
-void setFlags(DotStreamState& stream, DotPair& pair) {
+inline void setFlags(DotStreamState& stream, DotPair& pair) {
     switch (pair.code) {
         case kArmBackA1:
         case kArmBackA2:
@@ -172,7 +176,8 @@ void setFlags(DotStreamState& stream, DotPair& pair) {
 }
 
 // Carries out one pair: steps, y value, flags and colour, or the stream's end.
-PairOutcome carryOut(DecoderState& state, DotStreamState& stream, DotPair& pair,
+template <DrawingSink Sink>
+PairOutcome carryOut(BasicDecoderState<Sink>& state, DotStreamState& stream, DotPair& pair,
                      response::ByteReader& list) {
     switch (pair.code) {
         case kStep8:
@@ -225,7 +230,8 @@ PairOutcome carryOut(DecoderState& state, DotStreamState& stream, DotPair& pair,
     return PairOutcome::Continue;
 }
 
-void drawDot(DecoderState& state, DotStreamState& stream, DotPair& pair) {
+template <DrawingSink Sink>
+void drawDot(BasicDecoderState<Sink>& state, DotStreamState& stream, DotPair& pair) {
     if (stream.stepRaisePerDot) {
         stream.stepCounter += kColumn;
         pair.y += kColumn;
@@ -237,7 +243,8 @@ void drawDot(DecoderState& state, DotStreamState& stream, DotPair& pair) {
 
 }  // namespace
 
-DotStreamState drawDotStream(DecoderState& state, response::ByteReader& list) {
+template <DrawingSink Sink>
+DotStreamState drawDotStream(BasicDecoderState<Sink>& state, response::ByteReader& list) {
     DotStreamState stream;
     while (list.holdsPair()) {
         const response::BytePair bytes = list.nextPair();
@@ -249,5 +256,9 @@ DotStreamState drawDotStream(DecoderState& state, response::ByteReader& list) {
     }
     return stream;
 }
+
+// The interpreter draws on the pixel canvas and on the SVG canvas.
+template DotStreamState drawDotStream(BasicDecoderState<Canvas>&, response::ByteReader&);
+template DotStreamState drawDotStream(BasicDecoderState<SvgCanvas>&, response::ByteReader&);
 
 }  // namespace screen

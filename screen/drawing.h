@@ -1,14 +1,14 @@
-// The drawing primitives. Each sets exactly the pixels its comment names and clips silently
-// at the image border; text needs a font and lives in the platform layer.
+// The pixel canvas: the drawing primitives written straight into an image. Each sets exactly
+// the pixels its comment names and clips silently at the image border; text needs a font and
+// lives in the platform layer. The canvas is one drawing sink (screen/drawing_sink.h).
 #pragma once
 
 #include <cstdint>
 
+#include "screen/drawing_sink.h"
 #include "screen/image.h"
 
 namespace screen {
-
-enum class BoxMode { Filled, Outlined };
 
 // A drawing context bound to one image. It starts white and Filled.
 struct Canvas {
@@ -26,6 +26,7 @@ inline bool drawingStarted(const Canvas& canvas) { return canvas.pixels != nullp
 void endDrawing(Canvas& canvas);
 
 void setDrawColour(Canvas& canvas, Colour colour);
+inline Colour drawColour(const Canvas& canvas) { return canvas.colour; }
 void setBoxMode(Canvas& canvas, BoxMode mode);
 
 // Negative extents are flipped first. Filled: the w x h pixels from (x, y); Outlined: their border.

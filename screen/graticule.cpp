@@ -6,7 +6,9 @@
 // below the top of the frame.
 #include "screen/graticule.h"
 
+#include "screen/drawing.h"
 #include "screen/screen_size.h"
+#include "screen/svg_canvas.h"
 
 namespace screen {
 
@@ -47,12 +49,14 @@ constexpr std::int32_t kDivisions = 10;
 constexpr std::int32_t kMarkPositions = 50;
 constexpr std::int32_t kMarksPerDivision = 5;
 
-void drawFrame(Canvas& canvas, const SizeGeometry& g) {
+template <DrawingSink Sink>
+void drawFrame(Sink& canvas, const SizeGeometry& g) {
     drawBox(canvas, g.margin - 1, g.margin - 1, g.plotWidth + 1, g.plotWidth + 1);
 }
 
 // The inner lines start one pixel inside the frame and end on its far line.
-void drawGridLines(Canvas& canvas, const SizeGeometry& g) {
+template <DrawingSink Sink>
+void drawGridLines(Sink& canvas, const SizeGeometry& g) {
     const std::int32_t m = g.margin;
     for (std::int32_t k = 1; k < kDivisions; ++k) {
         const std::int32_t off = k * g.division - 1;
@@ -61,7 +65,8 @@ void drawGridLines(Canvas& canvas, const SizeGeometry& g) {
     }
 }
 
-void drawDottedMark(Canvas& canvas, const GraticuleMarks& marks, std::int32_t column,
+template <DrawingSink Sink>
+void drawDottedMark(Sink& canvas, const GraticuleMarks& marks, std::int32_t column,
                     std::int32_t row) {
     if (marks.dashed) {
         drawSpan(canvas, column - 1, row, 3, 1);
@@ -70,7 +75,8 @@ void drawDottedMark(Canvas& canvas, const GraticuleMarks& marks, std::int32_t co
     }
 }
 
-void drawTicksAndDots(Canvas& canvas, const SizeGeometry& g, const GraticuleMarks& marks) {
+template <DrawingSink Sink>
+void drawTicksAndDots(Sink& canvas, const SizeGeometry& g, const GraticuleMarks& marks) {
     const std::int32_t m = g.margin;
     for (std::int32_t n = 0; n < kMarkPositions; ++n) {
         const std::int32_t t = m - 1 + n * g.subdivision;
@@ -88,7 +94,8 @@ void drawTicksAndDots(Canvas& canvas, const SizeGeometry& g, const GraticuleMark
 
 }  // namespace
 
-void drawGraticule(Canvas& canvas, ScreenSize size, bool grey) {
+template <DrawingSink Sink>
+void drawGraticule(Sink& canvas, ScreenSize size, bool grey) {
     const SizeGeometry& g = geometryOf(size);
     setBoxMode(canvas, BoxMode::Outlined);
     setDrawColour(canvas, grey ? kGraticuleGrey : kBlack);
@@ -97,5 +104,9 @@ void drawGraticule(Canvas& canvas, ScreenSize size, bool grey) {
     drawTicksAndDots(canvas, g, marksOf(g.size));
     setBoxMode(canvas, BoxMode::Filled);
 }
+
+// The graticule is drawn on pixels (screen and preview pictures) and in SVG.
+template void drawGraticule(Canvas&, ScreenSize, bool);
+template void drawGraticule(SvgCanvas&, ScreenSize, bool);
 
 }  // namespace screen

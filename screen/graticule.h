@@ -5,12 +5,14 @@
 #include <cstdint>
 
 #include "screen/drawing.h"
+#include "screen/drawing_sink.h"
 #include "screen/screen_size.h"
 
 namespace screen {
 
 // grey chooses 808080, else black; the colour mode does not change it. Leaves the box mode
 // Filled and the drawing colour at the graticule colour.
-void drawGraticule(Canvas& canvas, ScreenSize size, bool grey);
+template <DrawingSink Sink>
+void drawGraticule(Sink& canvas, ScreenSize size, bool grey);
 
 }  // namespace screen

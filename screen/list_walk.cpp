@@ -19,7 +19,7 @@ ListWalk walkList(response::Bytes list) {
     walk.opensCorrectly = opensWithTheInstrumentsCommands(list);
     if (!walk.opensCorrectly) return walk;
     // The drawing pass of the traces: the streams move the reader as they do when drawing.
-    DecoderState state = startDecoding(RenderOptions{}, nullptr);
+    DecoderState state = startDecoding<Canvas>(RenderOptions{}, nullptr);
     state.pass = Pass::Traces;
     response::ByteReader records(list, kFirstRecord);
     while (!records.atEnd()) {

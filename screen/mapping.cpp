@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "screen/svg_canvas.h"
+
 namespace screen {
 namespace {
 
@@ -21,10 +23,14 @@ constexpr double kXYYScale = 3.90625;  // 1000 / 256
 // A trace sample is half a unit along X.
 constexpr double kPointDivisor = 2.0;
 
-bool isLarge(const DecoderState& state) { return state.geometry->size == ScreenSize::Large; }
+template <DrawingSink Sink>
+bool isLarge(const BasicDecoderState<Sink>& state) {
+    return state.geometry->size == ScreenSize::Large;
+}
 
 // Large leaves the factor out: it would change nothing.
-double scaled(const DecoderState& state, double v) {
+template <DrawingSink Sink>
+double scaled(const BasicDecoderState<Sink>& state, double v) {
     return isLarge(state) ? v : v * state.geometry->sizeScale;
 }
 
@@ -34,13 +40,15 @@ double roundNearest(double v) { return v > 0 ? std::floor(v + 0.5) : std::ceil(v
 
 double roundUp(double v) { return std::ceil(v); }
 
-std::int32_t baseY(const DecoderState& state, std::uint16_t anchorY) {
+template <DrawingSink Sink>
+std::int32_t baseY(const BasicDecoderState<Sink>& state, std::uint16_t anchorY) {
     std::int32_t base = static_cast<std::int32_t>(state.originY) - anchorY + kBaseBias;
     if (base < 0) base += kBaseWrap;
     return base;
 }
 
-PixelPoint mapDotPoint(const DecoderState& state, std::int64_t step, std::int32_t y,
+template <DrawingSink Sink>
+PixelPoint mapDotPoint(const BasicDecoderState<Sink>& state, std::int64_t step, std::int32_t y,
                        bool shiftRight) {
     const double rawX =
         static_cast<double>(static_cast<std::int32_t>(state.dotAnchorX) - state.originX) +
@@ -53,7 +61,8 @@ PixelPoint mapDotPoint(const DecoderState& state, std::int64_t step, std::int32_
     return {x, pixelY};
 }
 
-PixelPoint mapLinePoint(const DecoderState& state, std::int64_t step, std::int32_t y) {
+template <DrawingSink Sink>
+PixelPoint mapLinePoint(const BasicDecoderState<Sink>& state, std::int64_t step, std::int32_t y) {
     const double x0 = roundNearest(
         static_cast<double>(static_cast<std::int32_t>(state.traceAnchorX) - state.originX) /
         kPointDivisor);
@@ -68,7 +77,8 @@ PixelPoint mapLinePoint(const DecoderState& state, std::int64_t step, std::int32
     return {roundedX + state.geometry->margin, pixelY};
 }
 
-PixelPoint mapLogicPoint(const DecoderState& state, std::int64_t step, std::int32_t y) {
+template <DrawingSink Sink>
+PixelPoint mapLogicPoint(const BasicDecoderState<Sink>& state, std::int64_t step, std::int32_t y) {
     const double along =
         scaled(state, static_cast<double>(step) * state.record.stepMultiplier / kPointDivisor);
     const double rawY = static_cast<double>(baseY(state, state.traceAnchorY) - kLogicYScale * y);
@@ -76,7 +86,9 @@ PixelPoint mapLogicPoint(const DecoderState& state, std::int64_t step, std::int3
             roundNearest(scaled(state, rawY)) + state.geometry->margin};
 }
 
-PixelPoint mapXYPoint(const DecoderState& state, std::uint8_t sampleX, std::uint8_t sampleY) {
+template <DrawingSink Sink>
+PixelPoint mapXYPoint(const BasicDecoderState<Sink>& state, std::uint8_t sampleX,
+                      std::uint8_t sampleY) {
     const double span =
         kXYSpan -
         static_cast<double>(static_cast<std::int32_t>(state.traceAnchorX) - state.originX);
@@ -85,17 +97,36 @@ PixelPoint mapXYPoint(const DecoderState& state, std::uint8_t sampleX, std::uint
     return {x + state.geometry->margin, y + state.geometry->margin};
 }
 
-bool onCanvas(const DecoderState& state, PixelPoint point) {
+template <DrawingSink Sink>
+bool onCanvas(const BasicDecoderState<Sink>& state, PixelPoint point) {
     const double extent = state.geometry->canvasExtent;
     return point.x >= 0 && point.x < extent && point.y >= 0 && point.y < extent;
 }
 
-void drawMark(const DecoderState& state, PixelPoint point) {
-    if (state.canvas == nullptr) return;
+template <DrawingSink Sink>
+void drawMark(const BasicDecoderState<Sink>& state, PixelPoint point) {
+    if (state.sink == nullptr) return;
     const std::int32_t side = state.geometry->markSize;
-    setBoxMode(*state.canvas, BoxMode::Filled);
-    drawBox(*state.canvas, static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y),
+    setBoxMode(*state.sink, BoxMode::Filled);
+    drawBox(*state.sink, static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y),
             side, side);
 }
+
+// The interpreter draws on the pixel canvas and on the SVG canvas.
+template std::int32_t baseY(const BasicDecoderState<Canvas>&, std::uint16_t);
+template PixelPoint mapDotPoint(const BasicDecoderState<Canvas>&, std::int64_t, std::int32_t, bool);
+template PixelPoint mapLinePoint(const BasicDecoderState<Canvas>&, std::int64_t, std::int32_t);
+template PixelPoint mapLogicPoint(const BasicDecoderState<Canvas>&, std::int64_t, std::int32_t);
+template PixelPoint mapXYPoint(const BasicDecoderState<Canvas>&, std::uint8_t, std::uint8_t);
+template bool onCanvas(const BasicDecoderState<Canvas>&, PixelPoint);
+template void drawMark(const BasicDecoderState<Canvas>&, PixelPoint);
+template std::int32_t baseY(const BasicDecoderState<SvgCanvas>&, std::uint16_t);
+template PixelPoint mapDotPoint(const BasicDecoderState<SvgCanvas>&, std::int64_t, std::int32_t,
+                                bool);
+template PixelPoint mapLinePoint(const BasicDecoderState<SvgCanvas>&, std::int64_t, std::int32_t);
+template PixelPoint mapLogicPoint(const BasicDecoderState<SvgCanvas>&, std::int64_t, std::int32_t);
+template PixelPoint mapXYPoint(const BasicDecoderState<SvgCanvas>&, std::uint8_t, std::uint8_t);
+template bool onCanvas(const BasicDecoderState<SvgCanvas>&, PixelPoint);
+template void drawMark(const BasicDecoderState<SvgCanvas>&, PixelPoint);
 
 }  // namespace screen

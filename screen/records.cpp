@@ -12,6 +12,7 @@
 // X and Y are big-endian words. Any other 05 xx is a red dot record; any other pair is
 // stepped over.
 #include "screen/decoder_state.h"
+#include "screen/svg_canvas.h"
 
 namespace screen {
 namespace {
@@ -95,24 +96,28 @@ RecordKind classify(const Command& command, const response::ByteReader& operands
 }
 
 // While the title is drawn its grey stands in for the record's white.
-Colour recordDefaultColour(const DecoderState& state) {
+template <DrawingSink Sink>
+Colour recordDefaultColour(const BasicDecoderState<Sink>& state) {
     if (!state.colourOn) return kBlack;
     return state.pass == Pass::Title ? kGraticuleGrey : kWhite;
 }
 
-void resetRecord(DecoderState& state) {
+template <DrawingSink Sink>
+void resetRecord(BasicDecoderState<Sink>& state) {
     state.record = RecordState{};
-    if (state.canvas != nullptr) setDrawColour(*state.canvas, recordDefaultColour(state));
+    if (state.sink != nullptr) setDrawColour(*state.sink, recordDefaultColour(state));
 }
 
-StepResult readDotAnchor(DecoderState& state, response::ByteReader& list) {
+template <DrawingSink Sink>
+StepResult readDotAnchor(BasicDecoderState<Sink>& state, response::ByteReader& list) {
     state.dotAnchorX = list.peekWord(0);
     state.dotAnchorY = list.peekWord(2);
     list.skip(kDotRecordAdvance);
     return StepResult::DotStream;
 }
 
-StepResult readTraceHeader(DecoderState& state, const Command& command,
+template <DrawingSink Sink>
+StepResult readTraceHeader(BasicDecoderState<Sink>& state, const Command& command,
                            response::ByteReader& list) {
     const std::uint16_t followUp = list.peekWord(kFollowUpOffset);
     state.record.stepMultiplier = list.peek(kMultiplierOffset);
@@ -135,7 +140,8 @@ StepResult readTraceHeader(DecoderState& state, const Command& command,
     return StepResult::VectorStream;
 }
 
-StepResult readXYHeader(DecoderState& state, response::ByteReader& list) {
+template <DrawingSink Sink>
+StepResult readXYHeader(BasicDecoderState<Sink>& state, response::ByteReader& list) {
     state.record.traceKind = TraceKind::XY;
     setColour(state, kYellow);
     state.traceAnchorX = list.peekWord(0);
@@ -146,23 +152,27 @@ StepResult readXYHeader(DecoderState& state, response::ByteReader& list) {
 
 }  // namespace
 
-DecoderState startDecoding(const RenderOptions& options, Canvas* canvas) {
-    DecoderState state;
+template <DrawingSink Sink>
+BasicDecoderState<Sink> startDecoding(const RenderOptions& options, Sink* sink) {
+    BasicDecoderState<Sink> state;
     state.colourOn = !options.blackWhite;
     state.geometry = &geometryOf(options.size);
-    state.canvas = canvas;
+    state.sink = sink;
     return state;
 }
 
-void setColour(DecoderState& state, Colour colour) {
-    if (state.colourOn && state.canvas != nullptr) setDrawColour(*state.canvas, colour);
+template <DrawingSink Sink>
+void setColour(BasicDecoderState<Sink>& state, Colour colour) {
+    if (state.colourOn && state.sink != nullptr) setDrawColour(*state.sink, colour);
 }
 
-Colour currentColour(const DecoderState& state) {
-    return state.canvas != nullptr ? state.canvas->colour : kBlack;
+template <DrawingSink Sink>
+Colour currentColour(const BasicDecoderState<Sink>& state) {
+    return state.sink != nullptr ? drawColour(*state.sink) : kBlack;
 }
 
-StepResult recordStep(DecoderState& state, response::ByteReader& list) {
+template <DrawingSink Sink>
+StepResult recordStep(BasicDecoderState<Sink>& state, response::ByteReader& list) {
     resetRecord(state);
     const response::BytePair pair = list.nextPair();
     const Command command{pair.first, pair.second, list.peek(kStyleOffset)};
@@ -196,7 +206,8 @@ StepResult recordStep(DecoderState& state, response::ByteReader& list) {
     return StepResult::NoStream;
 }
 
-bool runRecord(DecoderState& state, response::ByteReader& list) {
+template <DrawingSink Sink>
+bool runRecord(BasicDecoderState<Sink>& state, response::ByteReader& list) {
     switch (recordStep(state, list)) {
         case StepResult::EndOfPass:
             return false;
@@ -211,5 +222,17 @@ bool runRecord(DecoderState& state, response::ByteReader& list) {
     }
     return true;
 }
+
+// The interpreter draws on the pixel canvas and on the SVG canvas.
+template BasicDecoderState<Canvas> startDecoding(const RenderOptions&, Canvas*);
+template void setColour(BasicDecoderState<Canvas>&, Colour);
+template Colour currentColour(const BasicDecoderState<Canvas>&);
+template StepResult recordStep(BasicDecoderState<Canvas>&, response::ByteReader&);
+template bool runRecord(BasicDecoderState<Canvas>&, response::ByteReader&);
+template BasicDecoderState<SvgCanvas> startDecoding(const RenderOptions&, SvgCanvas*);
+template void setColour(BasicDecoderState<SvgCanvas>&, Colour);
+template Colour currentColour(const BasicDecoderState<SvgCanvas>&);
+template StepResult recordStep(BasicDecoderState<SvgCanvas>&, response::ByteReader&);
+template bool runRecord(BasicDecoderState<SvgCanvas>&, response::ByteReader&);
 
 }  // namespace screen

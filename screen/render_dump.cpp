@@ -11,6 +11,7 @@
 
 #include "response/catalog.h"
 #include "screen/decoder_state.h"
+#include "screen/svg_canvas.h"
 #include "screen/graticule.h"
 #include "screen/title.h"
 
@@ -26,19 +27,34 @@ constexpr std::uint16_t kTitleOriginX = 0x8800;
 constexpr std::uint16_t kTitleOriginY = 0x0800;
 
 // Every pass reads the list anew from the first record after the opening commands.
-void runPass(DecoderState& state, Pass pass, response::Bytes list) {
+template <DrawingSink Sink>
+void runPass(BasicDecoderState<Sink>& state, Pass pass, response::Bytes list) {
     state.pass = pass;
     response::ByteReader records(list, kFirstRecord);
     while (!records.atEnd())
         if (!runRecord(state, records)) break;
 }
 
-void interpret(DecoderState& state, response::Bytes list, bool drawTitle,
+template <DrawingSink Sink>
+void interpret(BasicDecoderState<Sink>& state, response::Bytes list, bool drawTitle,
                std::int32_t titleVariant) {
     if (drawTitle) drawTitleOverlay(state, titleVariant);
     runPass(state, Pass::Count, list);
     runPass(state, Pass::Traces, list);
     runPass(state, Pass::Dots, list);
+}
+
+// The graticule, and over it the list's three passes when it opens as it should.
+template <DrawingSink Sink>
+RenderStatus drawDump(Sink& sink, response::Bytes list,
+                      const response::TraceSourceCatalog& catalog, const RenderOptions& options,
+                      std::int32_t titleVariant) {
+    drawGraticule(sink, options.size, true);
+    if (!opensCorrectly(list)) return RenderStatus::WrongOpening;
+    BasicDecoderState<Sink> state = startDecoding(options, &sink);
+    state.catalog = catalog;
+    interpret(state, list, options.title, titleVariant);
+    return RenderStatus::Rendered;
 }
 
 }  // namespace
@@ -55,21 +71,23 @@ RenderResult renderDump(response::Bytes list, const response::TraceSourceCatalog
     if (!image) return {RenderStatus::NoCanvas, std::nullopt};
     Canvas canvas = beginDrawing(*image);
     if (!drawingStarted(canvas)) return {RenderStatus::Rendered, std::move(image)};
-
-    drawGraticule(canvas, options.size, true);
-    if (!opensCorrectly(list)) {
-        endDrawing(canvas);
-        return {RenderStatus::WrongOpening, std::move(image)};
-    }
-
-    DecoderState state = startDecoding(options, &canvas);
-    state.catalog = catalog;
-    interpret(state, list, options.title, titleVariant);
+    const RenderStatus status = drawDump(canvas, list, catalog, options, titleVariant);
     endDrawing(canvas);
-    return {RenderStatus::Rendered, std::move(image)};
+    return {status, std::move(image)};
 }
 
-void drawTitleOverlay(DecoderState& state, std::int32_t titleVariant) {
+SvgRenderResult renderDumpSvg(response::Bytes list, const response::TraceSourceCatalog& catalog,
+                              const RenderOptions& options, const SvgDescription& description,
+                              std::int32_t titleVariant) {
+    const std::int32_t side = geometryOf(options.size).canvasExtent;
+    SvgCanvas canvas = beginSvg(side, side);
+    const RenderStatus status = drawDump(canvas, list, catalog, options, titleVariant);
+    const Colour background = options.blackWhite ? kWhite : kBlack;
+    return {status, finishSvg(canvas, background, description)};
+}
+
+template <DrawingSink Sink>
+void drawTitleOverlay(BasicDecoderState<Sink>& state, std::int32_t titleVariant) {
     state.originX = kTitleOriginX;
     state.originY = kTitleOriginY;
     state.pass = Pass::Title;
@@ -77,5 +95,9 @@ void drawTitleOverlay(DecoderState& state, std::int32_t titleVariant) {
     runRecord(state, title);
     state.pass = Pass::Count;
 }
+
+// The interpreter draws on the pixel canvas and on the SVG canvas.
+template void drawTitleOverlay(BasicDecoderState<Canvas>&, std::int32_t);
+template void drawTitleOverlay(BasicDecoderState<SvgCanvas>&, std::int32_t);
 
 }  // namespace screen

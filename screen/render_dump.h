@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "response/byte_reader.h"
 #include "response/catalog.h"
 #include "screen/image.h"
 #include "screen/render_options.h"
+#include "screen/svg_canvas.h"
 
 namespace screen {
 
@@ -32,5 +34,16 @@ bool opensCorrectly(response::Bytes list);
 // options.title is set.
 RenderResult renderDump(response::Bytes list, const response::TraceSourceCatalog& catalog,
                         const RenderOptions& options, std::int32_t titleVariant = 0);
+
+struct SvgRenderResult {
+    RenderStatus status = RenderStatus::NoCanvas;
+    std::string svg;  // the whole document; empty when there is no picture
+    explicit operator bool() const { return !svg.empty(); }
+};
+
+// The same screen as an SVG document, drawn from the same calls as the picture.
+SvgRenderResult renderDumpSvg(response::Bytes list, const response::TraceSourceCatalog& catalog,
+                              const RenderOptions& options, const SvgDescription& description,
+                              std::int32_t titleVariant = 0);
 
 }  // namespace screen

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "screen/decoder_state.h"
+#include "screen/svg_canvas.h"
 
 namespace screen {
 namespace {
@@ -43,7 +44,8 @@ bool isOneOf(std::string_view name, std::string_view prefix) {
            name.back() >= '1' && name.back() <= '5';
 }
 
-void colourBySource(DecoderState& state, std::string_view name) {
+template <DrawingSink Sink>
+void colourBySource(BasicDecoderState<Sink>& state, std::string_view name) {
     struct Source {
         std::string_view name;
         Colour colour;
@@ -75,7 +77,8 @@ void colourBySource(DecoderState& state, std::string_view name) {
 
 }  // namespace
 
-void identifyAnalogCurve(DecoderState& state) {
+template <DrawingSink Sink>
+void identifyAnalogCurve(BasicDecoderState<Sink>& state) {
     if (state.pass == Pass::Count) {
         state.curveCount += 1;
         state.record.traceVisible = false;
@@ -97,9 +100,16 @@ void identifyAnalogCurve(DecoderState& state) {
     colourBySource(state, state.catalog.entries[static_cast<std::size_t>(state.catalogIndex)]);
 }
 
-void identifyLogicTrace(DecoderState& state) {
+template <DrawingSink Sink>
+void identifyLogicTrace(BasicDecoderState<Sink>& state) {
     state.colourClass = kLogicClass;
     setColour(state, state.catalog.podName == "ZPOD1" ? kLightGreen : kGreen);
 }
+
+// The interpreter draws on the pixel canvas and on the SVG canvas.
+template void identifyAnalogCurve(BasicDecoderState<Canvas>&);
+template void identifyLogicTrace(BasicDecoderState<Canvas>&);
+template void identifyAnalogCurve(BasicDecoderState<SvgCanvas>&);
+template void identifyLogicTrace(BasicDecoderState<SvgCanvas>&);
 
 }  // namespace screen

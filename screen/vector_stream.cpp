@@ -2,6 +2,7 @@
 // y value. Line traces are polylines (or single pixels in dot mode), logic traces steps, XY
 // traces one square per sample whose X and Y come from two successive pairs.
 #include "screen/decoder_state.h"
+#include "screen/svg_canvas.h"
 #include "screen/mapping.h"
 
 namespace screen {
@@ -45,14 +46,17 @@ struct VectorPair {
 };
 
 // The 10 pair of an XY trace takes the next pair at once: a 98 pair carries the y sample.
-PairOutcome takeXYSample(DecoderState& state, const VectorPair& pair, response::ByteReader& list) {
+template <DrawingSink Sink>
+PairOutcome takeXYSample(BasicDecoderState<Sink>& state, const VectorPair& pair,
+                         response::ByteReader& list) {
     state.xySampleX = static_cast<std::uint8_t>(pair.value);
     if (list.peek() != kHold) return PairOutcome::EndStream;
     state.xySampleY = list.nextPair().second;
     return PairOutcome::Continue;
 }
 
-void setStreamColour(DecoderState& state, VectorStreamState& stream, VectorPair& pair) {
+template <DrawingSink Sink>
+void setStreamColour(BasicDecoderState<Sink>& state, VectorStreamState& stream, VectorPair& pair) {
     if (pair.value == kPaleColour) {
         setColour(state, paleColour(state.colourClass));
         pair.drawn = false;
@@ -64,7 +68,8 @@ void setStreamColour(DecoderState& state, VectorStreamState& stream, VectorPair&
     }
 }
 
-PairOutcome carryOut(DecoderState& state, VectorStreamState& stream, VectorPair& pair,
+template <DrawingSink Sink>
+PairOutcome carryOut(BasicDecoderState<Sink>& state, VectorStreamState& stream, VectorPair& pair,
                      response::ByteReader& list) {
     switch (pair.code) {
         case kRestart:
@@ -99,43 +104,47 @@ IntPoint pixelOf(PixelPoint point) {
     return {static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y)};
 }
 
-void drawLinePoint(DecoderState& state, VectorStreamState& stream, IntPoint p) {
+template <DrawingSink Sink>
+void drawLinePoint(BasicDecoderState<Sink>& state, VectorStreamState& stream, IntPoint p) {
     if (stream.firstTracePoint) {
         stream.firstTracePoint = false;
-        drawPixel(*state.canvas, p.x, p.y);
+        drawPixel(*state.sink, p.x, p.y);
     } else if (state.record.dotMode) {
-        drawPixel(*state.canvas, p.x, p.y);
+        drawPixel(*state.sink, p.x, p.y);
     } else {
-        drawLine(*state.canvas, state.lastX, state.lastY, p.x, p.y);
+        drawLine(*state.sink, state.lastX, state.lastY, p.x, p.y);
     }
     state.lastX = p.x;
     state.lastY = p.y;
 }
 
 // A level change is a vertical edge at the previous point's X, and the new point keeps it.
-void drawLogicPoint(DecoderState& state, VectorStreamState& stream, IntPoint p,
+template <DrawingSink Sink>
+void drawLogicPoint(BasicDecoderState<Sink>& state, VectorStreamState& stream, IntPoint p,
                     std::int32_t level) {
     if (stream.firstLogicPoint) {
         stream.firstLogicPoint = false;
-        drawPixel(*state.canvas, p.x, p.y);
+        drawPixel(*state.sink, p.x, p.y);
     } else if (level == state.lastLevel) {
-        drawLine(*state.canvas, state.lastX, state.lastY, p.x, p.y);
+        drawLine(*state.sink, state.lastX, state.lastY, p.x, p.y);
     } else {
         p.x = state.lastX;
-        drawLine(*state.canvas, state.lastX, state.lastY, p.x, p.y);
+        drawLine(*state.sink, state.lastX, state.lastY, p.x, p.y);
     }
     state.lastLevel = level;
     state.lastX = p.x;
     state.lastY = p.y;
 }
 
-bool pointIsDrawn(const DecoderState& state, const VectorStreamState& stream,
+template <DrawingSink Sink>
+bool pointIsDrawn(const BasicDecoderState<Sink>& state, const VectorStreamState& stream,
                   const VectorPair& pair) {
     return pair.drawn && state.pass == Pass::Traces && !stream.tracesStopped &&
-           state.record.traceVisible && state.canvas != nullptr;
+           state.record.traceVisible && state.sink != nullptr;
 }
 
-void drawPoint(DecoderState& state, VectorStreamState& stream, const VectorPair& pair) {
+template <DrawingSink Sink>
+void drawPoint(BasicDecoderState<Sink>& state, VectorStreamState& stream, const VectorPair& pair) {
     PixelPoint point;
     switch (state.record.traceKind) {
         case TraceKind::Logic:
@@ -167,7 +176,8 @@ void drawPoint(DecoderState& state, VectorStreamState& stream, const VectorPair&
 
 }  // namespace
 
-VectorStreamState drawVectorStream(DecoderState& state, response::ByteReader& list) {
+template <DrawingSink Sink>
+VectorStreamState drawVectorStream(BasicDecoderState<Sink>& state, response::ByteReader& list) {
     VectorStreamState stream;
     while (list.holdsPair()) {
         const response::BytePair bytes = list.nextPair();
@@ -177,5 +187,9 @@ VectorStreamState drawVectorStream(DecoderState& state, response::ByteReader& li
     }
     return stream;
 }
+
+// The interpreter draws on the pixel canvas and on the SVG canvas.
+template VectorStreamState drawVectorStream(BasicDecoderState<Canvas>&, response::ByteReader&);
+template VectorStreamState drawVectorStream(BasicDecoderState<SvgCanvas>&, response::ByteReader&);
 
 }  // namespace screen

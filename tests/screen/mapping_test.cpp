@@ -37,7 +37,7 @@ struct Pixel {
 using PerSize = std::array<Pixel, 3>;
 
 DecoderState stateFor(screen::ScreenSize size) {
-    DecoderState state = startDecoding({.size = size, .blackWhite = false}, nullptr);
+    DecoderState state = startDecoding<Canvas>({.size = size, .blackWhite = false}, nullptr);
     state.originX = kOriginX;
     state.originY = kOriginY;
     return state;

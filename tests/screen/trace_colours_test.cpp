@@ -322,7 +322,7 @@ TEST(TraceColours, NumberingChoosesTheEntryOrHides) {
     const std::vector<std::string> names = {"CH1", "CH2", "ZCH1", "ZCH2"};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.curves << " curves, " << c.entries << " entries");
-        auto state = screen::startDecoding({}, nullptr);
+        auto state = screen::startDecoding<screen::Canvas>({}, nullptr);
         state.catalog.entries.assign(names.begin(),
                                      names.begin() + static_cast<std::ptrdiff_t>(c.entries));
         state.curveCount = c.curves;
