@@ -22,6 +22,20 @@ AnswerResult renderAnswerFile(response::Bytes file, std::int64_t fileLength,
     return result;
 }
 
+AnswerResult renderAnswerFileSvg(response::Bytes file, std::int64_t fileLength,
+                                 const screen::RenderOptions& options,
+                                 const screen::SvgDescription& description) {
+    AnswerResult result;
+    result.layout = answerLayout(file, fileLength);
+    result.status = answerStatus(result.layout, file);
+    if (!givesPicture(result.status)) return result;
+    result.svg =
+        screen::renderDumpSvg(walkedBytes(result.layout, file), readCatalog(result.layout, file),
+                              options, description, kTitleVariant)
+            .svg;
+    return result;
+}
+
 AnswerResult renderAnswerFile(response::Bytes file, const screen::RenderOptions& options) {
     return renderAnswerFile(file, static_cast<std::int64_t>(file.size()), options);
 }

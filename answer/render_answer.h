@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "answer/answer_file.h"
 #include "screen/image.h"
 #include "screen/render_options.h"
+#include "screen/svg_canvas.h"
 
 namespace answer {
 
@@ -16,9 +18,10 @@ struct AnswerResult {
     AnswerLayout layout;
     // The picture; none when the verdict gives none, or when its memory could not be had.
     std::optional<screen::ScreenImage> image;
-    explicit operator bool() const { return image.has_value(); }
+    std::string svg;  // the SVG document instead of the image, when one was asked for
+    explicit operator bool() const { return image.has_value() || !svg.empty(); }
     // The verdict gives a picture but there was no memory for it.
-    bool noCanvas() const { return givesPicture(status) && !image; }
+    bool noCanvas() const { return givesPicture(status) && !image && svg.empty(); }
 };
 
 // `file` holds the first bytes of a file of fileLength bytes: at least the layout's
@@ -26,6 +29,11 @@ struct AnswerResult {
 // files::readAnswerFile reads).
 AnswerResult renderAnswerFile(response::Bytes file, std::int64_t fileLength,
                               const screen::RenderOptions& options);
+
+// The same screen as an SVG document (in svg; image stays empty).
+AnswerResult renderAnswerFileSvg(response::Bytes file, std::int64_t fileLength,
+                                 const screen::RenderOptions& options,
+                                 const screen::SvgDescription& description);
 
 // A whole answer file in memory.
 AnswerResult renderAnswerFile(response::Bytes file, const screen::RenderOptions& options);

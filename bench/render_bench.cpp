@@ -64,4 +64,37 @@ void BM_RenderSyntheticCapture(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSyntheticCapture)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
 
+// The same screens as SVG documents; the counter svg_bytes is the document's size.
+void renderSvgFile(benchmark::State& state, const std::vector<std::uint8_t>& file) {
+    const auto size = static_cast<std::int32_t>(state.range(0));
+    const screen::RenderOptions options{static_cast<screen::ScreenSize>(size), true, false};
+    const auto length = static_cast<std::int64_t>(file.size());
+    const answer::AnswerLayout layout = answer::answerLayout(file, length);
+    const response::Bytes list = answer::walkedBytes(layout, file);
+    const response::TraceSourceCatalog catalog = answer::readCatalog(layout, file);
+    std::size_t svgBytes = 0;
+    for (auto _ : state) {
+        auto result = screen::renderDumpSvg(list, catalog, options, {"capture.dump", ""});
+        svgBytes = result.svg.size();
+        benchmark::DoNotOptimize(result.svg.data());
+    }
+    state.counters["svg_bytes"] = static_cast<double>(svgBytes);
+    state.SetLabel(sizeName(size));
+}
+
+void BM_SvgBusiestSample(benchmark::State& state) {
+    const auto sample = velumarbench::busiestSample();
+    if (!sample) {
+        state.SkipWithError("no samples/*.dump yet");
+        return;
+    }
+    renderSvgFile(state, velumarbench::readFile(*sample));
+}
+BENCHMARK(BM_SvgBusiestSample)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
+
+void BM_SvgSyntheticCapture(benchmark::State& state) {
+    renderSvgFile(state, velumarbench::busyCaptureFile());
+}
+BENCHMARK(BM_SvgSyntheticCapture)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -114,8 +114,12 @@ SaveResult save(const GrabTarget& target, std::span<const std::uint8_t> file, bo
 int renderSaved(const SaveResult& saved, std::span<const std::uint8_t> file,
                 const GrabSettings& settings, PictureFormat format, Clock::time_point grabbed,
                 std::ostream& out, std::ostream& err) {
+    PictureOrigin origin = originOf(saved.path, file, grabbed);
+    // Without metadata an SVG keeps its title, the file's name, but not the time.
+    if (settings.picture.noMetadata) origin.captured.reset();
     const answer::AnswerResult result =
-        answer::renderAnswerFile(file, renderOptionsFor(settings.picture));
+        renderAnswer(file, static_cast<std::int64_t>(file.size()),
+                     renderOptionsFor(settings.picture), format, origin);
     if (!result) {
         err << saved.path.string() << ": " << failureText(result) << kLineFeed;
         return kExitFailure;
@@ -124,10 +128,9 @@ int renderSaved(const SaveResult& saved, std::span<const std::uint8_t> file,
         err << saved.path.string() << ": warning: " << failureText(result) << kLineFeed;
     }
     const fs::path picture = picturePathFor(saved.path, format);
-    const std::vector<picture::PngText> texts = settings.picture.noMetadata
-                                                    ? std::vector<picture::PngText>{}
-                                                    : pngTexts(originOf(saved.path, file, grabbed));
-    const std::string error = writePicture(*result.image, picture, format, texts);
+    const std::vector<picture::PngText> texts =
+        settings.picture.noMetadata ? std::vector<picture::PngText>{} : pngTexts(origin);
+    const std::string error = writeRendered(result, picture, format, texts);
     if (!error.empty()) {
         err << saved.path.string() << ": " << error << kLineFeed;
         return kExitFailure;
@@ -399,7 +402,7 @@ Command addGrabCommand(CLI::App& program) {
             CLI::Validator([](const std::string& text) { return parseTimeout(text).error; }, ""));
     addPictureOptions(*command, settings->picture);
     // The picture has no name of its own to take a format from: it is PNG unless asked.
-    command->get_option("--format")->description("png or bmp (default: png)");
+    command->get_option("--format")->description("png, bmp or svg (default: png)");
     return Command{command, [command, settings] {
                        // The parser made the path from the argument's bytes, which are UTF-8.
                        const auto& output = command->get_option("--output")->results();

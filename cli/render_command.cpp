@@ -35,6 +35,7 @@ constexpr std::string_view kDash = "-";
 constexpr std::string_view kStandardInputName = "standard input";
 constexpr std::string_view kPngExtension = ".png";
 constexpr std::string_view kBmpExtension = ".bmp";
+constexpr std::string_view kSvgExtension = ".svg";
 // A guard against a typo starting thousands of threads.
 constexpr unsigned kMaxJobs = 1024;
 
@@ -92,7 +93,8 @@ struct NamedFormat {
 };
 
 constexpr std::array kFormatNames{NamedFormat{"png", PictureFormat::Png},
-                                  NamedFormat{"bmp", PictureFormat::Bmp}};
+                                  NamedFormat{"bmp", PictureFormat::Bmp},
+                                  NamedFormat{"svg", PictureFormat::Svg}};
 
 std::optional<PictureFormat> formatNamed(const std::string& name) {
     const std::string lower = lowerCase(name);
@@ -130,7 +132,7 @@ CLI::Validator formatName() {
     return CLI::Validator(
         [](const std::string& text) {
             return formatNamed(text) ? std::string()
-                                     : "--format wants png or bmp, not '" + text + "'";
+                                     : "--format wants png, bmp or svg, not '" + text + "'";
         },
         "");
 }
@@ -232,7 +234,7 @@ std::optional<std::string> usageProblem(const RenderSettings& settings) {
     }
     if (!formatFor(settings.picture, settings.output)) {
         return "cannot tell the picture format from the name " + settings.output.string() +
-               "; end it in .png or .bmp, or give --format";
+               "; end it in .png, .bmp or .svg, or give --format";
     }
     return std::nullopt;
 }
@@ -334,11 +336,11 @@ std::string placeProblem(std::size_t index, const Batch& batch) {
            shownName(batch.targets[*input].input) + "; give -o FILE or --out-dir DIR";
 }
 
-// The picture's text chunks: the answer file's name and modification time, the sources of
+// Where the picture comes from: the answer file's name and modification time, the sources of
 // the bytes drawn.
-std::vector<picture::PngText> describe(const Target& target, std::span<const std::uint8_t> drawn) {
-    if (isStandardInput(target.input)) return pngTexts(originOf({}, drawn, std::nullopt));
-    return pngTexts(originOf(target.input, drawn, modificationTime(target.input)));
+PictureOrigin describe(const Target& target, std::span<const std::uint8_t> drawn) {
+    if (isStandardInput(target.input)) return originOf({}, drawn, std::nullopt);
+    return originOf(target.input, drawn, modificationTime(target.input));
 }
 
 // `repair`: a file whose damage can be undone exactly is drawn from its restored bytes.
@@ -369,13 +371,16 @@ ItemOutcome renderOne(std::size_t index, const Batch& batch, const screen::Rende
         diagnosis.kind != response::FileKind::Empty)
         return failure(target.input, response::verdictText(diagnosis));
     const bool drawRestored = diagnosis.verdict == response::Verdict::Restorable && repair;
-    const answer::AnswerResult result =
-        drawRestored ? answer::renderAnswerFile(diagnosis.restored, view)
-                     : answer::renderAnswerFile(file.bytes, file.length, view);
     const std::span<const std::uint8_t> bytes =
         drawRestored ? std::span<const std::uint8_t>(diagnosis.restored) : file.bytes;
+    const std::int64_t length =
+        drawRestored ? static_cast<std::int64_t>(diagnosis.restored.size()) : file.length;
+    // Without metadata an SVG keeps its title, the input's name, but not the time.
+    PictureOrigin origin = describe(target, bytes);
+    if (!withMetadata) origin.captured.reset();
+    const answer::AnswerResult result = renderAnswer(bytes, length, view, target.format, origin);
     const std::vector<picture::PngText> texts =
-        withMetadata && result ? describe(target, bytes) : std::vector<picture::PngText>{};
+        withMetadata && result ? pngTexts(origin) : std::vector<picture::PngText>{};
     file.bytes = {};  // only the picture is needed from here on
     diagnosis.restored = {};
     if (!result) {
@@ -386,7 +391,7 @@ ItemOutcome renderOne(std::size_t index, const Batch& batch, const screen::Rende
     std::string warning;
     if (const std::string text = warningText(diagnosis, result, drawRestored); !text.empty())
         warning = line(target.input, "warning: " + text);
-    const std::string error = writePicture(*result.image, target.output, target.format, texts);
+    const std::string error = writeRendered(result, target.output, target.format, texts);
     if (!error.empty()) return failure(target.input, error, warning);
     return ItemOutcome{true, warning};
 }
@@ -441,8 +446,8 @@ void addPictureOptions(CLI::App& command, PictureOptions& options) {
         .add_option_function<std::string>(
             "-f,--format",
             [&options](const std::string& name) { options.format = *formatNamed(name); },
-            "png or bmp (default: from the output's extension, else png)")
-        ->type_name("png|bmp")
+            "png, bmp or svg (default: from the output's extension, else png)")
+        ->type_name("png|bmp|svg")
         ->check(formatName());
 }
 
@@ -457,7 +462,32 @@ std::optional<PictureFormat> formatFor(const PictureOptions& options, const fs::
 }
 
 std::string_view extensionOf(PictureFormat format) {
-    return format == PictureFormat::Bmp ? kBmpExtension : kPngExtension;
+    switch (format) {
+        case PictureFormat::Bmp:
+            return kBmpExtension;
+        case PictureFormat::Svg:
+            return kSvgExtension;
+        case PictureFormat::Png:
+            break;
+    }
+    return kPngExtension;
+}
+
+answer::AnswerResult renderAnswer(std::span<const std::uint8_t> file, std::int64_t length,
+                                  const screen::RenderOptions& options, PictureFormat format,
+                                  const PictureOrigin& origin) {
+    if (format != PictureFormat::Svg) return answer::renderAnswerFile(file, length, options);
+    const screen::SvgDescription description{
+        origin.title, origin.captured ? rfc3339(*origin.captured) : std::string()};
+    return answer::renderAnswerFileSvg(file, length, options, description);
+}
+
+std::string writeRendered(const answer::AnswerResult& result, const fs::path& output,
+                          PictureFormat format, std::span<const picture::PngText> texts) {
+    if (result.image) return writePicture(*result.image, output, format, texts);
+    const std::vector<std::uint8_t> bytes(result.svg.begin(), result.svg.end());
+    if (isStandardOutput(output)) return writeStandardOutput(bytes);
+    return files::writeFileAtomically(bytes, output);
 }
 
 std::vector<std::uint8_t> encodePicture(const screen::ScreenImage& image, PictureFormat format,

@@ -13,13 +13,15 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/picture_metadata.h"
 #include "picture/png_file.h"
 #include "screen/image.h"
 #include "screen/render_options.h"
+#include "answer/render_answer.h"
 
 namespace cli {
 
-enum class PictureFormat { Png, Bmp };
+enum class PictureFormat { Png, Bmp, Svg };
 
 // How a picture is drawn and stored: -s/--size, --no-title, --bw, -f/--format, --no-metadata.
 struct PictureOptions {
@@ -41,8 +43,19 @@ screen::RenderOptions renderOptionsFor(const PictureOptions& options);
 std::optional<PictureFormat> formatFor(const PictureOptions& options,
                                        const std::filesystem::path& output);
 
-// ".png" or ".bmp".
+// ".png", ".bmp" or ".svg".
 std::string_view extensionOf(PictureFormat format);
+
+// The screen of an answer file as the format needs it: a picture, or for SVG the document,
+// whose title and date are the origin's name and capture time.
+// file holds the first bytes of a file of length bytes, as answer::renderAnswerFile takes them.
+answer::AnswerResult renderAnswer(std::span<const std::uint8_t> file, std::int64_t length,
+                                  const screen::RenderOptions& options, PictureFormat format,
+                                  const PictureOrigin& origin);
+
+// Writes what renderAnswer gave as writePicture does; `texts` go into a PNG.
+std::string writeRendered(const answer::AnswerResult& result, const std::filesystem::path& output,
+                          PictureFormat format, std::span<const picture::PngText> texts = {});
 
 // The file's bytes, with `texts` when a PNG; empty when the picture has no pixels or the
 // memory cannot be had.

@@ -13,10 +13,20 @@
 namespace screen {
 namespace {
 
+// The element has no current point yet.
+constexpr SvgPoint kNoPoint{INT32_MIN, INT32_MIN};
+
 void appendNumber(std::string& out, std::int64_t value) {
     std::array<char, 24> digits{};
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
     out.append(digits.data(), end);
+}
+
+// Two numbers: a minus sign separates them as well as a space does.
+void appendPair(std::string& out, std::int64_t a, std::int64_t b) {
+    appendNumber(out, a);
+    if (b >= 0) out += ' ';
+    appendNumber(out, b);
 }
 
 // A pixel centre: the coordinate and a half.
@@ -55,12 +65,12 @@ void closeElement(SvgCanvas& canvas) {
 }
 
 // The open element when it has this kind and colour, else a new one.
-void useElement(SvgCanvas& canvas, SvgElementKind kind, Colour colour, bool newPolyline) {
+void useElement(SvgCanvas& canvas, SvgElementKind kind, Colour colour) {
     if (canvas.kind == kind && canvas.elementColour == colour) return;
     closeElement(canvas);
     canvas.kind = kind;
     canvas.elementColour = colour;
-    if (newPolyline) canvas.pen = {INT32_MIN, INT32_MIN};
+    canvas.pen = kNoPoint;
 }
 
 // Columns x0 to x1 of rows y0 to y1, all inclusive, clipped to the picture.
@@ -71,12 +81,17 @@ void appendRectangle(SvgCanvas& canvas, std::int64_t x0, std::int64_t y0, std::i
     x1 = std::min<std::int64_t>(x1, canvas.width - 1);
     y1 = std::min<std::int64_t>(y1, canvas.height - 1);
     if (x0 > x1 || y0 > y1) return;
-    useElement(canvas, SvgElementKind::Rectangles, colour, false);
+    useElement(canvas, SvgElementKind::Rectangles, colour);
     std::string& d = canvas.path;
-    d += 'M';
-    appendNumber(d, x0);
-    d += ' ';
-    appendNumber(d, y0);
+    // After a closed rectangle the current point is its corner: the next one moves from there.
+    if (canvas.pen == kNoPoint) {
+        d += 'M';
+        appendPair(d, x0, y0);
+    } else {
+        d += 'm';
+        appendPair(d, x0 - canvas.pen.x, y0 - canvas.pen.y);
+    }
+    canvas.pen = {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0)};
     d += 'h';
     appendNumber(d, x1 - x0 + 1);
     d += 'v';
@@ -103,21 +118,24 @@ std::int64_t spanEnd(std::int64_t start, std::int64_t extent) {
 }
 
 void appendLine(SvgCanvas& canvas, SvgPoint from, SvgPoint to) {
-    useElement(canvas, SvgElementKind::Lines, canvas.colour, true);
+    useElement(canvas, SvgElementKind::Lines, canvas.colour);
     // Both ends are drawn either way round: continue the polyline from whichever end it
     // stopped at.
     if (canvas.pen == to) std::swap(from, to);
+    // Only the element's first point is absolute; every step after it is a whole number.
     std::string& d = canvas.path;
-    if (canvas.pen != from) {
+    if (canvas.pen == kNoPoint) {
         d += 'M';
         appendCentre(d, from.x);
         d += ' ';
         appendCentre(d, from.y);
+    } else if (canvas.pen != from) {
+        d += 'm';
+        appendPair(d, static_cast<std::int64_t>(from.x) - canvas.pen.x,
+                   static_cast<std::int64_t>(from.y) - canvas.pen.y);
     }
-    d += 'L';
-    appendCentre(d, to.x);
-    d += ' ';
-    appendCentre(d, to.y);
+    d += 'l';
+    appendPair(d, static_cast<std::int64_t>(to.x) - from.x, static_cast<std::int64_t>(to.y) - from.y);
     canvas.pen = to;
 }
 

@@ -32,7 +32,8 @@ struct SvgCanvas {
     BoxMode boxMode = BoxMode::Filled;
 
     std::string body;  // the finished elements
-    // The element still open: its kind, colour, path data, and where its last line ended.
+    // The element still open: its kind, colour, path data, and its current point (where the
+    // last line ended, or the corner of the last rectangle).
     SvgElementKind kind = SvgElementKind::None;
     Colour elementColour;
     std::string path;
