@@ -273,6 +273,19 @@ if command -v socat >/dev/null; then
   [ "$(compare -metric AE "$work/clip.png" "$work/captured.png" null: 2>&1 || true)" = "0" ] ||
     fail "F5 put another picture on the clipboard"
   pass "F5 shows the capture, copies it and keeps the answer file in Documents/Velumar"
+
+  # F6: Live captures every 2 s until F6 again.
+  kept_count() { ls "$work/home/Documents/Velumar/"velumar-*.dump 2>/dev/null | wc -l; }
+  xdotool key --window "$window" F6
+  three_kept() { [ "$(kept_count)" -ge 3 ]; }
+  poll 150 three_kept || fail "Live kept $(kept_count) answer files, not 3"
+  xdotool key --window "$window" F6
+  live_off() { case "$(xdotool getwindowname "$window" 2>/dev/null)" in *" – Live aus") return 0 ;; esac; return 1; }
+  poll 100 live_off || fail "title after F6 again: '$(xdotool getwindowname "$window")'"
+  after=$(kept_count)
+  sleep 3
+  [ "$(kept_count)" = "$after" ] || fail "Live went on after F6 again"
+  pass "F6 captures every 2 s until F6 again"
   "$wm_close" "$window"
   poll 100 gui_ended || fail "the third program did not end after the close request"
   rc=0

@@ -4,7 +4,9 @@
 #   window, inner area, image area and DPI; the command text on the clipboard; the start screen;
 #   a real OLE drop of an answer file (copy effect, picture shown, CF_DIB equal to the core's
 #   packed DIB); a text drag refused; a right click and a menu pick; the close request with exit
-#   code 0; the inner area again at 120, 144 and 192 logical DPI.
+#   code 0; the inner area again at 120, 144 and 192 logical DPI; the title after drops,
+#   Ctrl+C, Ctrl+S and a right double click; a file argument; F5 and F6 against a stand-in
+#   instrument on loopback; --version.
 #
 #   end_to_end.sh VELUMAR_EXE WINTEST_EXE WORK_DIR
 #
@@ -261,7 +263,9 @@ if save_dialog; then
   check "saved as PNG, the first type" "$(identify -format '%m %wx%h' "$work/gespeichert.png" 2>&1)" "PNG 1024x1024"
   check "saved picture is the picture shown" \
     "$(compare -metric AE "$work/gespeichert.png" "$work/expected.bmp" null: 2>&1)" 0
-  check "saved: the title" "$(value title "$(helper find)")" "Velumar – Oszi-Bild.txt – gespeichert als gespeichert.png"
+  want_title="Velumar – Oszi-Bild.txt – gespeichert als gespeichert.png"
+  for _ in $(seq 50); do [ "$(value title "$(helper find)")" = "$want_title" ] && break; sleep 0.1; done
+  check "saved: the title" "$(value title "$(helper find)")" "$want_title"
 else
   fail "Ctrl+S opened no save dialog"
 fi
@@ -381,6 +385,25 @@ else
   else
     fail "F5: the clipboard does not hold the picture"
   fi
+  # F6: Live captures every 2 s until F6 again.
+  kept_count() { find -L "$prefix/drive_c/users" -path '*/Documents/Velumar/velumar-*.dump' 2>/dev/null | wc -l; }
+  xdotool key F6
+  for _ in $(seq 150); do [ "$(kept_count)" -ge 3 ] && break; sleep 0.1; done
+  check "F6: Live captured twice more" "$(kept_count)" 3
+  xdotool key F6
+  title=""
+  for _ in $(seq 100); do
+    title=$(value title "$(helper find)")
+    case "$title" in *" – Live aus") break ;; esac
+    sleep 0.1
+  done
+  case "$title" in
+    *" – Live aus") pass "F6 again: Live is off ($title)" ;;
+    *) fail "F6 again: the title is '$title'" ;;
+  esac
+  after=$(kept_count)
+  sleep 3
+  check "F6 again: no more captures" "$(kept_count)" "$after"
   stop_velumar "F5"
   kill "$fake_pid" 2>/dev/null
 fi
