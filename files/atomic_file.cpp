@@ -75,8 +75,13 @@ StagedFile stageFile(std::span<const std::uint8_t> bytes, const fs::path& folder
     return staged;
 }
 
-Placement placeReplacing(StagedFile& staged, const fs::path& path, std::string& error) {
-    if (const std::error_code failed = os::renameReplacing(staged.temporary, path)) {
+namespace {
+
+// The end of a placement: the name holds the file, or the staged file is gone and error says
+// why.
+Placement placed(StagedFile& staged, const fs::path& path, std::error_code failed,
+                 std::string& error) {
+    if (failed) {
         forget(staged);
         error = cannotWrite(path, failed);
         return Placement::Failed;
@@ -86,17 +91,17 @@ Placement placeReplacing(StagedFile& staged, const fs::path& path, std::string& 
     return Placement::Placed;
 }
 
+}  // namespace
+
+Placement placeReplacing(StagedFile& staged, const fs::path& path, std::string& error) {
+    return placed(staged, path, os::renameReplacing(staged.temporary, path), error);
+}
+
 Placement placeIfFree(StagedFile& staged, const fs::path& path, std::string& error) {
     bool nameInUse = false;
-    if (const std::error_code failed = os::renameIfFree(staged.temporary, path, nameInUse)) {
-        if (nameInUse) return Placement::NameInUse;
-        forget(staged);
-        error = cannotWrite(path, failed);
-        return Placement::Failed;
-    }
-    releasePending(staged.slot);
-    staged = {};
-    return Placement::Placed;
+    const std::error_code failed = os::renameIfFree(staged.temporary, path, nameInUse);
+    if (nameInUse) return Placement::NameInUse;
+    return placed(staged, path, failed, error);
 }
 
 void discardStaged(StagedFile& staged) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <optional>
 
 #include "answer/answer_file.h"
 #include "files/file_system.h"
@@ -98,6 +99,18 @@ bool keepFromStream(std::FILE* stream, ReadAnswer& read, std::int64_t wanted) {
     return true;
 }
 
+// Why nothing is read of the file: it could not be opened, it is no regular file, or it holds
+// 2 GiB or more.
+std::optional<ReadAnswer> refusal(const os::OpenedFile& opened) {
+    if (opened.error) return failed(ReadStatus::CannotOpen, 0, opened.error);
+    if (opened.kind == os::FileKind::Folder)
+        return failed(ReadStatus::CannotOpen, 0, std::make_error_code(std::errc::is_a_directory));
+    if (opened.kind != os::FileKind::Regular) return failed(ReadStatus::NotAFile);
+    if (opened.length > answer::kMaxAnswerFileLength)
+        return failed(ReadStatus::TooLarge, opened.length);
+    return std::nullopt;
+}
+
 }  // namespace
 
 ReadAnswer readAnswerStream(std::FILE* stream) {
@@ -128,45 +141,34 @@ ReadAnswer readAnswerStream(std::FILE* stream) {
     return read;
 }
 
-ReadAnswer readWholeFile(const std::filesystem::path& path) {
+namespace {
+
+// How much of a file of `length` bytes whose first bytes are `head` a render or a diagnosis
+// needs; checked before the rest is read, so a long file that gives no picture costs its head.
+std::int64_t neededOf(response::Bytes head, std::int64_t length) {
+    const answer::AnswerLayout layout = answer::answerLayout(head, length);
+    if (answer::layoutStatus(layout) == answer::AnswerStatus::Sound) return layout.neededLength;
+    return length <= kMaxHeadlessRead ? length : answer::kHeadLength;
+}
+
+// The file's first bytes, all of them when `whole`, else those neededOf asks for.
+ReadAnswer readFile(const std::filesystem::path& path, bool whole) {
     const os::OpenedFile opened = os::openForReading(path);
-    if (opened.error) return failed(ReadStatus::CannotOpen, 0, opened.error);
-    if (opened.kind == os::FileKind::Folder)
-        return failed(ReadStatus::CannotOpen, 0, std::make_error_code(std::errc::is_a_directory));
-    if (opened.kind != os::FileKind::Regular) return failed(ReadStatus::NotAFile);
     const OpenFile file(opened.handle);
-    if (opened.length > answer::kMaxAnswerFileLength)
-        return failed(ReadStatus::TooLarge, opened.length);
+    if (std::optional<ReadAnswer> refused = refusal(opened)) return *refused;
     ReadAnswer read;
     read.length = opened.length;
-    if (!readUpTo(file.handle, read, read.length)) return read;
+    const std::int64_t head = whole ? read.length : std::min(read.length, answer::kHeadLength);
+    if (!readUpTo(file.handle, read, head)) return read;
+    if (!whole && !readUpTo(file.handle, read, neededOf(read.bytes, read.length))) return read;
     read.status = ReadStatus::Read;
     return read;
 }
 
-ReadAnswer readAnswerFile(const std::filesystem::path& path) {
-    const os::OpenedFile opened = os::openForReading(path);
-    if (opened.error) return failed(ReadStatus::CannotOpen, 0, opened.error);
-    if (opened.kind == os::FileKind::Folder)
-        return failed(ReadStatus::CannotOpen, 0, std::make_error_code(std::errc::is_a_directory));
-    if (opened.kind != os::FileKind::Regular) return failed(ReadStatus::NotAFile);
-    const OpenFile file(opened.handle);
+}  // namespace
 
-    if (opened.length > answer::kMaxAnswerFileLength)
-        return failed(ReadStatus::TooLarge, opened.length);
+ReadAnswer readWholeFile(const std::filesystem::path& path) { return readFile(path, true); }
 
-    ReadAnswer read;
-    read.length = opened.length;
-    if (!readUpTo(file.handle, read, std::min(read.length, answer::kHeadLength))) return read;
-    const answer::AnswerLayout layout = answer::answerLayout(read.bytes, read.length);
-    // Checked before the rest is read: a long file that gives no picture costs its head only.
-    const std::int64_t wanted = answer::layoutStatus(layout) == answer::AnswerStatus::Sound
-                                    ? layout.neededLength
-                                : read.length <= kMaxHeadlessRead ? read.length
-                                                                  : answer::kHeadLength;
-    if (!readUpTo(file.handle, read, wanted)) return read;
-    read.status = ReadStatus::Read;
-    return read;
-}
+ReadAnswer readAnswerFile(const std::filesystem::path& path) { return readFile(path, false); }
 
 }  // namespace files
