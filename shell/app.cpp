@@ -33,7 +33,7 @@ struct ShellState {
     ViewOptions options;
     // The instrument's screen on show, for "Bild kopieren" and "Bild speichern unter…"; none
     // while the start screen or an empty graticule shows.
-    std::optional<screen::ScreenImage> picture;
+    std::optional<ShownScreen> picture;
     std::string shown;             // the name of the file shown, for the title and the save dialog
     std::filesystem::path folder;  // where the save dialog opens: the last file's folder
 
@@ -72,33 +72,32 @@ void applyScreenSize(screen::ScreenSize size) {
 
 // On screen first: the copy takes longer than the painting, and the user waits for the
 // picture, not for the clipboard.
-void showNewPicture(screen::ScreenImage picture, std::string name, std::string_view note) {
-    platform::showPicture(picture);
-    state.picture = std::move(picture);
-    state.shown = std::move(name);
+void showNewPicture(ShownScreen shown, std::string_view note) {
+    platform::showPicture(shown.picture);
+    state.shown = shown.title;
+    state.picture = std::move(shown);
     std::string title = windowTitle(state.shown, note);
     // A busy clipboard only skips the copy; the picture is shown all the same.
-    if (state.options.copyToClipboard && !platform::placeClipboardPicture(*state.picture))
+    if (state.options.copyToClipboard && !platform::placeClipboardPicture(state.picture->picture))
         title = windowTitle(state.shown, note.empty() ? kClipboardBusy : note);
     platform::setWindowTitle(title);
 }
 
 // The file's bytes as they are, or as the instrument sent them when the damage a terminal
 // program did can be undone exactly; nothing, with the reason in the title, for a file of
-// another kind.
-// The first bytes of the file (all of them when it is small) and its whole length.
+// another kind. `bytes` are the file's first bytes (all of them when it is small), `length`
+// its whole length.
 void renderBytes(std::vector<std::uint8_t> bytes, std::int64_t length, const std::string& name) {
     response::Diagnosis diagnosis = response::diagnose(bytes, length);
     if (diagnosis.verdict == response::Verdict::NotAnAnswer) {
         showNote(name + ": " + response::germanReason(diagnosis));
         return;
     }
-    const answer::AnswerResult result =
-        diagnosis.verdict == response::Verdict::Restorable
-            ? answer::renderAnswerFile(diagnosis.restored, state.options.render)
-            : answer::renderAnswerFile(bytes, length, state.options.render);
-    bytes = {};
-    diagnosis.restored = {};
+    if (diagnosis.verdict == response::Verdict::Restorable) {
+        bytes = std::move(diagnosis.restored);
+        length = static_cast<std::int64_t>(bytes.size());
+    }
+    answer::AnswerResult result = answer::renderAnswerFile(bytes, length, state.options.render);
     if (!result) {
         showNote(name + ": " + answerText(result));
         return;
@@ -107,7 +106,10 @@ void renderBytes(std::vector<std::uint8_t> bytes, std::int64_t length, const std
     // with other commands than the instrument's.
     std::string warning = response::germanReason(diagnosis);
     if (warning.empty()) warning = answerText(result);
-    showNewPicture(std::move(*result.image), name, warning);
+    // The bytes stay with the picture: an SVG of it is drawn from them.
+    showNewPicture(
+        ShownScreen{std::move(*result.image), std::move(bytes), length, state.options.render, name},
+        warning);
 }
 
 void renderFile(const std::filesystem::path& path) {
@@ -249,7 +251,7 @@ void copyShownPicture() {
         showNote(kNothingToCopy);
         return;
     }
-    showNote(platform::placeClipboardPicture(*state.picture) ? kCopied : kClipboardBusy);
+    showNote(platform::placeClipboardPicture(state.picture->picture) ? kCopied : kClipboardBusy);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "answer/render_answer.h"
 #include "picture/bmp_file.h"
 #include "picture/png_file.h"
 
@@ -21,13 +22,17 @@ std::string suggestedStem(std::string_view shownName) {
     return std::string(stem.begin(), stem.end());
 }
 
-std::vector<std::uint8_t> pictureFileBytes(PictureFormat format,
-                                           const screen::ScreenImage& picture) {
+std::vector<std::uint8_t> pictureFileBytes(PictureFormat format, const ShownScreen& shown) {
     switch (format) {
         case PictureFormat::Png:
-            return picture::encodePng(picture);
+            return picture::encodePng(shown.picture);
         case PictureFormat::Bmp:
-            return picture::encodeBmp(picture);
+            return picture::encodeBmp(shown.picture);
+        case PictureFormat::Svg: {
+            const answer::AnswerResult svg = answer::renderAnswerFileSvg(
+                shown.answer, shown.answerLength, shown.options, {shown.title, {}});
+            return std::vector<std::uint8_t>(svg.svg.begin(), svg.svg.end());
+        }
     }
     return {};
 }

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "screen/image.h"
+#include "screen/render_options.h"
 #include "shell/platform/platform.h"
 
 namespace shell {
 
-// PNG first, the default. An SVG picture joins them here once the screen can be drawn as
-// vectors: one more row, and its writer in pictureFileBytes.
-enum class PictureFormat { Png, Bmp };
+// PNG first, the default.
+enum class PictureFormat { Png, Bmp, Svg };
 
 struct PictureFormatText {
     PictureFormat format;
@@ -22,10 +22,21 @@ struct PictureFormatText {
     std::string_view extension;  // without the dot
 };
 
-inline constexpr std::array<PictureFormatText, 2> kSaveFormats{{
+inline constexpr std::array<PictureFormatText, 3> kSaveFormats{{
     {PictureFormat::Png, "PNG-Bild", "png"},
     {PictureFormat::Bmp, "BMP-Bild", "bmp"},
+    {PictureFormat::Svg, "SVG-Grafik", "svg"},
 }};
+
+// What the window shows: the picture, and the answer file it was drawn from with the options
+// it was drawn with, from which an SVG picture draws the same screen as vectors.
+struct ShownScreen {
+    screen::ScreenImage picture;
+    std::vector<std::uint8_t> answer;  // the file's first bytes, as files::readAnswerFile reads
+    std::int64_t answerLength = 0;
+    screen::RenderOptions options;
+    std::string title;  // the file's name, the SVG document's title
+};
 
 // The save dialog's file types, in the order of kSaveFormats.
 std::vector<platform::SaveFormat> saveFormats();
@@ -35,7 +46,6 @@ std::vector<platform::SaveFormat> saveFormats();
 std::string suggestedStem(std::string_view shownName);
 
 // The file's bytes; empty when the picture has no pixels or the memory cannot be had.
-std::vector<std::uint8_t> pictureFileBytes(PictureFormat format,
-                                           const screen::ScreenImage& picture);
+std::vector<std::uint8_t> pictureFileBytes(PictureFormat format, const ShownScreen& shown);
 
 }  // namespace shell

@@ -839,6 +839,16 @@ TEST_F(ShellSave, WritesThePictureShownInTheFormatChosen) {
         {"PNG, the default", 0, "scope.png",
          [](const screen::ScreenImage& p) { return picture::encodePng(p); }},
         {"BMP", 1, "scope.bmp", [](const screen::ScreenImage& p) { return picture::encodeBmp(p); }},
+        // Drawn again as vectors from the answer file, with the options of the picture.
+        {"SVG", 2, "scope.svg",
+         [](const screen::ScreenImage&) {
+             const std::vector<std::uint8_t> file = shelltest::minimalAnswer();
+             const std::string svg =
+                 answer::renderAnswerFileSvg(file, static_cast<std::int64_t>(file.size()), {},
+                                             {"scope.dump", ""})
+                     .svg;
+             return std::vector<std::uint8_t>(svg.begin(), svg.end());
+         }},
     };
     headless::dropFiles({folder.write("scope.dump", shelltest::minimalAnswer())});
     const screen::ScreenImage shown = headless::state().picture;
@@ -850,13 +860,14 @@ TEST_F(ShellSave, WritesThePictureShownInTheFormatChosen) {
         EXPECT_EQ(headless::state().saveFolders.back(), folder.path) << "the dropped file's folder";
         EXPECT_EQ(headless::state().suggestedStems.back(), "scope");
         EXPECT_EQ(headless::state().offeredFormats.back(),
-                  (std::vector<std::string>{"PNG-Bild|png", "BMP-Bild|bmp"}));
+                  (std::vector<std::string>{"PNG-Bild|png", "BMP-Bild|bmp", "SVG-Grafik|svg"}));
+        ASSERT_FALSE(c.encode(shown).empty());
         EXPECT_EQ(testsupport::readBytes(target), c.encode(shown));
         EXPECT_EQ(headless::state().title,
                   "Velumar – scope.dump – gespeichert als " + std::string(c.file));
     }
     EXPECT_EQ(testsupport::namesIn(folder.path),
-              (std::vector<std::string>{"scope.bmp", "scope.dump", "scope.png"}));
+              (std::vector<std::string>{"scope.bmp", "scope.dump", "scope.png", "scope.svg"}));
 }
 
 TEST_F(ShellSave, CancelledWritesNothingAndSaysNothing) {
