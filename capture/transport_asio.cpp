@@ -60,10 +60,10 @@ bool finishWithin(asio::io_context& io, milliseconds timeout, const Outcome& out
 }
 
 // A link that went away: the instrument closed the socket or reset it, or the serial port's
-// other end vanished (a USB unplug, a closed pseudo-terminal).
+// other end vanished (a closed pseudo-terminal reads as the end of the stream).
 bool isHangUp(const asio::error_code& error) {
     return error == asio::error::eof || error == asio::error::connection_reset ||
-           error == asio::error::broken_pipe || error == std::errc::io_error;
+           error == asio::error::broken_pipe;
 }
 
 std::string lookupError(const asio::error_code& error) {

@@ -345,6 +345,26 @@ INSTANTIATE_TEST_SUITE_P(
                      Ending::Close, "inside the trace-source catalog, before its line end"}),
     [](const auto& info) { return info.param.name; });
 
+TEST(Grab, TellsAPortWhoseOtherEndWentAwayAsClosed) {
+    // The pause lets the first part be read: a pseudo-terminal whose master closes drops what
+    // its other end has not read yet.
+    const testsupport::ScratchFolder folder;
+    Behaviour behaviour;
+    behaviour.answer.assign(kShortBlock.begin(), kShortBlock.end());
+    behaviour.chunkSize = 64;
+    behaviour.pause = 100ms;
+    behaviour.sendOnly = 128;
+    behaviour.ending = Ending::Close;
+
+    const auto grab =
+        grabFrom(Transport::PseudoTerminal, behaviour, settingsFor(folder.path / "scope.dump", 2s));
+
+    EXPECT_EQ(grab.exitCode, cli::kExitFailure);
+    EXPECT_NE(grab.err.find("the instrument closed the connection after "), std::string::npos)
+        << grab.err;
+    EXPECT_TRUE(testsupport::namesIn(folder.path).empty());
+}
+
 TEST(Grab, ChecksTheOutputFolderBeforeTouchingTheInstrument) {
     const testsupport::ScratchFolder folder;
     auto settings = settingsFor(folder.path / "missing" / "scope.dump");
