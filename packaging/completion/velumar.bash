@@ -30,7 +30,7 @@ _velumar() {
             return
             ;;
         -f | --format)
-            COMPREPLY=($(compgen -W "png bmp" -- "$cur"))
+            COMPREPLY=($(compgen -W "png bmp svg" -- "$cur"))
             return
             ;;
         --baud)
