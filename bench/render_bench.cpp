@@ -64,6 +64,26 @@ void BM_RenderSyntheticCapture(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSyntheticCapture)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
 
+// The same screens as palette indices, one byte a pixel.
+void renderIndexedFile(benchmark::State& state, const std::vector<std::uint8_t>& file) {
+    const auto size = static_cast<std::int32_t>(state.range(0));
+    const screen::RenderOptions options{static_cast<screen::ScreenSize>(size), true, false};
+    const auto length = static_cast<std::int64_t>(file.size());
+    const answer::AnswerLayout layout = answer::answerLayout(file, length);
+    const response::Bytes list = answer::walkedBytes(layout, file);
+    const response::TraceSourceCatalog catalog = answer::readCatalog(layout, file);
+    for (auto _ : state) {
+        auto result = screen::renderDumpIndexed(list, catalog, options);
+        benchmark::DoNotOptimize(result.image->indices.data());
+    }
+    state.SetLabel(sizeName(size));
+}
+
+void BM_IndexedSyntheticCapture(benchmark::State& state) {
+    renderIndexedFile(state, velumarbench::busyCaptureFile());
+}
+BENCHMARK(BM_IndexedSyntheticCapture)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
+
 // The same screens as SVG documents; the counter svg_bytes is the document's size.
 void renderSvgFile(benchmark::State& state, const std::vector<std::uint8_t>& file) {
     const auto size = static_cast<std::int32_t>(state.range(0));

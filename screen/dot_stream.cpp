@@ -3,6 +3,7 @@
 // height above the anchor. The instrument writes its dot-matrix text this way: characters 5
 // columns wide and 7 dots high.
 #include "screen/decoder_state.h"
+#include "screen/index_canvas.h"
 #include "screen/svg_canvas.h"
 #include "screen/dot_codes.h"
 #include "screen/mapping.h"
@@ -257,8 +258,9 @@ DotStreamState drawDotStream(BasicDecoderState<Sink>& state, response::ByteReade
     return stream;
 }
 
-// The interpreter draws on the pixel canvas and on the SVG canvas.
+// The interpreter draws on the pixel canvas, the SVG canvas and the index canvas.
 template DotStreamState drawDotStream(BasicDecoderState<Canvas>&, response::ByteReader&);
 template DotStreamState drawDotStream(BasicDecoderState<SvgCanvas>&, response::ByteReader&);
+template DotStreamState drawDotStream(BasicDecoderState<IndexCanvas>&, response::ByteReader&);
 
 }  // namespace screen

@@ -2,9 +2,13 @@
 // to the image before it is walked, so a box or line far off the image costs nothing.
 #include "screen/drawing.h"
 
+#include "screen/index_canvas.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace screen {
@@ -13,6 +17,7 @@ namespace {
 
 constexpr std::int32_t kScreenBytesPerPixel = 3;   // R G B
 constexpr std::int32_t kPreviewBytesPerPixel = 4;  // R G B A; A is never written
+constexpr std::size_t kPaletteSize = 256;
 
 // Whether the buffer holds every pixel the image's size claims.
 bool holdsAllPixels(std::int32_t width, std::int32_t height, std::int32_t bytesPerPixel,
@@ -33,7 +38,13 @@ Canvas canvasOver(std::uint8_t* pixels, std::int32_t width, std::int32_t height,
     return canvas;
 }
 
-// (x, y) must lie on the image.
+// (x, y) must lie on the image. The pixel canvas writes the colour's bytes, the index canvas
+// the colour's palette index.
+inline void writePixel(const IndexCanvas& canvas, std::int64_t x, std::int64_t y) {
+    canvas.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width) +
+                  static_cast<std::size_t>(x)] = canvas.index;
+}
+
 inline void writePixel(const Canvas& canvas, std::int64_t x, std::int64_t y, Colour colour) {
     std::uint8_t* p =
         canvas.pixels + (static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width) +
@@ -44,19 +55,27 @@ inline void writePixel(const Canvas& canvas, std::int64_t x, std::int64_t y, Col
     p[2] = colour.b;
 }
 
-inline bool onImage(const Canvas& canvas, std::int64_t x, std::int64_t y) {
+inline void writePixel(const Canvas& canvas, std::int64_t x, std::int64_t y) {
+    writePixel(canvas, x, y, canvas.colour);
+}
+
+template <typename Target>
+inline bool onImage(const Target& canvas, std::int64_t x, std::int64_t y) {
     return canvas.pixels != nullptr && x >= 0 && y >= 0 && x < canvas.width && y < canvas.height;
 }
 
-// Columns x0 to x1 of rows y0 to y1, all inclusive, clipped to the image.
-void fillClipped(const Canvas& canvas, std::int64_t x0, std::int64_t y0, std::int64_t x1,
-                 std::int64_t y1) {
-    if (canvas.pixels == nullptr) return;
-    x0 = std::max<std::int64_t>(x0, 0);
-    y0 = std::max<std::int64_t>(y0, 0);
-    x1 = std::min<std::int64_t>(x1, canvas.width - 1);
-    y1 = std::min<std::int64_t>(y1, canvas.height - 1);
-    if (x0 > x1 || y0 > y1) return;
+// Columns x0 to x1 of rows y0 to y1, all inclusive, on the image.
+void fillRows(const IndexCanvas& canvas, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+              std::int64_t y1) {
+    const auto width = static_cast<std::size_t>(canvas.width);
+    for (std::int64_t y = y0; y <= y1; ++y)
+        std::fill_n(
+            canvas.pixels + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0),
+            static_cast<std::size_t>(x1 - x0 + 1), canvas.index);
+}
+
+void fillRows(const Canvas& canvas, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+              std::int64_t y1) {
     const auto bytesPerPixel = static_cast<std::size_t>(canvas.bytesPerPixel);
     const std::size_t rowBytes = static_cast<std::size_t>(canvas.width) * bytesPerPixel;
     const auto count = static_cast<std::size_t>(x1 - x0 + 1);
@@ -72,11 +91,26 @@ void fillClipped(const Canvas& canvas, std::int64_t x0, std::int64_t y0, std::in
     }
 }
 
-void fillRow(const Canvas& canvas, std::int64_t x0, std::int64_t x1, std::int64_t y) {
+// Columns x0 to x1 of rows y0 to y1, all inclusive, clipped to the image.
+template <typename Target>
+void fillClipped(const Target& canvas, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                 std::int64_t y1) {
+    if (canvas.pixels == nullptr) return;
+    x0 = std::max<std::int64_t>(x0, 0);
+    y0 = std::max<std::int64_t>(y0, 0);
+    x1 = std::min<std::int64_t>(x1, canvas.width - 1);
+    y1 = std::min<std::int64_t>(y1, canvas.height - 1);
+    if (x0 > x1 || y0 > y1) return;
+    fillRows(canvas, x0, y0, x1, y1);
+}
+
+template <typename Target>
+void fillRow(const Target& canvas, std::int64_t x0, std::int64_t x1, std::int64_t y) {
     fillClipped(canvas, x0, y, x1, y);
 }
 
-void fillColumn(const Canvas& canvas, std::int64_t x, std::int64_t y0, std::int64_t y1) {
+template <typename Target>
+void fillColumn(const Target& canvas, std::int64_t x, std::int64_t y0, std::int64_t y1) {
     fillClipped(canvas, x, y0, x, y1);
 }
 
@@ -104,7 +138,8 @@ WalkPosition walkPositionAt(std::uint64_t i, std::uint64_t dm, std::uint64_t dM)
 
 // Both end points included; the walk always runs from the end with the smaller major coordinate,
 // so the pixels do not depend on the order of the end points.
-void bresenham(const Canvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+template <typename Target>
+void bresenham(const Target& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2,
                std::int64_t y2) {
     const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
     std::int64_t startMajor = xMajor ? x1 : y1;
@@ -131,7 +166,7 @@ void bresenham(const Canvas& canvas, std::int64_t x1, std::int64_t y1, std::int6
     for (std::int64_t major = first;; ++major) {
         const std::int64_t x = xMajor ? major : minor;
         const std::int64_t y = xMajor ? minor : major;
-        if (onImage(canvas, x, y)) writePixel(canvas, x, y, canvas.colour);
+        if (onImage(canvas, x, y)) writePixel(canvas, x, y);
         if (major == last) break;
         if (error < 0) {
             error += 2 * dm;
@@ -143,7 +178,8 @@ void bresenham(const Canvas& canvas, std::int64_t x1, std::int64_t y1, std::int6
 }
 
 // Wide coordinates, so that spans whose far end lies beyond the 32-bit range still clip right.
-void drawLineWide(const Canvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+template <typename Target>
+void drawLineWide(const Target& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2,
                   std::int64_t y2) {
     if (canvas.pixels == nullptr) return;
     if (y1 == y2) {
@@ -160,29 +196,8 @@ std::int64_t spanEnd(std::int64_t start, std::int64_t extent) {
     return extent > 0 ? start + extent - 1 : start + extent + 1;
 }
 
-}  // namespace
-
-Canvas beginDrawing(ScreenImage& image) {
-    if (!holdsAllPixels(image.width, image.height, kScreenBytesPerPixel, image.rgb.size()))
-        return Canvas{};
-    return canvasOver(image.rgb.data(), image.width, image.height, kScreenBytesPerPixel);
-}
-
-Canvas beginDrawing(PreviewImage& image) {
-    if (!holdsAllPixels(image.width, image.height, kPreviewBytesPerPixel, image.rgba.size()))
-        return Canvas{};
-    return canvasOver(image.rgba.data(), image.width, image.height, kPreviewBytesPerPixel);
-}
-
-// The image keeps its pixels; the context forgets the image, so a stray call after the end
-// draws nothing.
-void endDrawing(Canvas& canvas) { canvas = Canvas{}; }
-
-void setDrawColour(Canvas& canvas, Colour colour) { canvas.colour = colour; }
-
-void setBoxMode(Canvas& canvas, BoxMode mode) { canvas.boxMode = mode; }
-
-void drawBox(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+template <typename Target>
+void boxOn(Target& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
     std::int64_t left = x;
     std::int64_t top = y;
     std::int64_t width = w;
@@ -211,21 +226,141 @@ void drawBox(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std
     }
 }
 
-void drawSpan(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+template <typename Target>
+void spanOn(Target& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
     if (w == 0 || h == 0) return;
     drawLineWide(canvas, x, y, spanEnd(x, w), spanEnd(y, h));
 }
 
-void drawLine(Canvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+template <typename Target>
+void lineOn(Target& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     drawLineWide(canvas, x1, y1, x2, y2);
 }
 
-void drawPixel(Canvas& canvas, std::int32_t x, std::int32_t y) {
-    if (onImage(canvas, x, y)) writePixel(canvas, x, y, canvas.colour);
+template <typename Target>
+void pixelOn(Target& canvas, std::int32_t x, std::int32_t y) {
+    if (onImage(canvas, x, y)) writePixel(canvas, x, y);
 }
+
+}  // namespace
+
+Canvas beginDrawing(ScreenImage& image) {
+    if (!holdsAllPixels(image.width, image.height, kScreenBytesPerPixel, image.rgb.size()))
+        return Canvas{};
+    return canvasOver(image.rgb.data(), image.width, image.height, kScreenBytesPerPixel);
+}
+
+Canvas beginDrawing(PreviewImage& image) {
+    if (!holdsAllPixels(image.width, image.height, kPreviewBytesPerPixel, image.rgba.size()))
+        return Canvas{};
+    return canvasOver(image.rgba.data(), image.width, image.height, kPreviewBytesPerPixel);
+}
+
+// The image keeps its pixels; the context forgets the image, so a stray call after the end
+// draws nothing.
+void endDrawing(Canvas& canvas) { canvas = Canvas{}; }
+
+void setDrawColour(Canvas& canvas, Colour colour) { canvas.colour = colour; }
+
+void setBoxMode(Canvas& canvas, BoxMode mode) { canvas.boxMode = mode; }
+
+void drawBox(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    boxOn(canvas, x, y, w, h);
+}
+
+void drawSpan(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    spanOn(canvas, x, y, w, h);
+}
+
+void drawLine(Canvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    lineOn(canvas, x1, y1, x2, y2);
+}
+
+void drawPixel(Canvas& canvas, std::int32_t x, std::int32_t y) { pixelOn(canvas, x, y); }
 
 void paintPixel(Canvas& canvas, std::int32_t x, std::int32_t y, Colour colour) {
     if (onImage(canvas, x, y)) writePixel(canvas, x, y, colour);
 }
+
+Colour IndexImage::pixel(std::int32_t x, std::int32_t y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return kBlack;
+    const std::size_t at =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    if (at >= indices.size() || indices[at] >= palette.size()) return kBlack;
+    return palette[indices[at]];
+}
+
+std::optional<IndexImage> createIndexImage(const RenderOptions& options) {
+    const std::int32_t side = geometryOf(options.size).canvasExtent;
+    try {
+        IndexImage image;
+        image.width = side;
+        image.height = side;
+        image.indices.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+        image.palette = {options.blackWhite ? kWhite : kBlack};
+        return image;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    } catch (const std::length_error&) {
+        return std::nullopt;
+    }
+}
+
+ScreenImage screenImageOf(const IndexImage& image) {
+    ScreenImage out;
+    out.width = image.width;
+    out.height = image.height;
+    out.rgb.resize(image.indices.size() * kScreenBytesPerPixel);
+    std::uint8_t* p = out.rgb.data();
+    for (const std::uint8_t index : image.indices) {
+        const Colour colour = index < image.palette.size() ? image.palette[index] : kBlack;
+        *p++ = colour.r;
+        *p++ = colour.g;
+        *p++ = colour.b;
+    }
+    return out;
+}
+
+IndexCanvas beginDrawing(IndexImage& image) {
+    if (!holdsAllPixels(image.width, image.height, 1, image.indices.size())) return IndexCanvas{};
+    IndexCanvas canvas;
+    canvas.pixels = image.indices.data();
+    canvas.width = image.width;
+    canvas.height = image.height;
+    canvas.palette = &image.palette;
+    setDrawColour(canvas, kWhite);
+    return canvas;
+}
+
+void setDrawColour(IndexCanvas& canvas, Colour colour) {
+    canvas.colour = colour;
+    if (canvas.palette == nullptr) return;
+    std::vector<Colour>& palette = *canvas.palette;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        if (palette[i] == colour) {
+            canvas.index = static_cast<std::uint8_t>(i);
+            return;
+        }
+    }
+    if (palette.size() < kPaletteSize) palette.push_back(colour);
+    canvas.index = static_cast<std::uint8_t>(palette.size() - 1);
+}
+
+void setBoxMode(IndexCanvas& canvas, BoxMode mode) { canvas.boxMode = mode; }
+
+void drawBox(IndexCanvas& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    boxOn(canvas, x, y, w, h);
+}
+
+void drawSpan(IndexCanvas& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    spanOn(canvas, x, y, w, h);
+}
+
+void drawLine(IndexCanvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+              std::int32_t y2) {
+    lineOn(canvas, x1, y1, x2, y2);
+}
+
+void drawPixel(IndexCanvas& canvas, std::int32_t x, std::int32_t y) { pixelOn(canvas, x, y); }
 
 }  // namespace screen

@@ -8,6 +8,7 @@
 
 #include "screen/drawing.h"
 #include "screen/screen_size.h"
+#include "screen/index_canvas.h"
 #include "screen/svg_canvas.h"
 
 namespace screen {
@@ -105,8 +106,9 @@ void drawGraticule(Sink& canvas, ScreenSize size, bool grey) {
     setBoxMode(canvas, BoxMode::Filled);
 }
 
-// The graticule is drawn on pixels (screen and preview pictures) and in SVG.
+// The graticule is drawn on pixels (screen and preview pictures), in SVG and as indices.
 template void drawGraticule(Canvas&, ScreenSize, bool);
 template void drawGraticule(SvgCanvas&, ScreenSize, bool);
+template void drawGraticule(IndexCanvas&, ScreenSize, bool);
 
 }  // namespace screen

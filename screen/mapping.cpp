@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "screen/index_canvas.h"
 #include "screen/svg_canvas.h"
 
 namespace screen {
@@ -112,7 +113,7 @@ void drawMark(const BasicDecoderState<Sink>& state, PixelPoint point) {
             side, side);
 }
 
-// The interpreter draws on the pixel canvas and on the SVG canvas.
+// The interpreter draws on the pixel canvas, the SVG canvas and the index canvas.
 template std::int32_t baseY(const BasicDecoderState<Canvas>&, std::uint16_t);
 template PixelPoint mapDotPoint(const BasicDecoderState<Canvas>&, std::int64_t, std::int32_t, bool);
 template PixelPoint mapLinePoint(const BasicDecoderState<Canvas>&, std::int64_t, std::int32_t);
@@ -128,5 +129,14 @@ template PixelPoint mapLogicPoint(const BasicDecoderState<SvgCanvas>&, std::int6
 template PixelPoint mapXYPoint(const BasicDecoderState<SvgCanvas>&, std::uint8_t, std::uint8_t);
 template bool onCanvas(const BasicDecoderState<SvgCanvas>&, PixelPoint);
 template void drawMark(const BasicDecoderState<SvgCanvas>&, PixelPoint);
+template std::int32_t baseY(const BasicDecoderState<IndexCanvas>&, std::uint16_t);
+template PixelPoint mapDotPoint(const BasicDecoderState<IndexCanvas>&, std::int64_t, std::int32_t,
+                                bool);
+template PixelPoint mapLinePoint(const BasicDecoderState<IndexCanvas>&, std::int64_t, std::int32_t);
+template PixelPoint mapLogicPoint(const BasicDecoderState<IndexCanvas>&, std::int64_t,
+                                  std::int32_t);
+template PixelPoint mapXYPoint(const BasicDecoderState<IndexCanvas>&, std::uint8_t, std::uint8_t);
+template bool onCanvas(const BasicDecoderState<IndexCanvas>&, PixelPoint);
+template void drawMark(const BasicDecoderState<IndexCanvas>&, PixelPoint);
 
 }  // namespace screen

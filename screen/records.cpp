@@ -12,6 +12,7 @@
 // X and Y are big-endian words. Any other 05 xx is a red dot record; any other pair is
 // stepped over.
 #include "screen/decoder_state.h"
+#include "screen/index_canvas.h"
 #include "screen/svg_canvas.h"
 
 namespace screen {
@@ -223,7 +224,7 @@ bool runRecord(BasicDecoderState<Sink>& state, response::ByteReader& list) {
     return true;
 }
 
-// The interpreter draws on the pixel canvas and on the SVG canvas.
+// The interpreter draws on the pixel canvas, the SVG canvas and the index canvas.
 template BasicDecoderState<Canvas> startDecoding(const RenderOptions&, Canvas*);
 template void setColour(BasicDecoderState<Canvas>&, Colour);
 template Colour currentColour(const BasicDecoderState<Canvas>&);
@@ -234,5 +235,10 @@ template void setColour(BasicDecoderState<SvgCanvas>&, Colour);
 template Colour currentColour(const BasicDecoderState<SvgCanvas>&);
 template StepResult recordStep(BasicDecoderState<SvgCanvas>&, response::ByteReader&);
 template bool runRecord(BasicDecoderState<SvgCanvas>&, response::ByteReader&);
+template BasicDecoderState<IndexCanvas> startDecoding(const RenderOptions&, IndexCanvas*);
+template void setColour(BasicDecoderState<IndexCanvas>&, Colour);
+template Colour currentColour(const BasicDecoderState<IndexCanvas>&);
+template StepResult recordStep(BasicDecoderState<IndexCanvas>&, response::ByteReader&);
+template bool runRecord(BasicDecoderState<IndexCanvas>&, response::ByteReader&);
 
 }  // namespace screen

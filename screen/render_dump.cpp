@@ -11,6 +11,7 @@
 
 #include "response/catalog.h"
 #include "screen/decoder_state.h"
+#include "screen/index_canvas.h"
 #include "screen/svg_canvas.h"
 #include "screen/graticule.h"
 #include "screen/title.h"
@@ -46,9 +47,8 @@ void interpret(BasicDecoderState<Sink>& state, response::Bytes list, bool drawTi
 
 // The graticule, and over it the list's three passes when it opens as it should.
 template <DrawingSink Sink>
-RenderStatus drawDump(Sink& sink, response::Bytes list,
-                      const response::TraceSourceCatalog& catalog, const RenderOptions& options,
-                      std::int32_t titleVariant) {
+RenderStatus drawDump(Sink& sink, response::Bytes list, const response::TraceSourceCatalog& catalog,
+                      const RenderOptions& options, std::int32_t titleVariant) {
     drawGraticule(sink, options.size, true);
     if (!opensCorrectly(list)) return RenderStatus::WrongOpening;
     BasicDecoderState<Sink> state = startDecoding(options, &sink);
@@ -86,6 +86,16 @@ SvgRenderResult renderDumpSvg(response::Bytes list, const response::TraceSourceC
     return {status, finishSvg(canvas, background, description)};
 }
 
+IndexRenderResult renderDumpIndexed(response::Bytes list,
+                                    const response::TraceSourceCatalog& catalog,
+                                    const RenderOptions& options, std::int32_t titleVariant) {
+    std::optional<IndexImage> image = createIndexImage(options);
+    if (!image) return {RenderStatus::NoCanvas, std::nullopt};
+    IndexCanvas canvas = beginDrawing(*image);
+    const RenderStatus status = drawDump(canvas, list, catalog, options, titleVariant);
+    return {status, std::move(image)};
+}
+
 template <DrawingSink Sink>
 void drawTitleOverlay(BasicDecoderState<Sink>& state, std::int32_t titleVariant) {
     state.originX = kTitleOriginX;
@@ -96,8 +106,9 @@ void drawTitleOverlay(BasicDecoderState<Sink>& state, std::int32_t titleVariant)
     state.pass = Pass::Count;
 }
 
-// The interpreter draws on the pixel canvas and on the SVG canvas.
+// The interpreter draws on the pixel canvas, the SVG canvas and the index canvas.
 template void drawTitleOverlay(BasicDecoderState<Canvas>&, std::int32_t);
 template void drawTitleOverlay(BasicDecoderState<SvgCanvas>&, std::int32_t);
+template void drawTitleOverlay(BasicDecoderState<IndexCanvas>&, std::int32_t);
 
 }  // namespace screen

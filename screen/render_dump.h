@@ -8,6 +8,7 @@
 #include "response/byte_reader.h"
 #include "response/catalog.h"
 #include "screen/image.h"
+#include "screen/index_canvas.h"
 #include "screen/render_options.h"
 #include "screen/svg_canvas.h"
 
@@ -45,5 +46,16 @@ struct SvgRenderResult {
 SvgRenderResult renderDumpSvg(response::Bytes list, const response::TraceSourceCatalog& catalog,
                               const RenderOptions& options, const SvgDescription& description,
                               std::int32_t titleVariant = 0);
+
+struct IndexRenderResult {
+    RenderStatus status = RenderStatus::NoCanvas;
+    std::optional<IndexImage> image;
+    explicit operator bool() const { return image.has_value(); }
+};
+
+// The same screen as palette indices, drawn from the same calls as the picture.
+IndexRenderResult renderDumpIndexed(response::Bytes list,
+                                    const response::TraceSourceCatalog& catalog,
+                                    const RenderOptions& options, std::int32_t titleVariant = 0);
 
 }  // namespace screen

@@ -135,7 +135,8 @@ void appendLine(SvgCanvas& canvas, SvgPoint from, SvgPoint to) {
                    static_cast<std::int64_t>(from.y) - canvas.pen.y);
     }
     d += 'l';
-    appendPair(d, static_cast<std::int64_t>(to.x) - from.x, static_cast<std::int64_t>(to.y) - from.y);
+    appendPair(d, static_cast<std::int64_t>(to.x) - from.x,
+               static_cast<std::int64_t>(to.y) - from.y);
     canvas.pen = to;
 }
 

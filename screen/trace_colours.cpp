@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "screen/decoder_state.h"
+#include "screen/index_canvas.h"
 #include "screen/svg_canvas.h"
 
 namespace screen {
@@ -106,10 +107,12 @@ void identifyLogicTrace(BasicDecoderState<Sink>& state) {
     setColour(state, state.catalog.podName == "ZPOD1" ? kLightGreen : kGreen);
 }
 
-// The interpreter draws on the pixel canvas and on the SVG canvas.
+// The interpreter draws on the pixel canvas, the SVG canvas and the index canvas.
 template void identifyAnalogCurve(BasicDecoderState<Canvas>&);
 template void identifyLogicTrace(BasicDecoderState<Canvas>&);
 template void identifyAnalogCurve(BasicDecoderState<SvgCanvas>&);
 template void identifyLogicTrace(BasicDecoderState<SvgCanvas>&);
+template void identifyAnalogCurve(BasicDecoderState<IndexCanvas>&);
+template void identifyLogicTrace(BasicDecoderState<IndexCanvas>&);
 
 }  // namespace screen

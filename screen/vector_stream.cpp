@@ -2,6 +2,7 @@
 // y value. Line traces are polylines (or single pixels in dot mode), logic traces steps, XY
 // traces one square per sample whose X and Y come from two successive pairs.
 #include "screen/decoder_state.h"
+#include "screen/index_canvas.h"
 #include "screen/svg_canvas.h"
 #include "screen/mapping.h"
 
@@ -188,8 +189,9 @@ VectorStreamState drawVectorStream(BasicDecoderState<Sink>& state, response::Byt
     return stream;
 }
 
-// The interpreter draws on the pixel canvas and on the SVG canvas.
+// The interpreter draws on the pixel canvas, the SVG canvas and the index canvas.
 template VectorStreamState drawVectorStream(BasicDecoderState<Canvas>&, response::ByteReader&);
 template VectorStreamState drawVectorStream(BasicDecoderState<SvgCanvas>&, response::ByteReader&);
+template VectorStreamState drawVectorStream(BasicDecoderState<IndexCanvas>&, response::ByteReader&);
 
 }  // namespace screen
