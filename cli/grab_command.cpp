@@ -15,6 +15,7 @@
 #include "cli/failure_text.h"
 #include "cli/grab_save.h"
 #include "cli/interrupt.h"
+#include "files/atomic_file.h"
 #include "cli/picture_metadata.h"
 
 namespace cli {
@@ -411,6 +412,9 @@ Command addGrabCommand(CLI::App& program) {
                            return usageError(*command, *problem);
                        }
                        settings->progress = standardErrorIsTerminal();
+                       // A series takes Ctrl-C itself; one grab ends at once, as render does,
+                       // with no half-saved file left.
+                       if (settings->count == 1) files::endOnSignalsRemovingTemporaries();
                        return runGrab(*settings, std::cout, std::cerr);
                    }};
 }

@@ -551,6 +551,31 @@ TEST(GrabProgram, StopsOnCtrlCAfterTheCaptureInProgress) {
         (std::vector<std::string>{"bench-1.dump", "bench-1.png", "bench-2.dump", "bench-2.png"}));
 }
 
+TEST(GrabProgram, EndsOneGrabOnCtrlCAtOnceLeavingNoFile) {
+    const testsupport::ScratchFolder folder;
+    Behaviour behaviour;
+    behaviour.answer = grabtest::wireAnswer(kShortList, kCatalog);
+    behaviour.chunkSize = 50;
+    behaviour.pause = 100ms;
+    std::promise<void> answerStarted;
+    behaviour.onAnswer = [&answerStarted](std::size_t) { answerStarted.set_value(); };
+    auto fake = grabtest::startFake(Transport::Tcp, behaviour);
+    ASSERT_TRUE(fake);
+
+    const auto grab = grabtest::runProgram(
+        VELUMAR_PROGRAM,
+        {"grab", grabtest::addressOf(*fake), "-o", (folder.path / "one.dump").string()},
+        kProgramBound, [&answerStarted](int child) {
+            answerStarted.get_future().wait_for(kProgramBound);
+            ::kill(child, SIGINT);
+        });
+    grabtest::finishFake(*fake);
+
+    ASSERT_FALSE(grab.timedOut);
+    EXPECT_EQ(grab.exitCode, 130) << "128 + SIGINT, as a shell reports it";
+    EXPECT_TRUE(testsupport::namesIn(folder.path).empty());
+}
+
 TEST(GrabProgram, FailsCleanlyOnSilence) {
     const testsupport::ScratchFolder folder;
     auto fake = grabtest::startFake(Transport::Tcp, Behaviour{});
