@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "answer/diagnosis.h"
 #include "bench/bench_support.h"
 #include "bench/synthetic_capture.h"
-#include "response/diagnosis.h"
 #include "tests/support/damage.h"
 #include "tests/support/hostile_lists.h"
 
@@ -18,7 +18,7 @@ constexpr std::size_t kMiB = 1 << 20;
 
 void diagnoseFile(benchmark::State& state, const std::vector<std::uint8_t>& file) {
     for (auto _ : state) {
-        response::Diagnosis diagnosis = response::diagnose(file);
+        answer::Diagnosis diagnosis = answer::diagnose(file);
         benchmark::DoNotOptimize(diagnosis.verdict);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));

@@ -22,7 +22,7 @@ std::string bytesText(std::int64_t count) {
     return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
-std::string headerText(const response::AnswerReading& reading, response::Bytes file) {
+std::string headerText(const answer::AnswerReading& reading, response::Bytes file) {
     const auto start = static_cast<std::size_t>(reading.headerAt);
     const auto length = static_cast<std::size_t>(reading.blockStart - reading.headerAt);
     return std::string(reinterpret_cast<const char*>(file.data()) + start, length);
@@ -45,7 +45,7 @@ std::string listText(const screen::ListWalk& list) {
 }
 
 // The layout as read, and each flaw.
-std::string readingLines(const response::AnswerReading& reading, response::Bytes file) {
+std::string readingLines(const answer::AnswerReading& reading, response::Bytes file) {
     std::string lines;
     if (reading.digitCount < 0) {
         lines += "  header: none at offset " + std::to_string(reading.headerAt) + "\n";
@@ -59,8 +59,8 @@ std::string readingLines(const response::AnswerReading& reading, response::Bytes
         }
         lines += "  display list: " + listText(reading.list) + "\n";
     }
-    for (const response::Flaw flaw : reading.flaws)
-        lines += "  flaw: " + response::flawText(flaw, reading) + "\n";
+    for (const answer::Flaw flaw : reading.flaws)
+        lines += "  flaw: " + answer::flawText(flaw, reading) + "\n";
     return lines;
 }
 
@@ -82,19 +82,19 @@ int checkOne(const fs::path& path, bool verbose, std::ostream& out) {
         out << argumentOf(path) << ": " << failureText(file) << "\n";
         return kExitFailure;
     }
-    const response::Diagnosis diagnosis = response::diagnose(file.bytes);
-    out << argumentOf(path) << ": " << response::verdictText(diagnosis) << "\n";
+    const answer::Diagnosis diagnosis = answer::diagnose(file.bytes);
+    out << argumentOf(path) << ": " << answer::verdictText(diagnosis) << "\n";
     if (verbose) out << detailLines(diagnosis, file.bytes);
-    return diagnosis.verdict == response::Verdict::Sound ? kExitSuccess : kExitFailure;
+    return diagnosis.verdict == answer::Verdict::Sound ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace
 
-std::string detailLines(const response::Diagnosis& diagnosis, response::Bytes file) {
-    if (diagnosis.verdict == response::Verdict::NotAnAnswer) return "";
+std::string detailLines(const answer::Diagnosis& diagnosis, response::Bytes file) {
+    if (diagnosis.verdict == answer::Verdict::NotAnAnswer) return "";
     std::string lines = readingLines(diagnosis.reading, file);
-    if (diagnosis.verdict == response::Verdict::Restorable) {
-        const response::AnswerReading restored = response::readAnswer(diagnosis.restored);
+    if (diagnosis.verdict == answer::Verdict::Restorable) {
+        const answer::AnswerReading restored = answer::readAnswer(diagnosis.restored);
         lines += "  restored: " + bytesText(static_cast<std::int64_t>(diagnosis.restored.size())) +
                  ", sound\n";
         lines += indented(readingLines(restored, diagnosis.restored));

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "answer/diagnosis.h"
 #include "cli/command.h"
-#include "response/diagnosis.h"
 
 namespace cli {
 
 // The details --verbose adds below a file's line, each line indented by two blanks.
-std::string detailLines(const response::Diagnosis& diagnosis, response::Bytes file);
+std::string detailLines(const answer::Diagnosis& diagnosis, response::Bytes file);
 
 // One line per file (with the details when verbose) on `out`. Returns the exit status: 0 when
 // every file is sound, else 1.

@@ -38,42 +38,42 @@ std::string failureText(const answer::AnswerResult& result) {
     return "no picture";
 }
 
-std::string failureText(const answer::AnswerResult& result, const response::Diagnosis& diagnosis) {
+std::string failureText(const answer::AnswerResult& result, const answer::Diagnosis& diagnosis) {
     const std::string reason = failureText(result);
-    if (diagnosis.verdict == response::Verdict::Restorable) {
-        return reason + "; damaged: " + response::problemText(diagnosis) +
+    if (diagnosis.verdict == answer::Verdict::Restorable) {
+        return reason + "; damaged: " + answer::problemText(diagnosis) +
                "; can be restored exactly (without --no-repair, or by velumar repair)";
     }
     std::string damage;
-    for (const response::Damage kind : diagnosis.damage) {
+    for (const answer::Damage kind : diagnosis.damage) {
         // The renderer's reason already gives the lengths of a file cut short.
-        if (kind == response::Damage::CutShort) continue;
-        damage += "; " + response::damageText(kind, diagnosis.reading);
+        if (kind == answer::Damage::CutShort) continue;
+        damage += "; " + answer::damageText(kind, diagnosis.reading);
     }
     return reason + damage;
 }
 
-std::string warningText(const response::Diagnosis& diagnosis, const answer::AnswerResult& result,
+std::string warningText(const answer::Diagnosis& diagnosis, const answer::AnswerResult& result,
                         bool drawnRestored) {
     const std::string graticuleOnly = result.status == answer::AnswerStatus::WrongOpening
                                           ? "; the picture shows the graticule only"
                                           : "";
     switch (diagnosis.verdict) {
-        case response::Verdict::Sound:
+        case answer::Verdict::Sound:
             return "";
-        case response::Verdict::Restorable:
-            return "damaged: " + response::problemText(diagnosis) +
+        case answer::Verdict::Restorable:
+            return "damaged: " + answer::problemText(diagnosis) +
                    (drawnRestored ? "; drawn from the restored bytes (velumar repair writes them)"
                                   : "; drawn as it is, though it can be restored exactly") +
                    graticuleOnly;
-        case response::Verdict::Damaged:
-        case response::Verdict::NotAnAnswer:
+        case answer::Verdict::Damaged:
+        case answer::Verdict::NotAnAnswer:
             break;
     }
     // A list that opens with other commands says so itself when nothing else explains it.
     if (diagnosis.damage.empty() && result.status == answer::AnswerStatus::WrongOpening)
         return failureText(result);
-    return "damaged: " + response::problemText(diagnosis) +
+    return "damaged: " + answer::problemText(diagnosis) +
            (graticuleOnly.empty() ? "; drawn as its bytes say" : graticuleOnly);
 }
 

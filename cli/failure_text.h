@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "answer/diagnosis.h"
 #include "answer/render_answer.h"
 #include "files/read_answer.h"
-#include "response/diagnosis.h"
 
 namespace cli {
 
@@ -15,11 +15,11 @@ namespace cli {
 std::string failureText(const answer::AnswerResult& result);
 
 // Why a damaged or restorable file gave no picture: the renderer's reason and the damage.
-std::string failureText(const answer::AnswerResult& result, const response::Diagnosis& diagnosis);
+std::string failureText(const answer::AnswerResult& result, const answer::Diagnosis& diagnosis);
 
 // The warning for a picture drawn from a file that is not sound, from its restored bytes
 // (drawnRestored) or from its bytes as they are; "" for a sound file.
-std::string warningText(const response::Diagnosis& diagnosis, const answer::AnswerResult& result,
+std::string warningText(const answer::Diagnosis& diagnosis, const answer::AnswerResult& result,
                         bool drawnRestored);
 
 // Why the file could not be read; "" when it was.

@@ -9,6 +9,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "answer/diagnosis.h"
 #include "answer/render_answer.h"
 #include "cli/argument_path.h"
 #include "cli/batch.h"
@@ -21,7 +22,6 @@
 #include "files/same_file.h"
 #include "picture/bmp_file.h"
 #include "picture/png_file.h"
-#include "response/diagnosis.h"
 #include "screen/screen_size.h"
 
 namespace cli {
@@ -354,23 +354,23 @@ ItemOutcome renderOne(std::size_t index, const Batch& batch, const screen::Rende
         return failure(target.input, problem);
     }
 
-    response::Diagnosis diagnosis = response::diagnose(file.bytes, file.length);
+    answer::Diagnosis diagnosis = answer::diagnose(file.bytes, file.length);
     // Restoring needs every byte: a damaged file read only as far as a render looks is read
     // whole, as far as a file without a usable header would be.
-    if (diagnosis.verdict == response::Verdict::Damaged && !isStandardInput(target.input) &&
+    if (diagnosis.verdict == answer::Verdict::Damaged && !isStandardInput(target.input) &&
         static_cast<std::int64_t>(file.bytes.size()) < file.length &&
         file.length <= files::kMaxHeadlessRead) {
         files::ReadAnswer whole = files::readWholeFile(target.input);
         if (whole.status != files::ReadStatus::Read)
             return failure(target.input, failureText(whole));
         file = std::move(whole);
-        diagnosis = response::diagnose(file.bytes, file.length);
+        diagnosis = answer::diagnose(file.bytes, file.length);
     }
     // An empty file is told as the renderer tells it.
-    if (diagnosis.verdict == response::Verdict::NotAnAnswer &&
-        diagnosis.kind != response::FileKind::Empty)
-        return failure(target.input, response::verdictText(diagnosis));
-    const bool drawRestored = diagnosis.verdict == response::Verdict::Restorable && repair;
+    if (diagnosis.verdict == answer::Verdict::NotAnAnswer &&
+        diagnosis.kind != answer::FileKind::Empty)
+        return failure(target.input, answer::verdictText(diagnosis));
+    const bool drawRestored = diagnosis.verdict == answer::Verdict::Restorable && repair;
     const std::span<const std::uint8_t> bytes =
         drawRestored ? std::span<const std::uint8_t>(diagnosis.restored) : file.bytes;
     const std::int64_t length =
@@ -384,7 +384,7 @@ ItemOutcome renderOne(std::size_t index, const Batch& batch, const screen::Rende
     file.bytes = {};  // only the picture is needed from here on
     diagnosis.restored = {};
     if (!result) {
-        const bool sound = diagnosis.verdict == response::Verdict::Sound || drawRestored;
+        const bool sound = diagnosis.verdict == answer::Verdict::Sound || drawRestored;
         return failure(target.input, sound ? failureText(result) : failureText(result, diagnosis));
     }
 

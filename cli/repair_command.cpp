@@ -3,11 +3,11 @@
 #include <iostream>
 #include <memory>
 
+#include "answer/diagnosis.h"
 #include "cli/argument_path.h"
 #include "cli/failure_text.h"
 #include "files/atomic_file.h"
 #include "files/read_answer.h"
-#include "response/diagnosis.h"
 
 namespace cli {
 
@@ -29,15 +29,15 @@ bool isSameFile(const fs::path& input, const fs::path& output) {
 }
 
 // Why nothing is written for a file that cannot be restored exactly.
-std::string notRestoredText(const response::Diagnosis& diagnosis) {
+std::string notRestoredText(const answer::Diagnosis& diagnosis) {
     switch (diagnosis.verdict) {
-        case response::Verdict::Sound:
+        case answer::Verdict::Sound:
             return "sound; nothing to restore";
-        case response::Verdict::Restorable:
+        case answer::Verdict::Restorable:
             break;
-        case response::Verdict::Damaged:
-        case response::Verdict::NotAnAnswer:
-            return response::verdictText(diagnosis);
+        case answer::Verdict::Damaged:
+        case answer::Verdict::NotAnAnswer:
+            return answer::verdictText(diagnosis);
     }
     return "";
 }
@@ -54,8 +54,8 @@ bool repairOne(const RepairSettings& settings, const fs::path& input, std::ostre
         err << argumentOf(input) << ": " << failureText(file) << "\n";
         return false;
     }
-    const response::Diagnosis diagnosis = response::diagnose(file.bytes);
-    if (diagnosis.verdict != response::Verdict::Restorable) {
+    const answer::Diagnosis diagnosis = answer::diagnose(file.bytes);
+    if (diagnosis.verdict != answer::Verdict::Restorable) {
         err << argumentOf(input) << ": " << notRestoredText(diagnosis) << "\n";
         return false;
     }
@@ -64,7 +64,7 @@ bool repairOne(const RepairSettings& settings, const fs::path& input, std::ostre
         err << argumentOf(input) << ": " << error << "\n";
         return false;
     }
-    out << argumentOf(input) << ": " << response::problemText(diagnosis) << "; restored into "
+    out << argumentOf(input) << ": " << answer::problemText(diagnosis) << "; restored into "
         << argumentOf(output) << "\n";
     return true;
 }

@@ -4,23 +4,23 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "answer/diagnosis.h"
 #include "fuzz/fuzz_check.h"
-#include "response/diagnosis.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const response::Bytes file(data, size);
-    const response::Diagnosis diagnosis = response::diagnose(file);
-    const bool sound = diagnosis.verdict == response::Verdict::Sound;
-    VELUMAR_FUZZ_REQUIRE(sound == response::isSound(file));
-    VELUMAR_FUZZ_REQUIRE(sound == response::germanReason(diagnosis).empty());
-    VELUMAR_FUZZ_REQUIRE(!response::verdictText(diagnosis).empty());
-    if (diagnosis.verdict == response::Verdict::Restorable) {
-        VELUMAR_FUZZ_REQUIRE(response::isSound(diagnosis.restored));
+    const answer::Diagnosis diagnosis = answer::diagnose(file);
+    const bool sound = diagnosis.verdict == answer::Verdict::Sound;
+    VELUMAR_FUZZ_REQUIRE(sound == answer::isSound(file));
+    VELUMAR_FUZZ_REQUIRE(sound == answer::germanReason(diagnosis).empty());
+    VELUMAR_FUZZ_REQUIRE(!answer::verdictText(diagnosis).empty());
+    if (diagnosis.verdict == answer::Verdict::Restorable) {
+        VELUMAR_FUZZ_REQUIRE(answer::isSound(diagnosis.restored));
         VELUMAR_FUZZ_REQUIRE(!diagnosis.damage.empty());
     } else {
         VELUMAR_FUZZ_REQUIRE(diagnosis.restored.empty());
     }
-    if (diagnosis.verdict == response::Verdict::Damaged)
-        VELUMAR_FUZZ_REQUIRE(!response::problemText(diagnosis).empty());
+    if (diagnosis.verdict == answer::Verdict::Damaged)
+        VELUMAR_FUZZ_REQUIRE(!answer::problemText(diagnosis).empty());
     return 0;
 }

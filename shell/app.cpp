@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "answer/diagnosis.h"
 #include "answer/render_answer.h"
 #include "capture/address.h"
 #include "capture/capture.h"
 #include "files/atomic_file.h"
 #include "files/read_answer.h"
-#include "response/diagnosis.h"
 #include "screen/screen_size.h"
 #include "shell/captured_file.h"
 #include "shell/context_menu.h"
@@ -88,12 +88,12 @@ void showNewPicture(ShownScreen shown, std::string_view note) {
 // another kind. `bytes` are the file's first bytes (all of them when it is small), `length`
 // its whole length.
 void renderBytes(std::vector<std::uint8_t> bytes, std::int64_t length, const std::string& name) {
-    response::Diagnosis diagnosis = response::diagnose(bytes, length);
-    if (diagnosis.verdict == response::Verdict::NotAnAnswer) {
-        showNote(name + ": " + response::germanReason(diagnosis));
+    answer::Diagnosis diagnosis = answer::diagnose(bytes, length);
+    if (diagnosis.verdict == answer::Verdict::NotAnAnswer) {
+        showNote(name + ": " + answer::germanReason(diagnosis));
         return;
     }
-    if (diagnosis.verdict == response::Verdict::Restorable) {
+    if (diagnosis.verdict == answer::Verdict::Restorable) {
         bytes = std::move(diagnosis.restored);
         length = static_cast<std::int64_t>(bytes.size());
     }
@@ -104,7 +104,7 @@ void renderBytes(std::vector<std::uint8_t> bytes, std::int64_t length, const std
     }
     // A damaged file never renders silently; one the diagnosis found sound may still open
     // with other commands than the instrument's.
-    std::string warning = response::germanReason(diagnosis);
+    std::string warning = answer::germanReason(diagnosis);
     if (warning.empty()) warning = answerText(result);
     // The bytes stay with the picture: an SVG of it is drawn from them.
     showNewPicture(

@@ -26,11 +26,11 @@
 #include "response/byte_reader.h"
 #include "screen/list_walk.h"
 
-namespace response {
+namespace answer {
 
-// The separator, the catalog window and the closing bytes are the answer module's
-// (answer/answer_file.h); the header's place is the block header's.
-inline constexpr std::int64_t kStandardHeaderAt = kLeadSkip;
+// The separator, the catalog window and the closing bytes are the answer file's
+// (answer_file.h); the header's place is the block header's.
+inline constexpr std::int64_t kStandardHeaderAt = response::kLeadSkip;
 
 enum class Flaw {
     NoHeader,           // no "#" and digit at the header's place
@@ -63,12 +63,12 @@ struct AnswerReading {
 
 // fileLength, when larger than the bytes given, is the length of a file of which only these
 // first bytes are at hand: the lengths are the file's, the pieces are read where present.
-AnswerReading readAnswer(Bytes file, std::int64_t headerAt = kStandardHeaderAt,
+AnswerReading readAnswer(response::Bytes file, std::int64_t headerAt = kStandardHeaderAt,
                          std::int64_t fileLength = -1);
 
-inline bool isSound(Bytes file) { return readAnswer(file).sound(); }
+inline bool isSound(response::Bytes file) { return readAnswer(file).sound(); }
 
 // "CH1", "ZCH2", "MA3", "POD1", ...: a name the instrument writes into its catalog.
 bool isSourceName(std::string_view name);
 
-}  // namespace response
+}  // namespace answer

@@ -1,13 +1,13 @@
-#include "response/repair.h"
+#include "answer/repair.h"
 
 #include <algorithm>
 #include <array>
 
 #include "answer/answer_file.h"
+#include "answer/soundness.h"
 #include "response/block_header.h"
-#include "response/soundness.h"
 
-namespace response {
+namespace answer {
 namespace {
 
 constexpr std::uint8_t kCarriageReturn = 0x0D;
@@ -34,19 +34,20 @@ bool isTextByte(std::uint8_t byte) {
 
 // The cheap part of soundness, for scanning candidate bounds: a header at start whose block
 // is followed by CR LF, and CR LF just before end.
-bool layoutFits(Bytes file, std::int64_t start, std::int64_t end) {
+bool layoutFits(response::Bytes file, std::int64_t start, std::int64_t end) {
     if (end > 0x7FFFFFFF) return false;
-    const BlockHeader header =
-        readBlockHeader(file, static_cast<std::int32_t>(start), static_cast<std::int32_t>(end));
+    const response::BlockHeader header = response::readBlockHeader(
+        file, static_cast<std::int32_t>(start), static_cast<std::int32_t>(end));
     if (!header || header.blockLength == 0) return false;
     const std::int64_t blockEnd = start + header.headerLength + header.blockLength;
-    return blockEnd + 4 <= end && byteAt(file, blockEnd) == kCarriageReturn &&
-           byteAt(file, blockEnd + 1) == kLineFeed && byteAt(file, end - 2) == kCarriageReturn &&
-           byteAt(file, end - 1) == kLineFeed;
+    return blockEnd + 4 <= end && response::byteAt(file, blockEnd) == kCarriageReturn &&
+           response::byteAt(file, blockEnd + 1) == kLineFeed &&
+           response::byteAt(file, end - 2) == kCarriageReturn &&
+           response::byteAt(file, end - 1) == kLineFeed;
 }
 
 // The candidate starts: "#" at any offset but 2 with nothing but text before it.
-std::vector<std::int64_t> candidateStarts(Bytes file) {
+std::vector<std::int64_t> candidateStarts(response::Bytes file) {
     std::vector<std::int64_t> starts;
     const auto end =
         std::min<std::int64_t>(static_cast<std::int64_t>(file.size()), kTextAroundWindow);
@@ -60,15 +61,17 @@ std::vector<std::int64_t> candidateStarts(Bytes file) {
 
 // The candidate ends: the end of the file, and, when it does not end with CR LF as an answer
 // does, each CR LF with nothing but text after it (a prompt waiting for the next command).
-std::vector<std::int64_t> candidateEnds(Bytes file) {
+std::vector<std::int64_t> candidateEnds(response::Bytes file) {
     const auto size = static_cast<std::int64_t>(file.size());
     std::vector<std::int64_t> ends{size};
-    if (byteAt(file, size - 2) == kCarriageReturn && byteAt(file, size - 1) == kLineFeed)
+    if (response::byteAt(file, size - 2) == kCarriageReturn &&
+        response::byteAt(file, size - 1) == kLineFeed)
         return ends;
     const std::int64_t first = std::max<std::int64_t>(2, size - kTextAroundWindow);
     for (std::int64_t end = size - 1; end >= first; --end) {
         if (!isTextByte(file[static_cast<std::size_t>(end)])) break;
-        if (byteAt(file, end - 2) == kCarriageReturn && byteAt(file, end - 1) == kLineFeed)
+        if (response::byteAt(file, end - 2) == kCarriageReturn &&
+            response::byteAt(file, end - 1) == kLineFeed)
             ends.push_back(end);
     }
     return ends;
@@ -76,10 +79,10 @@ std::vector<std::int64_t> candidateEnds(Bytes file) {
 
 // The answer between start and end: after its own lead when it stands at offset 2, after
 // the lead velumar saves otherwise.
-ByteVector withinBounds(Bytes file, std::int64_t start, std::int64_t end) {
-    const Bytes saved(reinterpret_cast<const std::uint8_t*>(answer::kSavedLead.data()),
-                      answer::kSavedLead.size());
-    const Bytes lead = start == kStandardHeaderAt ? file.first(saved.size()) : saved;
+ByteVector withinBounds(response::Bytes file, std::int64_t start, std::int64_t end) {
+    const response::Bytes saved(reinterpret_cast<const std::uint8_t*>(kSavedLead.data()),
+                                kSavedLead.size());
+    const response::Bytes lead = start == kStandardHeaderAt ? file.first(saved.size()) : saved;
     ByteVector restored(lead.size() + static_cast<std::size_t>(end - start));
     const auto out = std::copy(lead.begin(), lead.end(), restored.begin());
     std::copy(file.begin() + start, file.begin() + end, out);
@@ -103,7 +106,7 @@ void addCandidate(Search& search, Candidate candidate) {
 }
 
 // The sound file these bytes are, as they are or within the text around their answer.
-void tryAsAnswer(Search& search, Bytes bytes, std::vector<Damage> undone) {
+void tryAsAnswer(Search& search, response::Bytes bytes, std::vector<Damage> undone) {
     if (isSound(bytes)) {
         addCandidate(search, {std::move(undone), ByteVector(bytes.begin(), bytes.end())});
         return;
@@ -117,7 +120,7 @@ void tryAsAnswer(Search& search, Bytes bytes, std::vector<Damage> undone) {
     addCandidate(search, {std::move(undone), withinBounds(bytes, bounds.start, bounds.end)});
 }
 
-using Undo = std::optional<ByteVector> (*)(Bytes);
+using Undo = std::optional<ByteVector> (*)(response::Bytes);
 
 struct UndoStep {
     Damage damage;
@@ -137,7 +140,7 @@ constexpr std::array<UndoStep, 3> kUndos{{
 // Each undo first checks, without a copy, that the damage can have written these bytes and
 // changed something, so that a large file that is not damaged that way costs no memory.
 
-std::optional<ByteVector> withoutAddedCarriageReturns(Bytes file) {
+std::optional<ByteVector> withoutAddedCarriageReturns(response::Bytes file) {
     std::size_t lineFeeds = 0;
     for (std::size_t i = 0; i < file.size(); ++i) {
         if (file[i] != kLineFeed) continue;
@@ -154,7 +157,7 @@ std::optional<ByteVector> withoutAddedCarriageReturns(Bytes file) {
     return restored;
 }
 
-std::optional<ByteVector> withFFUndoubled(Bytes file) {
+std::optional<ByteVector> withFFUndoubled(response::Bytes file) {
     std::size_t pairs = 0;
     for (std::size_t i = 0; i < file.size(); ++i) {
         if (file[i] != kFF) continue;
@@ -175,7 +178,7 @@ std::optional<ByteVector> withFFUndoubled(Bytes file) {
 namespace {
 
 // The byte a Latin-1 character written as UTF-8 at i stood for, or nothing.
-std::optional<std::uint8_t> latin1At(Bytes file, std::size_t i) {
+std::optional<std::uint8_t> latin1At(response::Bytes file, std::size_t i) {
     const std::uint8_t lead = file[i];
     if (lead != kUtf8LeadLow && lead != kUtf8LeadHigh) return std::nullopt;
     if (i + 1 >= file.size()) return std::nullopt;
@@ -186,7 +189,7 @@ std::optional<std::uint8_t> latin1At(Bytes file, std::size_t i) {
 
 }  // namespace
 
-std::optional<ByteVector> fromUtf8ToLatin1(Bytes file) {
+std::optional<ByteVector> fromUtf8ToLatin1(response::Bytes file) {
     std::size_t encoded = 0;
     for (std::size_t i = 0; i < file.size(); ++i) {
         if (file[i] < kTopBit) continue;
@@ -208,11 +211,12 @@ std::optional<ByteVector> fromUtf8ToLatin1(Bytes file) {
     return restored;
 }
 
-AnswerBounds answerWithinText(Bytes file) {
+AnswerBounds answerWithinText(response::Bytes file) {
     AnswerBounds bounds;
     std::vector<std::int64_t> starts = candidateStarts(file);
-    if (readBlockHeader(file, static_cast<std::int32_t>(kStandardHeaderAt),
-                        static_cast<std::int32_t>(std::min<std::size_t>(file.size(), 0x7FFFFFFF))))
+    if (response::readBlockHeader(
+            file, static_cast<std::int32_t>(kStandardHeaderAt),
+            static_cast<std::int32_t>(std::min<std::size_t>(file.size(), 0x7FFFFFFF))))
         starts.push_back(kStandardHeaderAt);
     const std::vector<std::int64_t> ends = candidateEnds(file);
     for (const std::int64_t start : starts) {
@@ -234,14 +238,14 @@ AnswerBounds answerWithinText(Bytes file) {
     return bounds;
 }
 
-Damage textBeforeKind(Bytes file, std::int64_t at) {
+Damage textBeforeKind(response::Bytes file, std::int64_t at) {
     if (at < kStandardHeaderAt) return Damage::LeadMissing;
-    const Bytes before = file.first(static_cast<std::size_t>(at));
+    const response::Bytes before = file.first(static_cast<std::size_t>(at));
     return std::all_of(before.begin(), before.end(), isBlankOrLineEnd) ? Damage::ExtraLead
                                                                        : Damage::TextBeforeAnswer;
 }
 
-Restoration restoreExactly(Bytes file) {
+Restoration restoreExactly(response::Bytes file) {
     Restoration restoration;
     if (isSound(file)) {
         restoration.outcome = RestoreOutcome::AlreadySound;
@@ -254,11 +258,12 @@ Restoration restoreExactly(Bytes file) {
         bool applies = true;
         for (std::size_t i = 0; i < kUndos.size() && applies; ++i) {
             if ((subset & (1u << i)) == 0) continue;
-            current = kUndos[i].undo(current ? Bytes(*current) : file);
+            current = kUndos[i].undo(current ? response::Bytes(*current) : file);
             applies = current.has_value();
             undone.push_back(kUndos[i].damage);
         }
-        if (applies) tryAsAnswer(search, current ? Bytes(*current) : file, std::move(undone));
+        if (applies)
+            tryAsAnswer(search, current ? response::Bytes(*current) : file, std::move(undone));
     }
     if (search.found.size() == 1 && !search.ambiguous) {
         restoration.outcome = RestoreOutcome::Restored;
@@ -270,4 +275,4 @@ Restoration restoreExactly(Bytes file) {
     return restoration;
 }
 
-}  // namespace response
+}  // namespace answer

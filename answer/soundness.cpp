@@ -1,4 +1,4 @@
-#include "response/soundness.h"
+#include "answer/soundness.h"
 
 #include <algorithm>
 #include <array>
@@ -8,14 +8,14 @@
 #include "response/block_header.h"
 #include "response/catalog.h"
 
-namespace response {
+namespace answer {
 namespace {
 
 constexpr std::uint8_t kTopBit = 0x80;
 constexpr std::string_view kCatalogBlanks = " \t\r\n";
 
 // Whether the saved piece (the separator or the closing bytes) stands at `at`.
-bool holdsAt(Bytes file, std::int64_t at, std::string_view piece) {
+bool holdsAt(response::Bytes file, std::int64_t at, std::string_view piece) {
     const auto size = static_cast<std::int64_t>(file.size());
     const auto length = static_cast<std::int64_t>(piece.size());
     if (at < 0 || at + length > size) return false;
@@ -36,26 +36,26 @@ std::vector<std::string> catalogFields(std::string_view text) {
     }
 }
 
-bool hasTopBitByte(Bytes bytes) {
+bool hasTopBitByte(response::Bytes bytes) {
     return std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b >= kTopBit; });
 }
 
-Flaw headerFlaw(HeaderStatus status) {
+Flaw headerFlaw(response::HeaderStatus status) {
     switch (status) {
-        case HeaderStatus::TruncatedLength:
-        case HeaderStatus::BadLengthDigit:
+        case response::HeaderStatus::TruncatedLength:
+        case response::HeaderStatus::BadLengthDigit:
             return Flaw::MalformedHeader;
-        case HeaderStatus::Found:
-        case HeaderStatus::NoBytes:
-        case HeaderStatus::NoHeaderMark:
-        case HeaderStatus::NoDigitCount:
+        case response::HeaderStatus::Found:
+        case response::HeaderStatus::NoBytes:
+        case response::HeaderStatus::NoHeaderMark:
+        case response::HeaderStatus::NoDigitCount:
             break;
     }
     return Flaw::NoHeader;
 }
 
 // Of a block cut short only the opening is judged: its end is missing anyway.
-void readList(Bytes block, bool complete, AnswerReading& reading) {
+void readList(response::Bytes block, bool complete, AnswerReading& reading) {
     reading.list = screen::walkList(block);
     if (!reading.list.opensCorrectly) {
         reading.flaws.push_back(Flaw::WrongOpening);
@@ -70,12 +70,10 @@ void readList(Bytes block, bool complete, AnswerReading& reading) {
 }
 
 // The separator, the catalog text and the closing bytes after a block that is all present.
-void readAfterBlock(Bytes file, AnswerReading& reading) {
-    constexpr auto kSeparatorLength = static_cast<std::int64_t>(answer::kSavedSeparator.size());
-    constexpr auto kClosingLength = static_cast<std::int64_t>(answer::kSavedClosing.size());
+void readAfterBlock(response::Bytes file, AnswerReading& reading) {
     const std::int64_t blockEnd = reading.blockStart + reading.announced;
     const std::int64_t after = reading.present - reading.announced;
-    const bool separated = holdsAt(file, blockEnd, answer::kSavedSeparator);
+    const bool separated = holdsAt(file, blockEnd, kSavedSeparator);
     if (after < kSeparatorLength + kClosingLength) {
         reading.flaws.push_back(after >= kSeparatorLength && !separated ? Flaw::NoSeparator
                                                                         : Flaw::NoCatalog);
@@ -84,18 +82,18 @@ void readAfterBlock(Bytes file, AnswerReading& reading) {
     if (!separated) reading.flaws.push_back(Flaw::NoSeparator);
     const std::int64_t catalogLength = after - kSeparatorLength - kClosingLength;
     // What follows is not the instrument's, and need not even be at hand.
-    if (catalogLength > answer::kMaxCatalogLength) {
+    if (catalogLength > kMaxCatalogLength) {
         reading.flaws.push_back(Flaw::TooMuchAfterBlock);
         return;
     }
     const auto* start = file.data() + blockEnd + kSeparatorLength;
     const std::string_view text(reinterpret_cast<const char*>(start),
                                 static_cast<std::size_t>(catalogLength));
-    reading.catalog = catalogFields(trimChars(text, kCatalogBlanks));
+    reading.catalog = catalogFields(response::trimChars(text, kCatalogBlanks));
     if (!std::all_of(reading.catalog.begin(), reading.catalog.end(), isSourceName))
         reading.flaws.push_back(Flaw::CatalogNotNames);
     const auto size = static_cast<std::int64_t>(file.size());
-    if (!holdsAt(file, size - kClosingLength, answer::kSavedClosing))
+    if (!holdsAt(file, size - kClosingLength, kSavedClosing))
         reading.flaws.push_back(Flaw::NoClosing);
 }
 
@@ -113,16 +111,17 @@ bool isSourceName(std::string_view name) {
            isNumbered(name, "MA", '5') || isNumbered(name, "RE", '5');
 }
 
-AnswerReading readAnswer(Bytes file, std::int64_t headerAt, std::int64_t fileLength) {
+AnswerReading readAnswer(response::Bytes file, std::int64_t headerAt, std::int64_t fileLength) {
     AnswerReading reading;
     reading.headerAt = headerAt;
     const auto size = static_cast<std::int64_t>(file.size());
     const std::int64_t length = std::max(size, fileLength);
     // The format counts in signed 32 bits; the caller refuses larger files before this.
-    const BlockHeader header = size <= 0x7FFFFFFF && headerAt >= 0 && headerAt < size
-                                   ? readBlockHeader(file, static_cast<std::int32_t>(headerAt),
-                                                     static_cast<std::int32_t>(size))
-                                   : BlockHeader{};
+    const response::BlockHeader header =
+        size <= 0x7FFFFFFF && headerAt >= 0 && headerAt < size
+            ? response::readBlockHeader(file, static_cast<std::int32_t>(headerAt),
+                                        static_cast<std::int32_t>(size))
+            : response::BlockHeader{};
     if (!header) {
         reading.flaws.push_back(headerFlaw(header.status));
         return reading;
@@ -140,7 +139,7 @@ AnswerReading readAnswer(Bytes file, std::int64_t headerAt, std::int64_t fileLen
         return reading;
     }
     const bool complete = reading.present >= reading.announced;
-    const Bytes block = file.subspan(
+    const response::Bytes block = file.subspan(
         static_cast<std::size_t>(reading.blockStart),
         static_cast<std::size_t>(std::min(size - reading.blockStart, reading.announced)));
     if (!complete) reading.flaws.push_back(Flaw::BlockCutShort);
@@ -149,4 +148,4 @@ AnswerReading readAnswer(Bytes file, std::int64_t headerAt, std::int64_t fileLen
     return reading;
 }
 
-}  // namespace response
+}  // namespace answer

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "answer/repair.h"
+#include "answer/soundness.h"
 #include "response/byte_reader.h"
-#include "response/repair.h"
-#include "response/soundness.h"
 
-namespace response {
+namespace answer {
 
 enum class FileKind { AnswerFile, Empty, Png, Bmp, Jpeg, Gif, Zip, Gzip, Pdf, Text, Unknown };
 
@@ -33,16 +33,16 @@ struct Diagnosis {
     std::vector<std::uint8_t> restored;
 };
 
-Diagnosis diagnose(Bytes file);
+Diagnosis diagnose(response::Bytes file);
 
 // The same for a file of fileLength bytes of which only the first are at hand, as a reader
 // that stops after the catalog window gives them: a file longer than its block, separator,
 // catalog window and closing pair is named as damaged whatever the rest holds. Nothing is
 // restored from a part of a file: restoring needs every byte.
-Diagnosis diagnose(Bytes firstBytes, std::int64_t fileLength);
+Diagnosis diagnose(response::Bytes firstBytes, std::int64_t fileLength);
 
 // The kind of file its first bytes announce; AnswerFile when they announce none of the others.
-FileKind signatureKind(Bytes file);
+FileKind signatureKind(response::Bytes file);
 
 // "a PNG picture", "plain text", "an empty file", ...
 std::string kindText(FileKind kind);
@@ -59,4 +59,4 @@ std::string problemText(const Diagnosis& diagnosis);
 // A few German words for a window title; empty for a sound file.
 std::string germanReason(const Diagnosis& diagnosis);
 
-}  // namespace response
+}  // namespace answer

@@ -1,6 +1,6 @@
 // Soundness, exact restoration and the naming of damage, over the samples, realistic captures
 // of every header width, and each change a terminal program or channel makes to them.
-#include "response/diagnosis.h"
+#include "answer/diagnosis.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "tests/support/dump_writer.h"
 #include "tests/support/scratch_folder.h"
 
-namespace response {
+namespace answer {
 namespace {
 
 namespace fs = std::filesystem;
@@ -406,4 +406,4 @@ TEST(Diagnosis, SaysWhatIsWrongInBothLanguages) {
 }
 
 }  // namespace
-}  // namespace response
+}  // namespace answer

@@ -1,4 +1,4 @@
-#include "response/diagnosis.h"
+#include "answer/diagnosis.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "response/block_header.h"
 
-namespace response {
+namespace answer {
 namespace {
 
 constexpr std::uint8_t kCarriageReturn = 0x0D;
@@ -39,30 +39,30 @@ std::string bytesText(std::int64_t count) {
     return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
-bool startsWith(Bytes file, std::string_view prefix) {
+bool startsWith(response::Bytes file, std::string_view prefix) {
     if (file.size() < prefix.size()) return false;
     return std::equal(prefix.begin(), prefix.end(), file.begin(),
                       [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
-bool looksLikeBmp(Bytes file) {
+bool looksLikeBmp(response::Bytes file) {
     if (file.size() < kBmpHeaderLength) return false;
-    const Bytes reserved = file.subspan(kBmpReservedAt, 4);
+    const response::Bytes reserved = file.subspan(kBmpReservedAt, 4);
     return std::all_of(reserved.begin(), reserved.end(), [](std::uint8_t b) { return b == 0; });
 }
 
 // Text in any 8-bit code page or UTF-8: no control bytes but tab, line ends and form feed.
-bool isText(Bytes file) {
+bool isText(response::Bytes file) {
     return std::all_of(file.begin(), file.end(), [](std::uint8_t b) {
         return b >= 0x20 ? b != 0x7F : b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D;
     });
 }
 
-bool contains(Bytes bytes, std::uint8_t value) {
+bool contains(response::Bytes bytes, std::uint8_t value) {
     return std::find(bytes.begin(), bytes.end(), value) != bytes.end();
 }
 
-bool holdsLineEnd(Bytes file) {
+bool holdsLineEnd(response::Bytes file) {
     for (std::size_t i = 1; i < file.size(); ++i)
         if (file[i - 1] == kCarriageReturn && file[i] == kLineFeed) return true;
     return false;
@@ -73,34 +73,35 @@ bool hasFlaw(const AnswerReading& reading, Flaw flaw) {
 }
 
 // The first "#" within the window that begins a complete header, wherever it stands.
-std::optional<std::int64_t> firstHeader(Bytes file) {
+std::optional<std::int64_t> firstHeader(response::Bytes file) {
     const auto size = static_cast<std::int64_t>(file.size());
     if (size > 0x7FFFFFFF) return std::nullopt;
-    if (readBlockHeader(file, static_cast<std::int32_t>(kStandardHeaderAt),
-                        static_cast<std::int32_t>(size)))
+    if (response::readBlockHeader(file, static_cast<std::int32_t>(kStandardHeaderAt),
+                                  static_cast<std::int32_t>(size)))
         return kStandardHeaderAt;
     const std::int64_t end = std::min(size, kTextAroundWindow);
     for (std::int64_t at = 0; at < end; ++at) {
         if (file[static_cast<std::size_t>(at)] != kHeaderHash) continue;
-        if (readBlockHeader(file, static_cast<std::int32_t>(at), static_cast<std::int32_t>(size)))
+        if (response::readBlockHeader(file, static_cast<std::int32_t>(at),
+                                      static_cast<std::int32_t>(size)))
             return at;
     }
     return std::nullopt;
 }
 
 // The changes that lose information, told by what they leave behind.
-std::vector<Damage> lossyDamage(Bytes file, const AnswerReading& reading) {
+std::vector<Damage> lossyDamage(response::Bytes file, const AnswerReading& reading) {
     std::vector<Damage> damage;
-    const Bytes answer = file.subspan(static_cast<std::size_t>(reading.headerAt));
+    const response::Bytes answer = file.subspan(static_cast<std::size_t>(reading.headerAt));
     const bool endsWithLineFeed = !file.empty() && file.back() == kLineFeed;
     const bool lineFeedBeforeHeader =
         reading.headerAt > 0 && file[static_cast<std::size_t>(reading.headerAt - 1)] == kLineFeed;
     const bool stripped = !holdsLineEnd(file) && (endsWithLineFeed || lineFeedBeforeHeader);
     // Every list opens with 01 00 04 00, which comes out as 01 04 without its zeros.
-    const Bytes block = file.subspan(static_cast<std::size_t>(
+    const response::Bytes block = file.subspan(static_cast<std::size_t>(
         std::min<std::int64_t>(reading.blockStart, static_cast<std::int64_t>(file.size()))));
-    const bool zerosDropped = reading.digitCount > 0 && byteAt(block, 0) == 0x01 &&
-                              byteAt(block, 1) == 0x04 && !contains(answer, 0x00);
+    const bool zerosDropped = reading.digitCount > 0 && response::byteAt(block, 0) == 0x01 &&
+                              response::byteAt(block, 1) == 0x04 && !contains(answer, 0x00);
     if (stripped) {
         damage.push_back(Damage::LineEndsStripped);
     } else if (reading.headerAt != kStandardHeaderAt) {
@@ -210,7 +211,7 @@ std::string germanFlaw(Flaw flaw) {
 
 }  // namespace
 
-FileKind signatureKind(Bytes file) {
+FileKind signatureKind(response::Bytes file) {
     if (file.empty()) return FileKind::Empty;
     for (const Signature& signature : kSignatures) {
         if (!startsWith(file, signature.bytes)) continue;
@@ -220,7 +221,7 @@ FileKind signatureKind(Bytes file) {
     return FileKind::AnswerFile;
 }
 
-Diagnosis diagnose(Bytes file) {
+Diagnosis diagnose(response::Bytes file) {
     Diagnosis diagnosis;
     diagnosis.reading = readAnswer(file);
     if (diagnosis.reading.sound()) return diagnosis;
@@ -250,7 +251,7 @@ Diagnosis diagnose(Bytes file) {
     return diagnosis;
 }
 
-Diagnosis diagnose(Bytes firstBytes, std::int64_t fileLength) {
+Diagnosis diagnose(response::Bytes firstBytes, std::int64_t fileLength) {
     if (fileLength <= static_cast<std::int64_t>(firstBytes.size())) return diagnose(firstBytes);
     Diagnosis diagnosis;
     diagnosis.reading = readAnswer(firstBytes, kStandardHeaderAt, fileLength);
@@ -398,4 +399,4 @@ std::string germanReason(const Diagnosis& diagnosis) {
     return germanKind(diagnosis.kind) + ", keine Antwortdatei";
 }
 
-}  // namespace response
+}  // namespace answer

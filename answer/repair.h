@@ -10,7 +10,7 @@
 
 #include "response/byte_reader.h"
 
-namespace response {
+namespace answer {
 
 // What was done to an answer file on its way to the disk.
 enum class Damage {
@@ -33,9 +33,9 @@ enum class Damage {
 // How much text a terminal echo or prompt can plausibly put before or after the answer.
 inline constexpr std::int64_t kTextAroundWindow = 4096;
 
-std::optional<std::vector<std::uint8_t>> withoutAddedCarriageReturns(Bytes file);
-std::optional<std::vector<std::uint8_t>> withFFUndoubled(Bytes file);
-std::optional<std::vector<std::uint8_t>> fromUtf8ToLatin1(Bytes file);
+std::optional<std::vector<std::uint8_t>> withoutAddedCarriageReturns(response::Bytes file);
+std::optional<std::vector<std::uint8_t>> withFFUndoubled(response::Bytes file);
+std::optional<std::vector<std::uint8_t>> fromUtf8ToLatin1(response::Bytes file);
 
 enum class RestoreOutcome {
     AlreadySound,   // nothing to restore
@@ -51,7 +51,7 @@ struct Restoration {
     explicit operator bool() const { return outcome == RestoreOutcome::Restored; }
 };
 
-Restoration restoreExactly(Bytes file);
+Restoration restoreExactly(response::Bytes file);
 
 // Where the answer lies in a file with text around it: the one "#" after nothing but text at
 // the start, and the one end after the catalog's line end with nothing but text after it,
@@ -63,9 +63,9 @@ struct AnswerBounds {
     bool ambiguous = false;
     bool found = false;
 };
-AnswerBounds answerWithinText(Bytes file);
+AnswerBounds answerWithinText(response::Bytes file);
 
 // The kind of text before the answer, for a "#" at `at`.
-Damage textBeforeKind(Bytes file, std::int64_t at);
+Damage textBeforeKind(response::Bytes file, std::int64_t at);
 
-}  // namespace response
+}  // namespace answer
