@@ -51,6 +51,8 @@ pids+=($!)
 poll 100 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
+# Qt's file dialog keeps its history in the user's configuration: this run keeps its own.
+export XDG_CONFIG_HOME="$work/config"
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR
 
 # --- without a display, or with one that cannot be reached, the program says so and exits 1

@@ -554,6 +554,14 @@ TEST_F(QtShell, CloseRequestEndsTheEventLoop) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    const std::string scaleOption = "--scale-factor=";
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind(scaleOption, 0) == 0)
+            qputenv("QT_SCALE_FACTOR", QByteArray(argv[i] + scaleOption.size()));
+    // Qt's file dialog keeps its history in the user's configuration: the tests keep theirs in
+    // a folder of their own.
+    const testsupport::ScratchFolder configuration;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configuration.path.string()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", VELUMAR_OFFSCREEN_PLATFORM);
     QApplication application(argc, argv);
