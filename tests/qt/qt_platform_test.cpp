@@ -472,9 +472,9 @@ TEST_F(QtShell, CtrlCCopiesThePictureShown) {
               QString::fromUtf8("Velumar – scope.dump – Bild kopiert"));
 }
 
+// The dialog opens in the dropped file's folder with its stem as a PNG; saving as suggested.
 TEST_F(QtShell, CtrlSSavesThePictureAsPngByDefault) {
     dropAnswer();
-    const QString target = QString::fromStdU16String((folder.path / "gespeichert.png").u16string());
     QString suggested;
     bool answered = false;
     QTimer timer;
@@ -484,8 +484,9 @@ TEST_F(QtShell, CtrlSSavesThePictureAsPngByDefault) {
             if (dialog == nullptr || !dialog->isVisible() || answered) continue;
             answered = true;
             suggested = dialog->selectedFiles().value(0);
-            dialog->selectFile(target);
-            static_cast<QDialog*>(dialog)->accept();
+            // As the save button does, without the dialog's own look at the folder, which runs
+            // on a thread of its own and may come late on a busy machine.
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
         }
     });
     timer.start(10);
@@ -493,12 +494,13 @@ TEST_F(QtShell, CtrlSSavesThePictureAsPngByDefault) {
     QTest::keyClick(mainWindow(), Qt::Key_S, Qt::ControlModifier);
     timer.stop();
     ASSERT_TRUE(answered) << "no save dialog";
-    EXPECT_TRUE(suggested.endsWith(QStringLiteral("/scope.png"))) << suggested.toStdString();
-    const QImage saved(target, "PNG");
+    const QString want = QString::fromStdU16String((folder.path / "scope.png").u16string());
+    EXPECT_EQ(suggested, want);
+    const QImage saved(want, "PNG");
     ASSERT_EQ(saved.size(), QSize(1024, 1024));
     EXPECT_EQ(differences(saved, expectedPicture(shelltest::minimalAnswer())), 0);
     EXPECT_EQ(mainWindow()->windowTitle(),
-              QString::fromUtf8("Velumar – scope.dump – gespeichert als gespeichert.png"));
+              QString::fromUtf8("Velumar – scope.dump – gespeichert als scope.png"));
 }
 
 TEST_F(QtShell, LeftClickOpensNoMenu) {
