@@ -27,23 +27,30 @@ ReadAnswer failed(ReadStatus status, std::int64_t length = 0, std::error_code er
     return read;
 }
 
+// The read ends with `status` and no bytes.
+bool givenUp(ReadAnswer& read, ReadStatus status) {
+    read.bytes = {};
+    read.status = status;
+    return false;
+}
+
+// The buffer grown to `wanted` bytes, the new ones 0; without the memory for them, none.
+bool grown(ReadAnswer& read, std::int64_t wanted) {
+    try {
+        read.bytes.resize(static_cast<std::size_t>(wanted));
+    } catch (const std::bad_alloc&) {
+        return givenUp(read, ReadStatus::NoMemory);
+    }
+    return true;
+}
+
 // Grows the buffer to `wanted` bytes and fills the new part from the file.
 bool readUpTo(os::Handle handle, ReadAnswer& read, std::int64_t wanted) {
     const std::size_t done = read.bytes.size();
     if (wanted <= static_cast<std::int64_t>(done)) return true;
-    try {
-        read.bytes.resize(static_cast<std::size_t>(wanted));
-    } catch (const std::bad_alloc&) {
-        read.bytes = {};
-        read.status = ReadStatus::NoMemory;
-        return false;
-    }
+    if (!grown(read, wanted)) return false;
     const std::size_t got = os::readFully(handle, std::span(read.bytes).subspan(done), read.error);
-    if (read.error) {
-        read.bytes = {};
-        read.status = ReadStatus::CannotRead;
-        return false;
-    }
+    if (read.error) return givenUp(read, ReadStatus::CannotRead);
     if (done + got < read.bytes.size()) {
         read.bytes.resize(done + got);
         read.status = ReadStatus::ShortRead;
@@ -82,20 +89,10 @@ std::int64_t countRest(std::FILE* stream, std::int64_t kept, std::error_code& er
 
 bool keepFromStream(std::FILE* stream, ReadAnswer& read, std::int64_t wanted) {
     const std::size_t done = read.bytes.size();
-    try {
-        read.bytes.resize(static_cast<std::size_t>(wanted));
-    } catch (const std::bad_alloc&) {
-        read.bytes = {};
-        read.status = ReadStatus::NoMemory;
-        return false;
-    }
+    if (!grown(read, wanted)) return false;
     const std::size_t got = readStreamInto(stream, std::span(read.bytes).subspan(done), read.error);
     read.bytes.resize(done + got);
-    if (read.error) {
-        read.bytes = {};
-        read.status = ReadStatus::CannotRead;
-        return false;
-    }
+    if (read.error) return givenUp(read, ReadStatus::CannotRead);
     return true;
 }
 
