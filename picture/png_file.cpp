@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace picture {
 
@@ -52,6 +53,8 @@ constexpr int kGoodLength = 8;
 constexpr int kMaxLazy = 16;
 constexpr int kNiceLength = 258;
 constexpr int kMaxChain = 512;
+constexpr std::size_t kFirstOutputShare = 16;
+constexpr std::size_t kFirstOutputExtra = 1024;
 
 struct Palette {
     std::vector<std::uint8_t> rgb;  // three bytes an entry
@@ -132,39 +135,71 @@ bool indexRows(const screen::ScreenImage& image, Palette& palette, Scanlines& li
     lines.rowBytes = width;
     lines.bytes.resize((width + 1) * height);
     ColourTable table(palette);
+    // Runs alternate mostly between the background and one other colour (a dotted graticule,
+    // a trace): the colour before the last one is kept beside the table.
+    std::uint32_t earlierKey = kNoColour;
+    std::uint8_t earlierIndex = 0;
+    std::uint32_t lastKey = kNoColour;
+    std::uint8_t lastIndex = 0;
     for (std::size_t y = 0; y < height; ++y) {
         std::uint8_t* row = lines.bytes.data() + y * (width + 1);
         row[0] = kRowFilterNone;
         const std::uint8_t* pixels = image.rgb.data() + y * width * kBytesPerPixel;
         for (std::size_t x = 0; x < width;) {
-            const auto index = paletteIndex(table, colourKey(pixels + x * kBytesPerPixel));
-            if (!index) return false;
+            const std::uint32_t key = colourKey(pixels + x * kBytesPerPixel);
+            if (key != lastKey) {
+                std::uint8_t index = earlierIndex;
+                if (key != earlierKey) {
+                    const auto found = paletteIndex(table, key);
+                    if (!found) return false;
+                    index = *found;
+                }
+                earlierKey = std::exchange(lastKey, key);
+                earlierIndex = std::exchange(lastIndex, index);
+            }
             const std::size_t run = runLength(pixels + x * kBytesPerPixel, width - x);
-            std::memset(row + 1 + x, *index, run);
+            std::memset(row + 1 + x, lastIndex, run);
             x += run;
         }
     }
     return true;
 }
 
-// Packs the index rows to the bit depth in place, the leftmost pixel in the high bits: every
-// packed row starts no later than its unpacked one, so nothing is overwritten before it is read.
+// The pixels of one packed byte, the leftmost in the high bits; missing ones past the row's end
+// are 0.
+std::uint8_t packedByte(const std::uint8_t* indices, std::size_t count, int bitDepth) {
+    unsigned byte = 0;
+    const std::size_t perByte = static_cast<std::size_t>(8 / bitDepth);
+    for (std::size_t k = 0; k < perByte; ++k) {
+        byte = byte << bitDepth | (k < count ? indices[k] : 0u);
+    }
+    return static_cast<std::uint8_t>(byte);
+}
+
+// Packs the index rows to the bit depth in place: every packed row starts no later than its
+// unpacked one, so nothing is overwritten before it is read. The whole bytes of a row take the
+// short loop of their depth; a row's last, partly filled byte the general one.
 void packRows(Scanlines& lines, std::size_t height, int bitDepth) {
     if (bitDepth == 8) return;
     const std::size_t width = lines.rowBytes;
     const std::size_t packed = packedRowBytes(width, bitDepth);
     const std::size_t perByte = static_cast<std::size_t>(8 / bitDepth);
+    const std::size_t whole = width / perByte;
     for (std::size_t y = 0; y < height; ++y) {
         const std::uint8_t* from = lines.bytes.data() + y * (width + 1) + 1;
         std::uint8_t* to = lines.bytes.data() + y * (packed + 1);
         to[0] = kRowFilterNone;
-        for (std::size_t i = 0; i < packed; ++i) {
-            unsigned byte = 0;
-            for (std::size_t k = 0; k < perByte; ++k) {
-                const std::size_t x = i * perByte + k;
-                byte = byte << bitDepth | (x < width ? from[x] : 0u);
+        if (bitDepth == 4) {
+            for (std::size_t i = 0; i < whole; ++i) {
+                to[1 + i] = static_cast<std::uint8_t>(from[2 * i] << 4 | from[2 * i + 1]);
             }
-            to[1 + i] = static_cast<std::uint8_t>(byte);
+        } else {
+            for (std::size_t i = 0; i < whole; ++i) {
+                to[1 + i] = packedByte(from + i * perByte, perByte, bitDepth);
+            }
+        }
+        if (whole < packed) {
+            to[1 + whole] = packedByte(from + whole * perByte, width - whole * perByte, bitDepth);
         }
     }
     lines.rowBytes = packed;
@@ -190,20 +225,25 @@ std::optional<std::vector<std::uint8_t>> compress(const std::vector<std::uint8_t
     }
     deflateTune(&stream, kGoodLength, kMaxLazy, kNiceLength, kMaxChain);
     std::vector<std::uint8_t> out;
-    bool done = false;
+    int status = Z_OK;
     try {
-        out.resize(deflateBound(&stream, static_cast<uLong>(raw.size())));
+        // A screen shrinks to a few percent of its rows: the output starts small and doubles
+        // when full, rather than zeroing deflateBound's worst case of more than the rows.
+        out.resize(raw.size() / kFirstOutputShare + kFirstOutputExtra);
         stream.next_in = const_cast<Bytef*>(raw.data());
         stream.avail_in = static_cast<uInt>(raw.size());
-        stream.next_out = out.data();
-        stream.avail_out = static_cast<uInt>(out.size());
-        done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+        while (status == Z_OK) {
+            if (stream.total_out == out.size()) out.resize(2 * out.size());
+            stream.next_out = out.data() + stream.total_out;
+            stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
+            status = deflate(&stream, Z_FINISH);
+        }
         out.resize(stream.total_out);
     } catch (const std::bad_alloc&) {
-        done = false;
+        status = Z_MEM_ERROR;
     }
     deflateEnd(&stream);
-    if (!done) return std::nullopt;
+    if (status != Z_STREAM_END) return std::nullopt;
     return out;
 }
 
