@@ -1,11 +1,11 @@
 // Ctrl-C during a series of captures: the first one asks the series to stop after the capture
 // in progress, which then finishes and is saved whole; a second one ends the program at once,
-// as Ctrl-C always does.
+// removing the file being saved, as Ctrl-C always does.
 #pragma once
 
 namespace cli {
 
-// Takes over Ctrl-C (and, on POSIX systems, a request to terminate) until the guard goes.
+// Takes over Ctrl-C and a request to terminate until the guard goes.
 struct InterruptCatch {
     InterruptCatch();
     ~InterruptCatch();

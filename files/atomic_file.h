@@ -44,6 +44,7 @@ std::string writeFileAtomically(std::span<const std::uint8_t> bytes,
 // removing the files in progress first. Called before any thread is started; later calls do
 // nothing.
 void endOnSignalsRemovingTemporaries();
+// (askOnFirstSignal, in pending_files.h, lets the first of those signals only ask.)
 
 // The path as UTF-8 text, for messages, on every system.
 std::string textOf(const std::filesystem::path& path);

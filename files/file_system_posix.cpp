@@ -152,7 +152,7 @@ void takeSignals() {
     try {
         std::thread([signals] {
             int taken = 0;
-            while (::sigwait(&signals, &taken) != 0) {
+            while (::sigwait(&signals, &taken) != 0 || raiseFirstSignalFlag()) {
             }
             removeAllPending();
             ::_exit(kSignalExitBase + taken);

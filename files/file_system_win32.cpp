@@ -22,6 +22,7 @@ HANDLE native(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 Handle ours(HANDLE handle) { return reinterpret_cast<Handle>(handle); }
 
 BOOL WINAPI onConsoleEvent(DWORD event) {
+    if (raiseFirstSignalFlag()) return TRUE;
     removeAllPending();
     ::ExitProcess(event == CTRL_C_EVENT ? kInterruptedExit : kTerminatedExit);
 }

@@ -25,6 +25,7 @@ struct Slot {
 
 std::array<Slot, kSlots> gSlots;
 std::atomic<bool> gEnding{false};
+std::atomic<std::atomic<bool>*> gFirstSignalFlag{nullptr};
 
 bool claim(Slot& slot) {
     int expected = kFree;
@@ -60,6 +61,15 @@ void markCreated(PendingSlot slot) {
 void releasePending(PendingSlot slot) {
     if (slot == kUntracked) return;
     gSlots[static_cast<std::size_t>(slot)].state.store(kFree);
+}
+
+void askOnFirstSignal(std::atomic<bool>* flag) { gFirstSignalFlag.store(flag); }
+
+bool raiseFirstSignalFlag() {
+    std::atomic<bool>* flag = gFirstSignalFlag.exchange(nullptr);
+    if (flag == nullptr) return false;
+    flag->store(true);
+    return true;
 }
 
 void removeAllPending() {

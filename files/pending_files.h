@@ -2,6 +2,7 @@
 // ends the program on a signal can walk without locks or memory of its own.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 
 namespace files {
@@ -19,5 +20,12 @@ void releasePending(PendingSlot slot);
 // Waits for each file being created at this moment and removes every file in the table. No
 // new file can be entered afterwards. Safe from a signal's own thread.
 void removeAllPending();
+
+// While a flag is set here, the first interrupt or termination request only raises it and is
+// then forgotten; nullptr takes it back. Read and cleared by the path that takes the signals.
+void askOnFirstSignal(std::atomic<bool>* flag);
+// Raises and forgets the flag set by askOnFirstSignal; false when none was set, and the
+// program is to end.
+bool raiseFirstSignalFlag();
 
 }  // namespace files

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <csignal>
 #include <thread>
 
@@ -132,6 +134,35 @@ TEST(EndOnSignals, RemovesTheFilesInProgress) {
         EXPECT_EXIT(child(), testing::ExitedWithCode(128 + signal), "");
         EXPECT_TRUE(testsupport::namesIn(sub).empty());
     }
+}
+
+// A series of captures lets the first Ctrl-C only ask: the flag rises, the staged file stays
+// and the program goes on; the second one removes the file and ends the program.
+TEST(EndOnSignals, FirstSignalOnlyAsksWhileAFlagIsSet) {
+    const testsupport::ScratchFolder folder;
+    const testsupport::ScratchFolder outside;
+    const fs::path marker = outside / "asked";
+    const auto child = [&folder, &marker] {
+        os::endOnSignalsRemovingTemporaries();
+        std::atomic<bool> asked{false};
+        askOnFirstSignal(&asked);
+        const std::vector<std::uint8_t> bytes(100, 7);
+        StagedFile staged = stageFile(bytes, folder.path);
+        if (!staged) ::_exit(1);
+        ::kill(::getpid(), SIGINT);
+        for (int wait = 0; wait < 1000 && !asked.load(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!asked.load()) ::_exit(3);
+        if (testsupport::namesIn(folder.path).size() != 1) ::_exit(4);
+        // Seen from outside: the program lived on past the first signal.
+        std::ofstream(marker) << "asked";
+        ::kill(::getpid(), SIGINT);
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        ::_exit(2);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(128 + SIGINT), "");
+    EXPECT_TRUE(fs::exists(marker)) << "the first signal ended the program";
+    EXPECT_TRUE(testsupport::namesIn(folder.path).empty());
 }
 
 }  // namespace
