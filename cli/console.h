@@ -16,4 +16,7 @@ bool standardInputIsTerminal();
 // Makes standard input deliver the bytes as they are, with no line-end translation.
 void readStandardInputAsBytes();
 
+// Makes standard output take the bytes as they are: a picture must not get a CR before each LF.
+void writeStandardOutputAsBytes();
+
 }  // namespace cli

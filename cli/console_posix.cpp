@@ -13,5 +13,6 @@ bool standardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 // POSIX streams never translate line ends.
 void readStandardInputAsBytes() {}
+void writeStandardOutputAsBytes() {}
 
 }  // namespace cli

@@ -29,4 +29,6 @@ bool standardErrorIsTerminal() { return isConsole(STD_ERROR_HANDLE); }
 // at the first 1A byte of a display list.
 void readStandardInputAsBytes() { _setmode(_fileno(stdin), _O_BINARY); }
 
+void writeStandardOutputAsBytes() { _setmode(_fileno(stdout), _O_BINARY); }
+
 }  // namespace cli

@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <system_error>
 
+#include "cli/console.h"
+
 namespace cli {
 
 std::string writeStandardOutput(std::span<const std::uint8_t> bytes) {
+    writeStandardOutputAsBytes();
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);

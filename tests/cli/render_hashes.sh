@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders every sample answer file with the program and compares each picture's SHA-256 with
-# the checked-in list (without the PNG text chunks, which name the file and the time). The Linux and the Windows build are both held to it, so the two give the
-# same bytes; when the renderer or the encoder changes on purpose, the Linux run prints the new
+# the checked-in list (without the PNG text chunks, which name the file and the time). The
+# Linux and the Windows build are both held to it, so the two give the same bytes; when the renderer or the encoder changes on purpose, the Linux run prints the new
 # list to put in place.
 #
 #   render_hashes.sh SAMPLES_DIR HASH_FILE WORK_DIR PROGRAM [RUNNER...]
@@ -39,6 +39,13 @@ if ! cmp -s "Bild €.png" two_channel.png; then
   ls >&2
   status=1
 fi
+# Standard output and standard input carry the bytes untouched (no line-end translation).
+"${runner[@]}" "$program" render --no-metadata two_channel.dump -o - >stdout.png
+cmp -s stdout.png two_channel.png ||
+  { echo "render_hashes: the picture written to standard output differs" >&2; status=1; }
+"${runner[@]}" "$program" render --no-metadata - -o stdin.png <two_channel.dump
+cmp -s stdin.png two_channel.png ||
+  { echo "render_hashes: the picture of standard input differs" >&2; status=1; }
 # check and repair: every sample is sound; a copy saved in text mode is told and restored to
 # the sample byte for byte.
 for sample in ./*.dump; do
