@@ -36,6 +36,19 @@ AnswerResult renderAnswerFileSvg(response::Bytes file, std::int64_t fileLength,
     return result;
 }
 
+AnswerResult renderAnswerFileIndexed(response::Bytes file, std::int64_t fileLength,
+                                     const screen::RenderOptions& options) {
+    AnswerResult result;
+    result.layout = answerLayout(file, fileLength);
+    result.status = answerStatus(result.layout, file);
+    if (!givesPicture(result.status)) return result;
+    result.indexed =
+        screen::renderDumpIndexed(walkedBytes(result.layout, file),
+                                  readCatalog(result.layout, file), options, kTitleVariant)
+            .image;
+    return result;
+}
+
 AnswerResult renderAnswerFile(response::Bytes file, const screen::RenderOptions& options) {
     return renderAnswerFile(file, static_cast<std::int64_t>(file.size()), options);
 }

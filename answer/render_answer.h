@@ -8,6 +8,7 @@
 
 #include "answer/answer_file.h"
 #include "screen/image.h"
+#include "screen/index_canvas.h"
 #include "screen/render_options.h"
 #include "screen/svg_canvas.h"
 
@@ -19,9 +20,11 @@ struct AnswerResult {
     // The picture; none when the verdict gives none, or when its memory could not be had.
     std::optional<screen::ScreenImage> image;
     std::string svg;  // the SVG document instead of the image, when one was asked for
-    explicit operator bool() const { return image.has_value() || !svg.empty(); }
+    // The picture as palette indices instead of the image, when they were asked for.
+    std::optional<screen::IndexImage> indexed;
+    explicit operator bool() const { return image || indexed || !svg.empty(); }
     // The verdict gives a picture but there was no memory for it.
-    bool noCanvas() const { return givesPicture(status) && !image && svg.empty(); }
+    bool noCanvas() const { return givesPicture(status) && !*this; }
 };
 
 // `file` holds the first bytes of a file of fileLength bytes: at least the layout's
@@ -34,6 +37,11 @@ AnswerResult renderAnswerFile(response::Bytes file, std::int64_t fileLength,
 AnswerResult renderAnswerFileSvg(response::Bytes file, std::int64_t fileLength,
                                  const screen::RenderOptions& options,
                                  const screen::SvgDescription& description);
+
+// The same screen as palette indices (in indexed; image stays empty), for a file encoder that
+// takes them: no RGB picture to make and read back.
+AnswerResult renderAnswerFileIndexed(response::Bytes file, std::int64_t fileLength,
+                                     const screen::RenderOptions& options);
 
 // A whole answer file in memory.
 AnswerResult renderAnswerFile(response::Bytes file, const screen::RenderOptions& options);

@@ -476,14 +476,26 @@ std::string_view extensionOf(PictureFormat format) {
 answer::AnswerResult renderAnswer(std::span<const std::uint8_t> file, std::int64_t length,
                                   const screen::RenderOptions& options, PictureFormat format,
                                   const PictureOrigin& origin) {
-    if (format != PictureFormat::Svg) return answer::renderAnswerFile(file, length, options);
+    if (format != PictureFormat::Svg) return answer::renderAnswerFileIndexed(file, length, options);
     const screen::SvgDescription description{
         origin.title, origin.captured ? rfc3339(*origin.captured) : std::string()};
     return answer::renderAnswerFileSvg(file, length, options, description);
 }
 
+namespace {
+
+// An empty file is an encoder that had no memory.
+std::string writeFile(std::span<const std::uint8_t> bytes, const fs::path& output) {
+    if (bytes.empty()) return "not enough memory to encode the picture";
+    if (isStandardOutput(output)) return writeStandardOutput(bytes);
+    return files::writeFileAtomically(bytes, output);
+}
+
+}  // namespace
+
 std::string writeRendered(const answer::AnswerResult& result, const fs::path& output,
                           PictureFormat format, std::span<const picture::PngText> texts) {
+    if (result.indexed) return writeFile(encodePicture(*result.indexed, format, texts), output);
     if (result.image) return writePicture(*result.image, output, format, texts);
     const std::vector<std::uint8_t> bytes(result.svg.begin(), result.svg.end());
     if (isStandardOutput(output)) return writeStandardOutput(bytes);
@@ -496,12 +508,15 @@ std::vector<std::uint8_t> encodePicture(const screen::ScreenImage& image, Pictur
                                         : picture::encodePng(image, texts);
 }
 
+std::vector<std::uint8_t> encodePicture(const screen::IndexImage& image, PictureFormat format,
+                                        std::span<const picture::PngText> texts) {
+    return format == PictureFormat::Bmp ? picture::encodeBmp(image)
+                                        : picture::encodePng(image, texts);
+}
+
 std::string writePicture(const screen::ScreenImage& image, const fs::path& output,
                          PictureFormat format, std::span<const picture::PngText> texts) {
-    const std::vector<std::uint8_t> bytes = encodePicture(image, format, texts);
-    if (bytes.empty()) return "not enough memory to encode the picture";
-    if (isStandardOutput(output)) return writeStandardOutput(bytes);
-    return files::writeFileAtomically(bytes, output);
+    return writeFile(encodePicture(image, format, texts), output);
 }
 
 namespace {

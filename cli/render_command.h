@@ -16,6 +16,7 @@
 #include "cli/picture_metadata.h"
 #include "picture/png_file.h"
 #include "screen/image.h"
+#include "screen/index_canvas.h"
 #include "screen/render_options.h"
 #include "answer/render_answer.h"
 
@@ -60,6 +61,10 @@ std::string writeRendered(const answer::AnswerResult& result, const std::filesys
 // The file's bytes, with `texts` when a PNG; empty when the picture has no pixels or the
 // memory cannot be had.
 std::vector<std::uint8_t> encodePicture(const screen::ScreenImage& image, PictureFormat format,
+                                        std::span<const picture::PngText> texts = {});
+
+// The same file for the picture screen::screenImageOf(image) would give.
+std::vector<std::uint8_t> encodePicture(const screen::IndexImage& image, PictureFormat format,
                                         std::span<const picture::PngText> texts = {});
 
 // Writes the picture to `output`, "-" meaning standard output; a file only ever appears

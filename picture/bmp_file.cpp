@@ -20,10 +20,9 @@ void putU32(std::uint8_t* at, std::uint32_t value) {
     at[3] = static_cast<std::uint8_t>(value >> 24);
 }
 
-}  // namespace
-
 // One buffer of the file's size, the DIB written into it straight from the picture's rows.
-std::vector<std::uint8_t> encodeBmp(const screen::ScreenImage& image) {
+template <typename Image>
+std::vector<std::uint8_t> encodeBmpOf(const Image& image) {
     const std::size_t dibSize = screen::packedDibSize(image);
     if (dibSize == 0 || dibSize > UINT32_MAX - kBmpFileHeaderSize) return {};
     const auto fileSize = static_cast<std::uint32_t>(kBmpFileHeaderSize + dibSize);
@@ -42,5 +41,11 @@ std::vector<std::uint8_t> encodeBmp(const screen::ScreenImage& image) {
     screen::writePackedDib(image, std::span(file).subspan(kBmpFileHeaderSize));
     return file;
 }
+
+}  // namespace
+
+std::vector<std::uint8_t> encodeBmp(const screen::ScreenImage& image) { return encodeBmpOf(image); }
+
+std::vector<std::uint8_t> encodeBmp(const screen::IndexImage& image) { return encodeBmpOf(image); }
 
 }  // namespace picture

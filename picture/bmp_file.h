@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "screen/image.h"
+#include "screen/index_canvas.h"
 
 namespace picture {
 
@@ -19,5 +20,9 @@ inline constexpr std::uint32_t kBmpFileHeaderSize = 14;
 
 // Empty when the picture has no pixels or the memory cannot be had.
 std::vector<std::uint8_t> encodeBmp(const screen::ScreenImage& image);
+
+// The same file for the picture screen::screenImageOf(image) would give, its rows straight from
+// the indices.
+std::vector<std::uint8_t> encodeBmp(const screen::IndexImage& image);
 
 }  // namespace picture

@@ -263,12 +263,12 @@ void putChunk(std::vector<std::uint8_t>& file, std::string_view type,
     putU32(file, static_cast<std::uint32_t>(crc));
 }
 
-std::vector<std::uint8_t> headerData(const screen::ScreenImage& image, int bitDepth,
+std::vector<std::uint8_t> headerData(std::int32_t width, std::int32_t height, int bitDepth,
                                      std::uint8_t colourType) {
     std::vector<std::uint8_t> data;
     data.reserve(kHeaderDataSize);
-    putU32(data, static_cast<std::uint32_t>(image.width));
-    putU32(data, static_cast<std::uint32_t>(image.height));
+    putU32(data, static_cast<std::uint32_t>(width));
+    putU32(data, static_cast<std::uint32_t>(height));
     data.insert(data.end(), {static_cast<std::uint8_t>(bitDepth), colourType, kCompressionDeflate,
                              kFilterMethodAdaptive, kNoInterlace});
     return data;
@@ -354,7 +354,7 @@ bool fitChunks(std::span<const PngText> texts, std::size_t compressed) {
     return compressed <= kMaxChunkLength;
 }
 
-std::vector<std::uint8_t> assemble(const screen::ScreenImage& image, int bitDepth,
+std::vector<std::uint8_t> assemble(std::int32_t width, std::int32_t height, int bitDepth,
                                    const Palette& palette, std::span<const PngText> texts,
                                    const std::vector<std::uint8_t>& compressed) {
     std::size_t size = sizeof kSignature + 4 * kChunkFraming + kHeaderDataSize +
@@ -364,12 +364,22 @@ std::vector<std::uint8_t> assemble(const screen::ScreenImage& image, int bitDept
     file.reserve(size);
     const bool indexed = palette.size() > 0;
     putChunk(file, "IHDR",
-             headerData(image, bitDepth, indexed ? kColourTypePalette : kColourTypeRgb));
+             headerData(width, height, bitDepth, indexed ? kColourTypePalette : kColourTypeRgb));
     if (indexed) putChunk(file, "PLTE", palette.rgb);
     for (const PngText& text : texts) putChunk(file, textChunkType(text), textChunkData(text));
     putChunk(file, "IDAT", compressed);
     putChunk(file, "IEND", {});
     return file;
+}
+
+// The file of scanlines ready for deflate; an empty palette means truecolour.
+std::vector<std::uint8_t> encodeScanlines(std::int32_t width, std::int32_t height, int bitDepth,
+                                          const Palette& palette, std::span<const PngText> texts,
+                                          Scanlines& lines) {
+    const std::optional<std::vector<std::uint8_t>> compressed = compress(lines.bytes);
+    lines.bytes = {};
+    if (!compressed || !fitChunks(texts, compressed->size())) return {};
+    return assemble(width, height, bitDepth, palette, texts, *compressed);
 }
 
 std::vector<std::uint8_t> encodeChecked(const screen::ScreenImage& image,
@@ -384,10 +394,105 @@ std::vector<std::uint8_t> encodeChecked(const screen::ScreenImage& image,
         palette.rgb.clear();
         truecolourRows(image, lines);
     }
-    const std::optional<std::vector<std::uint8_t>> compressed = compress(lines.bytes);
-    lines.bytes = {};
-    if (!compressed || !fitChunks(texts, compressed->size())) return {};
-    return assemble(image, bitDepth, palette, texts, *compressed);
+    return encodeScanlines(image.width, image.height, bitDepth, palette, texts, lines);
+}
+
+// Where each of the canvas's palette entries goes in the file's palette, which lists the colours
+// in the order they first appear in the rows, once each: the palette the RGB picture's rows
+// give, so the same pixels make the same file whichever way they were drawn. An index past the
+// canvas's palette is black, as the picture made from the canvas shows it.
+struct PaletteOrder {
+    std::array<std::uint8_t, kMaxPaletteSize> fileEntry{};
+    Palette palette;
+};
+
+screen::Colour colourOf(const screen::IndexImage& image, std::uint8_t index) {
+    return index < image.palette.size() ? image.palette[index] : screen::kBlack;
+}
+
+std::uint8_t fileEntryFor(PaletteOrder& order, screen::Colour colour) {
+    const std::vector<std::uint8_t>& rgb = order.palette.rgb;
+    for (std::size_t entry = 0; entry < order.palette.size(); ++entry) {
+        const std::uint8_t* known = rgb.data() + entry * kBytesPerPixel;
+        if (known[0] == colour.r && known[1] == colour.g && known[2] == colour.b) {
+            return static_cast<std::uint8_t>(entry);
+        }
+    }
+    order.palette.rgb.insert(order.palette.rgb.end(), {colour.r, colour.g, colour.b});
+    return static_cast<std::uint8_t>(order.palette.size() - 1);
+}
+
+// Most of a screen is runs of one index, skipped eight bytes at a time.
+PaletteOrder paletteOrder(const screen::IndexImage& image, std::size_t pixelCount) {
+    PaletteOrder order;
+    std::array<bool, kMaxPaletteSize> seen{};
+    std::size_t kinds = 0;
+    const std::uint8_t* indices = image.indices.data();
+    for (std::size_t at = 0; at < pixelCount && kinds < kMaxPaletteSize;) {
+        const std::uint8_t index = indices[at];
+        if (!seen[index]) {
+            seen[index] = true;
+            ++kinds;
+            order.fileEntry[index] = fileEntryFor(order, colourOf(image, index));
+        }
+        const std::uint64_t run = std::uint64_t{index} * 0x0101010101010101u;
+        ++at;
+        while (at + sizeof run <= pixelCount && load64(indices + at) == run) at += sizeof run;
+        while (at < pixelCount && indices[at] == index) ++at;
+    }
+    return order;
+}
+
+// Each row its filter byte, then its pixels' file entries at the bit depth, the leftmost pixel
+// in the high bits, the last byte's missing pixels 0.
+void indexedRows(const screen::IndexImage& image, const PaletteOrder& order, int bitDepth,
+                 Scanlines& lines) {
+    const auto width = static_cast<std::size_t>(image.width);
+    const auto height = static_cast<std::size_t>(image.height);
+    const std::size_t perByte = static_cast<std::size_t>(8 / bitDepth);
+    lines.rowBytes = packedRowBytes(width, bitDepth);
+    lines.bytes.resize((lines.rowBytes + 1) * height);
+    const auto& entry = order.fileEntry;
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t* from = image.indices.data() + y * width;
+        std::uint8_t* to = lines.bytes.data() + y * (lines.rowBytes + 1);
+        *to++ = kRowFilterNone;
+        if (bitDepth == 8) {
+            for (std::size_t x = 0; x < width; ++x) to[x] = entry[from[x]];
+            continue;
+        }
+        const std::size_t whole = width / perByte;
+        if (bitDepth == 4) {
+            for (std::size_t i = 0; i < whole; ++i) {
+                to[i] = static_cast<std::uint8_t>(entry[from[2 * i]] << 4 | entry[from[2 * i + 1]]);
+            }
+        }
+        for (std::size_t i = bitDepth == 4 ? whole : 0; i < lines.rowBytes; ++i) {
+            unsigned byte = 0;
+            for (std::size_t k = 0; k < perByte; ++k) {
+                const std::size_t x = i * perByte + k;
+                byte = byte << bitDepth | (x < width ? entry[from[x]] : 0u);
+            }
+            to[i] = static_cast<std::uint8_t>(byte);
+        }
+    }
+}
+
+bool isWellFormed(const screen::IndexImage& image) {
+    return image.width > 0 && image.height > 0 &&
+           image.indices.size() / static_cast<std::size_t>(image.width) >=
+               static_cast<std::size_t>(image.height);
+}
+
+std::vector<std::uint8_t> encodeIndexedChecked(const screen::IndexImage& image,
+                                               std::span<const PngText> texts) {
+    const std::size_t pixelCount =
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    const PaletteOrder order = paletteOrder(image, pixelCount);
+    const int bitDepth = bitDepthFor(order.palette.size());
+    Scanlines lines;
+    indexedRows(image, order, bitDepth, lines);
+    return encodeScanlines(image.width, image.height, bitDepth, order.palette, texts, lines);
 }
 
 }  // namespace
@@ -397,6 +502,16 @@ std::vector<std::uint8_t> encodePng(const screen::ScreenImage& image,
     if (!isWellFormed(image)) return {};
     try {
         return encodeChecked(image, texts);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+std::vector<std::uint8_t> encodePng(const screen::IndexImage& image,
+                                    std::span<const PngText> texts) {
+    if (!isWellFormed(image)) return {};
+    try {
+        return encodeIndexedChecked(image, texts);
     } catch (const std::bad_alloc&) {
         return {};
     }

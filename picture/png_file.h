@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "screen/image.h"
+#include "screen/index_canvas.h"
 
 namespace picture {
 
@@ -29,6 +30,11 @@ struct PngText {
 // The PNG file's bytes; empty when the picture has no pixels, a keyword is not 1 to 79
 // printable characters, or the memory cannot be had.
 std::vector<std::uint8_t> encodePng(const screen::ScreenImage& image,
+                                    std::span<const PngText> texts = {});
+
+// The same file for the picture screen::screenImageOf(image) would give, its rows straight from
+// the indices.
+std::vector<std::uint8_t> encodePng(const screen::IndexImage& image,
                                     std::span<const PngText> texts = {});
 
 }  // namespace picture

@@ -5,10 +5,14 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "answer/render_answer.h"
+#include "picture/bmp_file.h"
 #include "picture/png_file.h"
 #include "tests/cli/fixtures.h"
 #include "tests/cli/png_reading.h"
@@ -87,6 +91,42 @@ TEST(PngOutput, KeepsEveryPixelOfARenderedScreenAtEverySizeAndColourMode) {
             expectSamePixels(decodePng(encodePng(image)), image);
         }
     }
+}
+
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What render and grab write, drawn as palette indices, against the RGB picture's own files.
+TEST(PngOutput, KeepsEveryPixelOfEverySampleDrawnAsIndicesAtEverySizeAndMode) {
+    std::size_t samples = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VELUMAR_SAMPLES_DIR)) {
+        if (entry.path().extension() != ".dump") continue;
+        ++samples;
+        const std::vector<std::uint8_t> file = fileBytes(entry.path());
+        for (const screen::ScreenSize size :
+             {screen::ScreenSize::Large, screen::ScreenSize::Medium, screen::ScreenSize::Small}) {
+            for (const bool blackWhite : {false, true}) {
+                for (const bool title : {true, false}) {
+                    const screen::RenderOptions view{size, title, blackWhite};
+                    SCOPED_TRACE(testing::Message() << entry.path().filename().string() << " size "
+                                                    << static_cast<int>(size) << " black on white "
+                                                    << blackWhite << " title " << title);
+                    const answer::AnswerResult rgb = answer::renderAnswerFile(file, view);
+                    const answer::AnswerResult indexed = answer::renderAnswerFileIndexed(
+                        file, static_cast<std::int64_t>(file.size()), view);
+                    ASSERT_TRUE(rgb.image && indexed.indexed && !indexed.image);
+                    const std::vector<std::uint8_t> png = encodePng(*indexed.indexed);
+                    expectSamePixels(decodePng(png), *rgb.image);
+                    EXPECT_TRUE(png == encodePng(*rgb.image)) << "the PNG bytes differ";
+                    EXPECT_TRUE(encodeBmp(*indexed.indexed) == encodeBmp(*rgb.image))
+                        << "the BMP bytes differ";
+                }
+            }
+        }
+    }
+    EXPECT_GE(samples, 7u);
 }
 
 // A screen of 1024 pixels drawn here, in integers, so that it is the same on every build and
