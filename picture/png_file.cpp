@@ -400,9 +400,15 @@ std::vector<std::uint8_t> encodeChecked(const screen::ScreenImage& image,
 // Where each of the canvas's palette entries goes in the file's palette, which lists the colours
 // in the order they first appear in the rows, once each: the palette the RGB picture's rows
 // give, so the same pixels make the same file whichever way they were drawn. An index past the
-// canvas's palette is black, as the picture made from the canvas shows it.
+// canvas's palette is black, as the picture made from the canvas shows it. Entries are given
+// as the rows are written, so the rows are read once.
 struct PaletteOrder {
-    std::array<std::uint8_t, kMaxPaletteSize> fileEntry{};
+    explicit PaletteOrder(const screen::IndexImage& canvas) : image(canvas) {
+        fileEntry.fill(kNoEntry);
+    }
+    static constexpr std::int16_t kNoEntry = -1;
+    const screen::IndexImage& image;
+    std::array<std::int16_t, kMaxPaletteSize> fileEntry;
     Palette palette;
 };
 
@@ -410,71 +416,95 @@ screen::Colour colourOf(const screen::IndexImage& image, std::uint8_t index) {
     return index < image.palette.size() ? image.palette[index] : screen::kBlack;
 }
 
-std::uint8_t fileEntryFor(PaletteOrder& order, screen::Colour colour) {
-    const std::vector<std::uint8_t>& rgb = order.palette.rgb;
-    for (std::size_t entry = 0; entry < order.palette.size(); ++entry) {
-        const std::uint8_t* known = rgb.data() + entry * kBytesPerPixel;
+std::optional<std::uint8_t> entryOfColour(const Palette& palette, screen::Colour colour) {
+    for (std::size_t entry = 0; entry < palette.size(); ++entry) {
+        const std::uint8_t* known = palette.rgb.data() + entry * kBytesPerPixel;
         if (known[0] == colour.r && known[1] == colour.g && known[2] == colour.b) {
             return static_cast<std::uint8_t>(entry);
         }
     }
-    order.palette.rgb.insert(order.palette.rgb.end(), {colour.r, colour.g, colour.b});
-    return static_cast<std::uint8_t>(order.palette.size() - 1);
+    return std::nullopt;
 }
 
-// Most of a screen is runs of one index, skipped eight bytes at a time.
-PaletteOrder paletteOrder(const screen::IndexImage& image, std::size_t pixelCount) {
-    PaletteOrder order;
-    std::array<bool, kMaxPaletteSize> seen{};
-    std::size_t kinds = 0;
-    const std::uint8_t* indices = image.indices.data();
-    for (std::size_t at = 0; at < pixelCount && kinds < kMaxPaletteSize;) {
-        const std::uint8_t index = indices[at];
-        if (!seen[index]) {
-            seen[index] = true;
-            ++kinds;
-            order.fileEntry[index] = fileEntryFor(order, colourOf(image, index));
-        }
-        const std::uint64_t run = std::uint64_t{index} * 0x0101010101010101u;
-        ++at;
-        while (at + sizeof run <= pixelCount && load64(indices + at) == run) at += sizeof run;
-        while (at < pixelCount && indices[at] == index) ++at;
+[[gnu::noinline]] std::uint8_t firstFileEntry(PaletteOrder& order, std::uint8_t index) {
+    std::int16_t& entry = order.fileEntry[index];
+    const screen::Colour colour = colourOf(order.image, index);
+    if (const auto known = entryOfColour(order.palette, colour)) {
+        entry = *known;
+    } else {
+        entry = static_cast<std::int16_t>(order.palette.size());
+        order.palette.rgb.insert(order.palette.rgb.end(), {colour.r, colour.g, colour.b});
     }
-    return order;
+    return static_cast<std::uint8_t>(entry);
 }
 
-// Each row its filter byte, then its pixels' file entries at the bit depth, the leftmost pixel
-// in the high bits, the last byte's missing pixels 0.
-void indexedRows(const screen::IndexImage& image, const PaletteOrder& order, int bitDepth,
+inline std::uint8_t fileEntryOf(PaletteOrder& order, std::uint8_t index) {
+    const std::int16_t entry = order.fileEntry[index];
+    if (entry == PaletteOrder::kNoEntry) return firstFileEntry(order, index);
+    return static_cast<std::uint8_t>(entry);
+}
+
+// The colours of the canvas's palette, each once: the most the rows can show but for black.
+std::size_t distinctColours(const std::vector<screen::Colour>& palette) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        if (std::find(palette.begin(), palette.begin() + static_cast<std::ptrdiff_t>(i),
+                      palette[i]) == palette.begin() + static_cast<std::ptrdiff_t>(i)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// `count` pixels' file entries packed from the high bits down, a last byte's missing pixels 0.
+void packPixels(const std::uint8_t* from, std::size_t count, int bitDepth, PaletteOrder& order,
+                std::uint8_t* to) {
+    unsigned byte = 0;
+    int bits = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        byte = byte << bitDepth | fileEntryOf(order, from[k]);
+        bits += bitDepth;
+        if (bits == 8) {
+            *to++ = static_cast<std::uint8_t>(byte);
+            byte = 0;
+            bits = 0;
+        }
+    }
+    if (bits > 0) *to = static_cast<std::uint8_t>(byte << (8 - bits));
+}
+
+// One byte holding the entry in every pixel.
+std::uint8_t repeated(std::uint8_t entry, int bitDepth) {
+    unsigned byte = 0;
+    for (int bits = 0; bits < 8; bits += bitDepth) byte = byte << bitDepth | entry;
+    return static_cast<std::uint8_t>(byte);
+}
+
+constexpr std::size_t kGroup = 8;  // pixels a group: bitDepth bytes of the row
+constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+
+// Each row its filter byte, then its pixels' file entries at the bit depth. Most of a screen is
+// runs of one index, which go eight pixels at a time.
+void indexedRows(const screen::IndexImage& image, PaletteOrder& order, int bitDepth,
                  Scanlines& lines) {
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
-    const std::size_t perByte = static_cast<std::size_t>(8 / bitDepth);
+    const auto groupBytes = static_cast<std::size_t>(bitDepth);
     lines.rowBytes = packedRowBytes(width, bitDepth);
     lines.bytes.resize((lines.rowBytes + 1) * height);
-    const auto& entry = order.fileEntry;
     for (std::size_t y = 0; y < height; ++y) {
         const std::uint8_t* from = image.indices.data() + y * width;
         std::uint8_t* to = lines.bytes.data() + y * (lines.rowBytes + 1);
         *to++ = kRowFilterNone;
-        if (bitDepth == 8) {
-            for (std::size_t x = 0; x < width; ++x) to[x] = entry[from[x]];
-            continue;
-        }
-        const std::size_t whole = width / perByte;
-        if (bitDepth == 4) {
-            for (std::size_t i = 0; i < whole; ++i) {
-                to[i] = static_cast<std::uint8_t>(entry[from[2 * i]] << 4 | entry[from[2 * i + 1]]);
+        std::size_t x = 0;
+        for (; x + kGroup <= width; x += kGroup, to += groupBytes) {
+            if (load64(from + x) == from[x] * kEveryByte) {
+                std::memset(to, repeated(fileEntryOf(order, from[x]), bitDepth), groupBytes);
+            } else {
+                packPixels(from + x, kGroup, bitDepth, order, to);
             }
         }
-        for (std::size_t i = bitDepth == 4 ? whole : 0; i < lines.rowBytes; ++i) {
-            unsigned byte = 0;
-            for (std::size_t k = 0; k < perByte; ++k) {
-                const std::size_t x = i * perByte + k;
-                byte = byte << bitDepth | (x < width ? entry[from[x]] : 0u);
-            }
-            to[i] = static_cast<std::uint8_t>(byte);
-        }
+        if (x < width) packPixels(from + x, width - x, bitDepth, order, to);
     }
 }
 
@@ -484,14 +514,18 @@ bool isWellFormed(const screen::IndexImage& image) {
                static_cast<std::size_t>(image.height);
 }
 
+// The depth is guessed from the canvas's palette; when fewer of its colours are in the rows, or
+// black beyond them, the rows are written again at their own depth.
 std::vector<std::uint8_t> encodeIndexedChecked(const screen::IndexImage& image,
                                                std::span<const PngText> texts) {
-    const std::size_t pixelCount =
-        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
-    const PaletteOrder order = paletteOrder(image, pixelCount);
-    const int bitDepth = bitDepthFor(order.palette.size());
+    PaletteOrder order(image);
+    int bitDepth = bitDepthFor(distinctColours(image.palette));
     Scanlines lines;
     indexedRows(image, order, bitDepth, lines);
+    if (bitDepthFor(order.palette.size()) != bitDepth) {
+        bitDepth = bitDepthFor(order.palette.size());
+        indexedRows(image, order, bitDepth, lines);
+    }
     return encodeScanlines(image.width, image.height, bitDepth, order.palette, texts, lines);
 }
 
