@@ -264,6 +264,18 @@ std::string describeFault(const AnswerReader& reader) {
     return {};
 }
 
+CaptureFailure faultKind(AnswerFault fault) {
+    switch (fault) {
+        case AnswerFault::None:
+            return CaptureFailure::None;
+        case AnswerFault::BlockTooLarge:
+        case AnswerFault::CatalogTooLong:
+            return CaptureFailure::TooLarge;
+        default:
+            return CaptureFailure::Malformed;
+    }
+}
+
 ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::milliseconds timeout,
                              const ChunkProgress& progress) {
     using Clock = std::chrono::steady_clock;
@@ -282,6 +294,7 @@ ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::millisecond
         const ChunkRead result = readSome(buffer, wait);
         if (result.outcome == ChunkOutcome::Closed) {
             answer.error = "the instrument closed the connection " + describeStage(reader);
+            answer.failure = CaptureFailure::ClosedEarly;
             return answer;
         }
         if (result.outcome == ChunkOutcome::TimedOut) {
@@ -290,16 +303,19 @@ ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::millisecond
                 std::string(onlyBlanks ? "the instrument sent only blanks and line ends for "
                                        : "the instrument sent nothing for ") +
                 durationText(timeout) + " " + describeStage(reader);
+            answer.failure = CaptureFailure::Silent;
             return answer;
         }
         if (result.outcome != ChunkOutcome::Data) {
             answer.error = result.error + " " + describeStage(reader);
+            answer.failure = CaptureFailure::LinkFailed;
             return answer;
         }
         const auto count = std::min(result.count, buffer.size());
         feedAnswer(reader, std::span<const std::uint8_t>(buffer.data(), count));
         if (reader.stage == AnswerStage::Failed) {
             answer.error = describeFault(reader);
+            answer.failure = faultKind(reader.fault);
             return answer;
         }
         if (progress && headerRead(reader)) progress(listBytesReceived(reader), reader.announced);
@@ -310,6 +326,7 @@ ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::millisecond
         feedAnswer(reader, std::span<const std::uint8_t>(buffer.data(),
                                                          std::min(after.count, buffer.size())));
         answer.error = describeFault(reader);
+        answer.failure = faultKind(reader.fault);
         return answer;
     }
     answer.complete = true;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "capture/failure.h"
+
 namespace capture {
 
 // A display list is some hundred kilobytes; anything near this bound is a corrupt header.
@@ -79,6 +81,8 @@ std::string describeStage(const AnswerReader& reader);
 
 // One sentence for a failed reader.
 std::string describeFault(const AnswerReader& reader);
+// Its kind.
+CaptureFailure faultKind(AnswerFault fault);
 
 // What one attempt to read from the instrument gave.
 enum class ChunkOutcome { Data, Closed, TimedOut, Failed };
@@ -99,7 +103,8 @@ struct ReceivedAnswer {
     bool complete = false;
     std::vector<std::uint8_t> block;  // header and display list, as received
     std::string catalog;
-    std::string error;  // when not complete
+    std::string error;                              // when not complete
+    CaptureFailure failure = CaptureFailure::None;  // its kind
 };
 
 // Drives the reader with readSome until the answer is complete and the link has stayed quiet

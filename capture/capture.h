@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture/address.h"
+#include "capture/failure.h"
 #include "capture/transport.h"
 
 namespace capture {
@@ -32,6 +33,7 @@ using CaptureProgress = std::function<void(std::uint64_t received, std::uint64_t
 struct Capture {
     std::vector<std::uint8_t> answerFile;  // the answer file's bytes, when it worked
     std::string error;                     // otherwise why, in one sentence that names the address
+    CaptureFailure failure = CaptureFailure::None;  // and the kind of it
     explicit operator bool() const { return error.empty(); }
 };
 

@@ -12,6 +12,7 @@
 
 #include "capture/address.h"
 #include "capture/answer.h"
+#include "capture/failure.h"
 
 namespace capture {
 
@@ -28,6 +29,12 @@ using LinkHandle = std::unique_ptr<Link, LinkCloser>;
 struct LinkOpen {
     LinkHandle link;
     std::string error;  // when link is empty; the caller names the address
+    CaptureFailure failure = CaptureFailure::None;
+};
+
+struct SendResult {
+    std::string error;  // empty when every byte went
+    CaptureFailure failure = CaptureFailure::None;
 };
 
 // The numeric addresses a host name stands for, in the order to try them; empty when the name
@@ -53,9 +60,9 @@ bool isSupportedBaud(unsigned baud);
 LinkOpen openLink(const Address& address, unsigned baud, std::chrono::milliseconds timeout,
                   const LookUpName& lookUp = lookUpNameWithSystem);
 
-// Writes all bytes, waiting at most `timeout` for the link to take them; "" on success.
-std::string sendAll(Link& link, std::span<const std::uint8_t> bytes,
-                    std::chrono::milliseconds timeout);
+// Writes all bytes, waiting at most `timeout` for the link to take them.
+SendResult sendAll(Link& link, std::span<const std::uint8_t> bytes,
+                   std::chrono::milliseconds timeout);
 
 // Waits at most `timeout` for bytes and reads what is there.
 ChunkRead readSome(Link& link, std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout);

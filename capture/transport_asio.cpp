@@ -98,7 +98,8 @@ LinkOpen openTcp(const Address& address, milliseconds timeout, const LookUpName&
     }
     const auto endpoints = endpointsOf(found, address.port);
     if (endpoints.empty()) {
-        return {nullptr, found.error.empty() ? "cannot find the host" : found.error};
+        return {nullptr, found.error.empty() ? "cannot find the host" : found.error,
+                CaptureFailure::NameNotFound};
     }
 
     LinkHandle link(new Link);
@@ -114,8 +115,15 @@ LinkOpen openTcp(const Address& address, milliseconds timeout, const LookUpName&
         asio::error_code ignored;
         link->socket->close(ignored);
     });
-    if (!finished) return {nullptr, "cannot connect: no answer within " + durationText(timeout)};
-    if (outcome.error) return {nullptr, "cannot connect: " + outcome.error.message()};
+    if (!finished) {
+        return {nullptr, "cannot connect: no answer within " + durationText(timeout),
+                CaptureFailure::NoConnection};
+    }
+    if (outcome.error) {
+        return {nullptr, "cannot connect: " + outcome.error.message(),
+                outcome.error == asio::error::connection_refused ? CaptureFailure::Refused
+                                                                 : CaptureFailure::NoConnection};
+    }
     link->socket->set_option(asio::ip::tcp::no_delay(true), literal);
     return {std::move(link), {}};
 }
@@ -139,15 +147,17 @@ LinkOpen openSerial(const Address& address, unsigned baud) {
     link->serial.emplace(link->io);
     asio::error_code error;
     link->serial->open(address.device, error);
-    if (error) return {nullptr, serialOpenError(address.device, error)};
+    if (error) {
+        return {nullptr, serialOpenError(address.device, error), CaptureFailure::PortUnavailable};
+    }
     const std::string problem = configureSerial(*link->serial, baud);
-    if (!problem.empty()) return {nullptr, problem};
+    if (!problem.empty()) return {nullptr, problem, CaptureFailure::PortUnavailable};
     return {std::move(link), {}};
 }
 
 template <typename Stream>
-std::string sendOn(Stream& stream, asio::io_context& io, std::span<const std::uint8_t> bytes,
-                   milliseconds timeout) {
+SendResult sendOn(Stream& stream, asio::io_context& io, std::span<const std::uint8_t> bytes,
+                  milliseconds timeout) {
     Outcome outcome;
     asio::async_write(stream, asio::buffer(bytes.data(), bytes.size()),
                       [&outcome](const asio::error_code& error, std::size_t count) {
@@ -159,9 +169,13 @@ std::string sendOn(Stream& stream, asio::io_context& io, std::span<const std::ui
             asio::error_code ignored;
             stream.cancel(ignored);
         })) {
-        return "the instrument took no command for " + durationText(timeout);
+        return {"the instrument took no command for " + durationText(timeout),
+                CaptureFailure::Silent};
     }
-    if (outcome.error) return "cannot send the command: " + outcome.error.message();
+    if (outcome.error) {
+        return {"cannot send the command: " + outcome.error.message(),
+                isHangUp(outcome.error) ? CaptureFailure::ClosedEarly : CaptureFailure::LinkFailed};
+    }
     return {};
 }
 
@@ -243,13 +257,14 @@ LinkOpen openLink(const Address& address, unsigned baud, milliseconds timeout,
                   const LookUpName& lookUp) {
     if (address.kind == AddressKind::Serial) {
         if (!isSupportedBaud(baud))
-            return {nullptr, "unsupported baud rate " + std::to_string(baud)};
+            return {nullptr, "unsupported baud rate " + std::to_string(baud),
+                    CaptureFailure::PortUnavailable};
         return openSerial(address, baud);
     }
     return openTcp(address, timeout, lookUp);
 }
 
-std::string sendAll(Link& link, std::span<const std::uint8_t> bytes, milliseconds timeout) {
+SendResult sendAll(Link& link, std::span<const std::uint8_t> bytes, milliseconds timeout) {
     if (link.socket) return sendOn(*link.socket, link.io, bytes, timeout);
     return sendOn(*link.serial, link.io, bytes, timeout);
 }

@@ -135,7 +135,8 @@ bool chooseInstrument() {
     if (!text) return false;
     const capture::AddressParse parsed = capture::parseAddress(*text);
     if (!parsed.address) {
-        showNote("Gerät: " + parsed.error);
+        showNote("Gerät: " +
+                 std::string(captureFailureWords(capture::CaptureFailure::AddressInvalid)));
         return false;
     }
     state.instrument = *text;
@@ -144,13 +145,13 @@ bool chooseInstrument() {
     return true;
 }
 
-void finishCapture(capture::Capture result) {
+void finishCapture(capture::Capture result, const std::string& address) {
     state.capturing = false;
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - state.captureStarted);
     if (!result) {
         state.live = false;
-        showNote(std::string(kCaptureFailed) + result.error);
+        showNote(captureFailedText(result.failure, address));
         return;
     }
     const SavedCapture saved =
@@ -199,8 +200,8 @@ void startCapture() {
         capture::Capture result =
             capture::captureOnce(address, capture::CaptureSettings{}, progress);
         if (*open)
-            platform::runOnWindowThread([open, result = std::move(result)]() mutable {
-                if (*open) finishCapture(std::move(result));
+            platform::runOnWindowThread([open, address, result = std::move(result)]() mutable {
+                if (*open) finishCapture(std::move(result), address);
             });
     }).detach();
 }

@@ -41,6 +41,40 @@ std::string captureProgressText(std::string_view address, std::uint64_t received
     return text;
 }
 
+std::string_view captureFailureWords(capture::CaptureFailure failure) {
+    using capture::CaptureFailure;
+    switch (failure) {
+        case CaptureFailure::None:
+            return "";
+        case CaptureFailure::AddressInvalid:
+            return "Adresse ungültig";
+        case CaptureFailure::NameNotFound:
+            return "Hostname unbekannt";
+        case CaptureFailure::Refused:
+            return "Verbindung abgelehnt";
+        case CaptureFailure::NoConnection:
+            return "keine Verbindung";
+        case CaptureFailure::PortUnavailable:
+            return "Schnittstelle nicht verfügbar";
+        case CaptureFailure::Silent:
+            return "Gerät antwortet nicht";
+        case CaptureFailure::ClosedEarly:
+            return "Verbindung vorzeitig getrennt";
+        case CaptureFailure::Malformed:
+            return "Antwort fehlerhaft";
+        case CaptureFailure::TooLarge:
+            return "Antwort zu groß";
+        case CaptureFailure::LinkFailed:
+            return "Übertragungsfehler";
+    }
+    return "Übertragungsfehler";
+}
+
+std::string captureFailedText(capture::CaptureFailure failure, std::string_view address) {
+    return std::string(kCaptureFailed) + std::string(captureFailureWords(failure)) + " (" +
+           std::string(address) + ")";
+}
+
 std::string answerText(const answer::AnswerResult& result) {
     if (result.noCanvas()) return "zu wenig Speicher für das Bild";
     using answer::AnswerStatus;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "answer/render_answer.h"
+#include "capture/failure.h"
 
 namespace shell {
 
@@ -41,6 +42,13 @@ inline constexpr std::string_view kLiveStopped = "Live aus";
 inline constexpr std::string_view kInstrumentDialogTitle = "Gerät";
 inline constexpr std::string_view kInstrumentPrompt =
     "Adresse des Oszilloskops: Host[:Port], TCPIP0::Host::Port::SOCKET, COM3 oder /dev/ttyACM0";
+
+// A few German words for why a capture failed: "keine Verbindung", "Gerät antwortet nicht", ...;
+// the capture library's English sentence stays with the command line.
+std::string_view captureFailureWords(capture::CaptureFailure failure);
+
+// "Holen fehlgeschlagen: Verbindung abgelehnt (192.168.1.50)".
+std::string captureFailedText(capture::CaptureFailure failure, std::string_view address);
 
 // "hole Bild von 192.168.1.50 …", then "… 40 %" while the list comes in.
 std::string captureProgressText(std::string_view address, std::uint64_t received,

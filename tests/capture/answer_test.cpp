@@ -161,6 +161,7 @@ struct Broken {
     std::string name;
     std::string stream;
     std::string messagePart;
+    capture::CaptureFailure failure = capture::CaptureFailure::Malformed;
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -176,6 +177,7 @@ TEST_P(MalformedAnswer, EndsWithAClearMessage) {
         EXPECT_FALSE(answer.complete);
         EXPECT_NE(answer.error.find(broken.messagePart), std::string::npos)
             << "chunk " << chunk << ": " << answer.error;
+        EXPECT_EQ(answer.failure, broken.failure) << "chunk " << chunk;
     }
 }
 
@@ -188,12 +190,15 @@ INSTANTIATE_TEST_SUITE_P(
                "malformed: a digit was expected, got 'x"},
         Broken{"notABlock", "\r\n-113,\"Undefined header\"\n", "does not start with a block"},
         Broken{"emptyBlock", "#10;CH1\n", "announces an empty display list"},
-        Broken{"tooLarge", "#9100000000", "more than the 64 MiB"},
-        Broken{"justOverTheBound", "#867108865", "67108865 bytes"},
+        Broken{"tooLarge", "#9100000000", "more than the 64 MiB",
+               capture::CaptureFailure::TooLarge},
+        Broken{"justOverTheBound", "#867108865", "67108865 bytes",
+               capture::CaptureFailure::TooLarge},
         Broken{"noSeparator", "#14abcdX;CH1\n", "came 'X"},
         Broken{"loneCarriageReturn", "#14abcd\rCH1\n", "instead of ';' or a line end"},
         Broken{"endlessCatalog",
-               "#14abcd;" + std::string(capture::kMaxCatalogLength + 1, 'C') + "\n", "ran past"},
+               "#14abcd;" + std::string(capture::kMaxCatalogLength + 1, 'C') + "\n", "ran past",
+               capture::CaptureFailure::TooLarge},
         Broken{"endlessBlanks",
                std::string(capture::kMaxBlanksBeforeHeader + 1, '\n') + "#13abc;CH1\n",
                "64 KiB of blanks and line ends"},
@@ -240,6 +245,10 @@ TEST_P(IncompleteAnswer, SaysWhereTheAnswerStopped) {
                               : end == ChunkOutcome::TimedOut ? " for 300 ms"
                                                               : "broken";
     EXPECT_NE(answer.error.find(cause), std::string::npos) << answer.error;
+    EXPECT_EQ(answer.failure, end == ChunkOutcome::Closed ? capture::CaptureFailure::ClosedEarly
+                              : end == ChunkOutcome::TimedOut
+                                  ? capture::CaptureFailure::Silent
+                                  : capture::CaptureFailure::LinkFailed);
     EXPECT_TRUE(answer.block.empty());
 }
 

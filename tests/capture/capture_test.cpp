@@ -61,6 +61,7 @@ TEST(CaptureOnce, RefusesAnAnswerWithALineTooManyAndNamesTheAddress) {
     EXPECT_EQ(captured.error.rfind(grabtest::addressOf(*fake) + ": ", 0), 0u) << captured.error;
     EXPECT_NE(captured.error.find("more after the trace-source catalog"), std::string::npos)
         << captured.error;
+    EXPECT_EQ(captured.failure, capture::CaptureFailure::Malformed);
     grabtest::finishFake(*fake);
 }
 
@@ -68,6 +69,7 @@ TEST(CaptureOnce, GivesTheReasonForATextThatIsNoAddress) {
     const auto captured = capture::captureOnce("http://scope/", {});
     EXPECT_FALSE(captured);
     EXPECT_NE(captured.error.find("without http://"), std::string::npos) << captured.error;
+    EXPECT_EQ(captured.failure, capture::CaptureFailure::AddressInvalid);
 }
 
 }  // namespace

@@ -218,6 +218,18 @@ std::unique_ptr<FakeInstrument> startFake(Transport transport, Behaviour behavio
     return fake;
 }
 
+ClosedPort::ClosedPort() : fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+}
+
+ClosedPort::~ClosedPort() { ::close(fd); }
+
 std::string addressOf(const FakeInstrument& fake) {
     if (fake.transport == Transport::PseudoTerminal) return fake.slavePath;
     return "127.0.0.1:" + std::to_string(fake.port);

@@ -64,6 +64,16 @@ struct FakeInstrument {
 // Listens (or opens the pair) and starts serving on its own thread.
 std::unique_ptr<FakeInstrument> startFake(Transport transport, Behaviour behaviour);
 
+// A loopback port that is bound but does not listen, so a connection to it is refused.
+struct ClosedPort {
+    int fd = -1;
+    std::uint16_t port = 0;
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+};
+
 // "127.0.0.1:PORT" or the pseudo-terminal's slave path.
 std::string addressOf(const FakeInstrument& fake);
 

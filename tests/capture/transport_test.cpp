@@ -1,10 +1,5 @@
 #include "capture/transport.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <future>
@@ -22,29 +17,13 @@ capture::Address addressFor(const std::string& text) {
     return parsed.address.value_or(capture::Address{});
 }
 
-// A loopback port that is bound but does not listen, so a connection to it is refused.
-struct ClosedPort {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    std::uint16_t port = 0;
-
-    ClosedPort() {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
-    }
-    ~ClosedPort() { ::close(fd); }
-};
-
 TEST(OpenLink, NamesTheAddressWhenTheConnectionIsRefused) {
-    const ClosedPort closed;
+    const grabtest::ClosedPort closed;
     const auto opened = capture::openLink(addressFor("127.0.0.1:" + std::to_string(closed.port)),
                                           capture::kDefaultBaud, 300ms);
     EXPECT_FALSE(opened.link);
     EXPECT_EQ(opened.error, "cannot connect: Connection refused");
+    EXPECT_EQ(opened.failure, capture::CaptureFailure::Refused);
 }
 
 TEST(OpenLink, ExplainsAMissingSerialDevice) {
@@ -55,6 +34,7 @@ TEST(OpenLink, ExplainsAMissingSerialDevice) {
     EXPECT_NE(opened.error.find("cannot open the port: No such file"), std::string::npos)
         << opened.error;
     EXPECT_NE(opened.error.find("connected by USB"), std::string::npos) << opened.error;
+    EXPECT_EQ(opened.failure, capture::CaptureFailure::PortUnavailable);
 }
 
 TEST(OpenLink, RefusesAFileThatIsNoSerialDevice) {
@@ -71,6 +51,7 @@ TEST(OpenLink, RefusesARateTheSystemCannotSet) {
     const auto opened = capture::openLink(addressFor(grabtest::addressOf(*fake)), 12345, 300ms);
     EXPECT_FALSE(opened.link);
     EXPECT_NE(opened.error.find("unsupported baud rate 12345"), std::string::npos) << opened.error;
+    EXPECT_EQ(opened.failure, capture::CaptureFailure::PortUnavailable);
 
     // Let the fake see a client and a hang-up, so it ends at once.
     auto link = capture::openLink(addressFor(grabtest::addressOf(*fake)), 9600, 300ms);
@@ -116,6 +97,7 @@ TEST(OpenLink, BoundsTheNameLookupByTheTimeout) {
         capture::openLink(addressFor("scope.lab"), capture::kDefaultBaud, 200ms, resolver.lookUp());
     EXPECT_FALSE(opened.link);
     EXPECT_EQ(opened.error, "cannot find the host: the name service gave no answer within 200 ms");
+    EXPECT_EQ(opened.failure, capture::CaptureFailure::NameNotFound);
     // The resolver is still stuck: only the bound can have ended the call.
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
 }
@@ -144,6 +126,7 @@ TEST(OpenLink, SaysWhenTheNameIsUnknown) {
         capture::openLink(addressFor("scope.lab"), capture::kDefaultBaud, 1s, lookUp);
     EXPECT_FALSE(opened.link);
     EXPECT_EQ(opened.error, "cannot find a host of that name");
+    EXPECT_EQ(opened.failure, capture::CaptureFailure::NameNotFound);
 }
 
 TEST(DurationText, ReadsAsAPersonWritesIt) {

@@ -13,6 +13,7 @@
 #include "shell/captured_file.h"
 #include "shell/platform/headless/headless.h"
 #include "tests/capture/fake_instrument.h"
+#include "tests/support/damage.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -97,10 +98,41 @@ TEST_F(ShellCapture, AFailedCaptureSaysWhyAndKeepsThePicture) {
     ASSERT_TRUE(shell::startUp(nullptr, address));
     headless::pressShortcut(platform::Shortcut::F5);
     awaitCapture();
-    EXPECT_EQ(state().title.rfind("Velumar – Holen fehlgeschlagen: ", 0), 0u) << state().title;
-    EXPECT_NE(state().title.find(address), std::string::npos) << "the message names the address";
+    EXPECT_EQ(state().title,
+              "Velumar – Holen fehlgeschlagen: Verbindung vorzeitig getrennt (" + address + ")");
     EXPECT_EQ(state().shown, headless::Shown::Preview);
     EXPECT_TRUE(answerFilesIn(captures()).empty());
+}
+
+TEST_F(ShellCapture, AFailedCaptureTitleSaysWhyInGerman) {
+    const grabtest::ClosedPort closed;
+    const std::string closedPort = "127.0.0.1:" + std::to_string(closed.port);
+    grabtest::Behaviour tooLong;
+    tooLong.answer = testsupport::bytesOf("#9100000000");
+    auto oversized = grabtest::startFake(grabtest::Transport::Tcp, tooLong);
+    ASSERT_TRUE(oversized);
+    const std::string oversizedAddress = grabtest::addressOf(*oversized);
+    const struct {
+        std::string address;
+        std::string why;
+    } cases[] = {
+        {closedPort, "Verbindung abgelehnt"},
+        {oversizedAddress, "Antwort zu groß"},
+        {"http://scope/", "Adresse ungültig"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        headless::reset();
+        headless::setDocumentsFolder(folder.path);
+        ASSERT_TRUE(shell::startUp(nullptr, c.address));
+        headless::pressShortcut(platform::Shortcut::F5);
+        awaitCapture();
+        EXPECT_EQ(state().title,
+                  "Velumar – Holen fehlgeschlagen: " + c.why + " (" + c.address + ")");
+        EXPECT_EQ(state().shown, headless::Shown::Preview);
+        shell::shutDown();
+    }
+    grabtest::finishFake(*oversized);
 }
 
 TEST_F(ShellCapture, AddressIsAskedForKeptAndUsedInTheNextRun) {
