@@ -1,6 +1,5 @@
 #include "cli/grab_command.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -10,6 +9,7 @@
 
 #include "answer/render_answer.h"
 #include "capture/answer.h"
+#include "capture/file_names.h"
 #include "cli/argument_path.h"
 #include "cli/console.h"
 #include "cli/failure_text.h"
@@ -108,7 +108,8 @@ SaveResult save(const GrabTarget& target, std::span<const std::uint8_t> file, bo
     // The picture will take the same stem, so its name must be free as well.
     const std::string_view picture = extensionOf(target.format);
     const std::span<const std::string_view> companions(&picture, withPicture ? 1 : 0);
-    return saveUnderFreeName(file, target.folder, target.stem, kDumpExtension, companions);
+    return saveUnderFreeName(file, target.folder, target.stem, capture::kAnswerFileExtension,
+                             companions);
 }
 
 // The same steps as `velumar render` of the saved file, so both give the same picture.
@@ -191,13 +192,12 @@ TimeoutParse parseInterval(std::string_view text) {
 
 std::string expandNameTemplate(std::string_view pattern, const std::tm& localTime,
                                unsigned number) {
-    std::array<char, 32> stamp{};
-    std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &localTime);
+    const std::string stamp = capture::timeStamp(localTime);
     std::string name;
     for (std::size_t at = 0; at < pattern.size();) {
         const auto rest = pattern.substr(at);
         if (rest.starts_with(kStampPlaceholder)) {
-            name += stamp.data();
+            name += stamp;
             at += kStampPlaceholder.size();
         } else if (rest.starts_with(kNumberPlaceholder)) {
             name += std::to_string(number);

@@ -11,11 +11,6 @@
 
 namespace cli {
 
-inline constexpr std::string_view kDumpExtension = ".dump";
-
-// "stem.dump", then "stem-1.dump", "stem-2.dump", ...: the n-th candidate name.
-std::string numberedName(std::string_view stem, std::string_view extension, unsigned number);
-
 struct SaveResult {
     bool saved = false;
     std::filesystem::path path;  // where the file went
@@ -25,9 +20,10 @@ struct SaveResult {
 // Writes the file under `path`, replacing a file of that name.
 SaveResult saveReplacing(std::span<const std::uint8_t> bytes, const std::filesystem::path& path);
 
-// Writes the file under the first numbered name in `folder` that is free, never replacing
-// anything, even when another grab picks the same name at the same moment. A number is free
-// only when the stem with each of `companions` (".png": the picture written next) is free too.
+// Writes the file under the first numbered name in `folder` that is free
+// (capture::freeNameNumber), never replacing anything, even when another grab picks the same
+// name at the same moment. A number is free only when the stem with each of `companions`
+// (".png": the picture written next) is free too.
 SaveResult saveUnderFreeName(std::span<const std::uint8_t> bytes,
                              const std::filesystem::path& folder, std::string_view stem,
                              std::string_view extension,

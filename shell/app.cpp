@@ -14,6 +14,7 @@
 #include "answer/render_answer.h"
 #include "capture/address.h"
 #include "capture/capture.h"
+#include "capture/file_names.h"
 #include "files/atomic_file.h"
 #include "files/read_answer.h"
 #include "screen/screen_size.h"
@@ -156,7 +157,7 @@ void finishCapture(capture::Capture result, const std::string& address) {
     }
     const SavedCapture saved =
         saveCapture(result.answerFile, platform::documentsFolder() / kCaptureFolder,
-                    captureStem(std::chrono::system_clock::now()));
+                    capture::captureStem(std::chrono::system_clock::now()));
     const std::string name =
         saved.path.empty() ? std::string(kUnsavedCapture) : shownName(saved.path);
     if (!saved.path.empty()) state.folder = saved.path.parent_path();

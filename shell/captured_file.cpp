@@ -1,35 +1,12 @@
 #include "shell/captured_file.h"
 
-#include <array>
-#include <ctime>
+#include <optional>
 #include <system_error>
 
+#include "capture/file_names.h"
 #include "files/atomic_file.h"
 
 namespace shell {
-
-namespace {
-
-constexpr std::string_view kExtension = ".dump";
-// Enough for a grab every second all day; past it the folder is not one a user keeps.
-constexpr unsigned kMostNumbers = 100000;
-
-std::string numberedName(std::string_view stem, unsigned number) {
-    std::string name(stem);
-    if (number > 0) name += "-" + std::to_string(number);
-    return name += kExtension;
-}
-
-}  // namespace
-
-std::string captureStem(std::chrono::system_clock::time_point when) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    // Copied at once: the standard's localtime hands out one shared record.
-    const std::tm local = *std::localtime(&seconds);
-    std::array<char, 32> stamp{};
-    std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &local);
-    return "velumar-" + std::string(stamp.data());
-}
 
 SavedCapture saveCapture(std::span<const std::uint8_t> answerFile,
                          const std::filesystem::path& folder, std::string_view stem) {
@@ -38,13 +15,16 @@ SavedCapture saveCapture(std::span<const std::uint8_t> answerFile,
     if (error) return SavedCapture{{}, files::cannotWrite(folder, error)};
     files::StagedFile staged = files::stageFile(answerFile, folder);
     if (!staged) return SavedCapture{{}, staged.error};
+    const std::span<const std::string_view> names(&capture::kAnswerFileExtension, 1);
     std::string why;
-    for (unsigned number = 0; number < kMostNumbers; ++number) {
-        const std::filesystem::path candidate = folder / numberedName(stem, number);
+    for (std::optional<unsigned> number = capture::freeNameNumber(folder, stem, names); number;
+         number = capture::freeNameNumber(folder, stem, names, *number + 1)) {
+        const std::filesystem::path candidate =
+            folder / capture::numberedName(stem, capture::kAnswerFileExtension, *number);
         switch (files::placeIfFree(staged, candidate, why)) {
             case files::Placement::Placed:
                 return SavedCapture{candidate, {}};
-            case files::Placement::NameInUse:
+            case files::Placement::NameInUse:  // taken since the folder was looked at
                 continue;
             case files::Placement::Failed:
                 return SavedCapture{{}, why};
@@ -54,7 +34,6 @@ SavedCapture saveCapture(std::span<const std::uint8_t> answerFile,
     return SavedCapture{{},
                         "no free name for " + std::string(stem) + " in " + files::textOf(folder)};
 }
-
 std::chrono::milliseconds liveDelay(std::chrono::milliseconds lastCaptureTook) {
     if (lastCaptureTook >= kLiveInterval) return std::chrono::milliseconds{0};
     return kLiveInterval - lastCaptureTook;

@@ -12,16 +12,13 @@ namespace shell {
 
 inline constexpr std::string_view kCaptureFolder = "Velumar";
 
-// "velumar-YYYYMMDD-HHMMSS", in local time.
-std::string captureStem(std::chrono::system_clock::time_point when);
-
 struct SavedCapture {
     std::filesystem::path path;  // where the answer file went
     std::string error;           // why it did not, when path is empty
 };
 
 // Writes the answer file as STEM.dump in the folder (made if missing), or STEM-1.dump,
-// STEM-2.dump, ... when the name is taken, atomically.
+// STEM-2.dump, ... when the name is taken (capture::freeNameNumber), atomically.
 SavedCapture saveCapture(std::span<const std::uint8_t> answerFile,
                          const std::filesystem::path& folder, std::string_view stem);
 

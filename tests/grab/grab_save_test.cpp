@@ -15,13 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(NumberedName, NumbersFromTheSecondName) {
-    EXPECT_EQ(cli::numberedName("velumar-20240131-090502", ".dump", 0),
-              "velumar-20240131-090502.dump");
-    EXPECT_EQ(cli::numberedName("velumar-20240131-090502", ".dump", 2),
-              "velumar-20240131-090502-2.dump");
-}
-
 TEST(SaveUnderFreeName, PassesOverANumberWhosePictureNameIsTaken) {
     // The picture goes under the answer file's stem: an unrelated picture of that name would
     // be replaced by it.

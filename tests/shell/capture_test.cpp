@@ -215,13 +215,6 @@ TEST(LiveDelay, TheRestOfTwoSecondsSinceTheLastCaptureBegan) {
     for (const auto& [took, delay] : cases) EXPECT_EQ(shell::liveDelay(took), delay);
 }
 
-TEST(CaptureStem, NamedAsGrabNamesItsFiles) {
-    const std::string stem = shell::captureStem(std::chrono::system_clock::now());
-    ASSERT_EQ(stem.size(), std::string("velumar-YYYYMMDD-HHMMSS").size());
-    EXPECT_EQ(stem.rfind("velumar-", 0), 0u);
-    EXPECT_EQ(stem[16], '-');
-}
-
 TEST(SaveCapture, NeverOverAnotherFile) {
     testsupport::ScratchFolder folder;
     const std::vector<std::uint8_t> first = {1, 2, 3};

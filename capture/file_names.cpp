@@ -1,0 +1,52 @@
+#include "capture/file_names.h"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+namespace capture {
+
+namespace {
+
+constexpr std::string_view kStemPrefix = "velumar-";
+
+bool anyTaken(const std::filesystem::path& folder, const std::string& numberedStem,
+              std::span<const std::string_view> extensions) {
+    std::error_code ignored;
+    return std::any_of(extensions.begin(), extensions.end(), [&](std::string_view extension) {
+        return std::filesystem::exists(std::filesystem::symlink_status(
+            folder / (numberedStem + std::string(extension)), ignored));
+    });
+}
+
+}  // namespace
+
+std::string timeStamp(const std::tm& localTime) {
+    std::array<char, 32> stamp{};
+    std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &localTime);
+    return stamp.data();
+}
+
+std::string captureStem(std::chrono::system_clock::time_point when) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    // Copied at once: the standard's localtime hands out one shared record.
+    const std::tm local = *std::localtime(&seconds);
+    return std::string(kStemPrefix) + timeStamp(local);
+}
+
+std::string numberedName(std::string_view stem, std::string_view extension, unsigned number) {
+    std::string name(stem);
+    if (number > 0) name += "-" + std::to_string(number);
+    name += extension;
+    return name;
+}
+
+std::optional<unsigned> freeNameNumber(const std::filesystem::path& folder, std::string_view stem,
+                                       std::span<const std::string_view> extensions,
+                                       unsigned from) {
+    for (unsigned number = from; number <= kMaxNameNumber; ++number)
+        if (!anyTaken(folder, numberedName(stem, "", number), extensions)) return number;
+    return std::nullopt;
+}
+
+}  // namespace capture
