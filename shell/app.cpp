@@ -88,8 +88,8 @@ void showNewPicture(ShownScreen shown, std::string_view note) {
 // program did can be undone exactly; nothing, with the reason in the title, for a file of
 // another kind. `bytes` are the file's first bytes (all of them when it is small), `length`
 // its whole length.
-void renderBytes(std::vector<std::uint8_t> bytes, std::int64_t length, const std::string& name) {
-    answer::Diagnosis diagnosis = answer::diagnose(bytes, length);
+void renderDiagnosed(std::vector<std::uint8_t> bytes, std::int64_t length, const std::string& name,
+                     answer::Diagnosis diagnosis) {
     if (diagnosis.verdict == answer::Verdict::NotAnAnswer) {
         showNote(name + ": " + answer::germanReason(diagnosis));
         return;
@@ -113,14 +113,36 @@ void renderBytes(std::vector<std::uint8_t> bytes, std::int64_t length, const std
         warning);
 }
 
+void renderBytes(std::vector<std::uint8_t> bytes, std::int64_t length, const std::string& name) {
+    answer::Diagnosis diagnosis = answer::diagnose(bytes, length);
+    renderDiagnosed(std::move(bytes), length, name, std::move(diagnosis));
+}
+
+// Restoring needs every byte: a file judged damaged from its first bytes alone (one that grew
+// past the first read, as a list saved as UTF-8 does) is read whole, as `velumar render` does.
+bool worthReadingWhole(const answer::Diagnosis& diagnosis, const files::ReadAnswer& read) {
+    return diagnosis.verdict == answer::Verdict::Damaged &&
+           static_cast<std::int64_t>(read.bytes.size()) < read.length &&
+           read.length <= files::kMaxHeadlessRead;
+}
+
 void renderFile(const std::filesystem::path& path) {
     files::ReadAnswer read = files::readAnswerFile(path);
     if (read.status != files::ReadStatus::Read) {
         showNote(unreadableText(path));
         return;
     }
+    answer::Diagnosis diagnosis = answer::diagnose(read.bytes, read.length);
+    if (worthReadingWhole(diagnosis, read)) {
+        read = files::readWholeFile(path);
+        if (read.status != files::ReadStatus::Read) {
+            showNote(unreadableText(path));
+            return;
+        }
+        diagnosis = answer::diagnose(read.bytes, read.length);
+    }
     state.folder = path.parent_path();
-    renderBytes(std::move(read.bytes), read.length, shownName(path));
+    renderDiagnosed(std::move(read.bytes), read.length, shownName(path), std::move(diagnosis));
 }
 
 // --- Capture -------------------------------------------------------------------------------

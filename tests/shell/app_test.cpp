@@ -17,6 +17,7 @@
 #include "shell/launch.h"
 #include "shell/platform/headless/headless.h"
 #include "tests/shell/fixtures.h"
+#include "tests/support/damage.h"
 #include "tests/support/dump_writer.h"
 #include "tests/support/scratch_folder.h"
 
@@ -715,6 +716,34 @@ TEST_F(ShellFeedback, DropThatGivesNoPictureRightAfterStartNamesOnlyWhy) {
     headless::dropFiles({folder.write("leer.dump", {})});
     EXPECT_EQ(state().title, "Velumar – leer.dump: leere Datei");
     EXPECT_EQ(state().shown, Shown::Preview);
+}
+
+// Damage a terminal program did is undone however much the file grew: a long list saved as
+// UTF-8 grows far past the first read, and restoring needs every byte.
+TEST_F(ShellFeedback, RestorableDropIsShownAsTheInstrumentSentItHoweverMuchItGrew) {
+    const testsupport::ByteVector shortList = testsupport::realisticCapture(2, 1000);
+    const testsupport::ByteVector longList = testsupport::realisticCapture(4, 60000);
+    const struct {
+        const char* file;
+        testsupport::ByteVector original;
+        testsupport::ByteVector damaged;
+        std::string title;
+    } cases[] = {
+        {"kurz.dump", shortList, testsupport::addCarriageReturns(shortList),
+         "Velumar – kurz.dump – Zeilenenden als CR LF gespeichert, wiederhergestellt"},
+        {"lang.dump", longList, testsupport::latin1AsUtf8(longList),
+         "Velumar – lang.dump – als UTF-8 umkodiert, wiederhergestellt"},
+    };
+    ASSERT_GT(cases[1].damaged.size(), cases[1].original.size() + 64 * 1024)
+        << "the long file must grow past the first read";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        headless::dropFiles({folder.write(c.file, c.damaged)});
+        EXPECT_EQ(state().title, c.title);
+        ASSERT_EQ(state().shown, Shown::Picture);
+        EXPECT_TRUE(
+            samePixels(state().picture, expectedPicture(c.original, screen::RenderOptions{})));
+    }
 }
 
 TEST_F(ShellFeedback, SizeChangeShowsTheGraticuleAndTheTitleForgetsTheFile) {
