@@ -1,5 +1,6 @@
 #include "cli/grab_command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -265,37 +266,46 @@ std::optional<std::string> grabUsageProblem(const GrabSettings& settings) {
 
 namespace {
 
+// What one capture came to. A missing folder ends a series: no later capture could be saved
+// there either, and without the instrument's time in between the series would only spin.
+enum class Outcome { Saved, Failed, NoFolder };
+
+// After a capture that failed the next one starts at least this much later, whatever
+// --interval says: a series against an instrument switched off or unplugged would otherwise
+// call it thousands of times a second.
+constexpr milliseconds kRetryPause{1000};
+
 bool folderExists(const fs::path& folder) {
     std::error_code ignored;
     return fs::is_directory(folder.empty() ? fs::path(".") : folder, ignored);
 }
 
 // One capture, saved and rendered; its names on `out`.
-int grabOnce(const capture::Address& address, const GrabSettings& settings, unsigned number,
-             std::ostream& out, std::ostream& err) {
+Outcome grabOnce(const capture::Address& address, const GrabSettings& settings, unsigned number,
+                 std::ostream& out, std::ostream& err) {
     const GrabTarget target = planTarget(settings, number);
     // Found out before the instrument is kept busy for nothing.
     if (!folderExists(target.folder)) {
         err << target.folder.string() << ": no such folder" << kLineFeed;
-        return kExitFailure;
+        return Outcome::NoFolder;
     }
     const capture::Capture captured = fetchAnswer(address, settings, err);
     const Clock::time_point grabbed = Clock::now();
     if (!captured) {
         err << captured.error << kLineFeed;
-        return kExitFailure;
+        return Outcome::Failed;
     }
     const std::vector<std::uint8_t>& file = captured.answerFile;
     const SaveResult saved = save(target, file, !settings.noRender);
     if (!saved.saved) {
         err << saved.error << kLineFeed;
-        return kExitFailure;
+        return Outcome::Failed;
     }
     out << saved.path.string() << kLineFeed << std::flush;
-    if (settings.noRender) return kExitSuccess;
+    if (settings.noRender) return Outcome::Saved;
     const int status = renderSaved(saved, file, settings, target.format, grabbed, out, err);
     out << std::flush;
-    return status;
+    return status == kExitSuccess ? Outcome::Saved : Outcome::Failed;
 }
 
 // Sleeps until `when`, waking early for Ctrl-C; false when it came.
@@ -323,10 +333,15 @@ int grabSeries(const capture::Address& address, const GrabSettings& settings, st
     bool interrupted = false;
     for (unsigned number = 1; settings.count == 0 || number <= settings.count; ++number) {
         const auto started = std::chrono::steady_clock::now();
-        if (grabOnce(address, settings, number, out, err) != kExitSuccess) ++failed;
+        const Outcome outcome = grabOnce(address, settings, number, out, err);
         ++done;
+        if (outcome != Outcome::Saved) ++failed;
+        if (outcome == Outcome::NoFolder) break;
         if (settings.count != 0 && number == settings.count) break;
-        if (!waitUnlessInterrupted(started + settings.interval)) {
+        const milliseconds wait = outcome == Outcome::Failed
+                                      ? std::max(settings.interval, kRetryPause)
+                                      : settings.interval;
+        if (!waitUnlessInterrupted(started + wait)) {
             interrupted = true;
             break;
         }
@@ -347,7 +362,10 @@ int runGrab(const GrabSettings& settings, std::ostream& out, std::ostream& err) 
         return kExitUsage;
     }
     const capture::Address address = *capture::parseAddress(settings.address).address;
-    if (settings.count == 1) return grabOnce(address, settings, 1, out, err);
+    if (settings.count == 1) {
+        return grabOnce(address, settings, 1, out, err) == Outcome::Saved ? kExitSuccess
+                                                                          : kExitFailure;
+    }
     return grabSeries(address, settings, out, err);
 }
 

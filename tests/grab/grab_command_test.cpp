@@ -470,12 +470,31 @@ TEST(GrabSeries, GoesOnAfterAFailedCaptureAndSaysHowManyFailed) {
     settings.nameTemplate = (folder.path / "bench-{n}").string();
     settings.count = 2;
 
+    const auto started = std::chrono::steady_clock::now();
     const auto grab = grabFrom(Transport::Tcp, behaviour, settings);
+    const auto took = std::chrono::steady_clock::now() - started;
 
     EXPECT_EQ(grab.exitCode, cli::kExitFailure);
     EXPECT_EQ(grab.report.served, 2u);
     EXPECT_NE(grab.err.find("2 of 2 captures failed"), std::string::npos) << grab.err;
     EXPECT_TRUE(testsupport::namesIn(folder.path).empty());
+    // Without --interval too: an instrument that failed is not called again at once, or a
+    // series against one switched off would connect thousands of times a second.
+    EXPECT_GE(took, 1s);
+}
+
+TEST(GrabSeries, StopsAtAFolderThatDoesNotExist) {
+    const testsupport::ScratchFolder folder;
+    cli::GrabSettings settings = settingsFor({});
+    settings.address = "127.0.0.1:9";  // never contacted
+    settings.nameTemplate = (folder.path / "missing" / "bench-{n}").string();
+    settings.count = 3;
+    std::ostringstream out, err;
+
+    EXPECT_EQ(cli::runGrab(settings, out, err), cli::kExitFailure);
+    EXPECT_EQ(err.str(),
+              (folder.path / "missing").string() + ": no such folder\n1 of 1 capture failed\n");
+    EXPECT_EQ(out.str(), "");
 }
 
 // The real program against the fake: the saved file is the fake's answer file byte for byte,
