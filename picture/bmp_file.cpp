@@ -1,6 +1,7 @@
 #include "picture/bmp_file.h"
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "screen/packed_dib.h"
@@ -18,6 +19,81 @@ void putU32(std::uint8_t* at, std::uint32_t value) {
     at[1] = static_cast<std::uint8_t>(value >> 8);
     at[2] = static_cast<std::uint8_t>(value >> 16);
     at[3] = static_cast<std::uint8_t>(value >> 24);
+}
+
+// A picture of palette indices goes out as 8 bits a pixel with a colour table of all 256
+// entries, those past the canvas's palette black: its rows are the canvas's rows as they are, a
+// third of the 24-bit file.
+//
+//   offset  size  field
+//       14     4  DIB header size, 40
+//       18     4  width
+//       22     4  height, positive: rows run bottom-up
+//       26     2  planes, 1
+//       28     2  bits per pixel, 8
+//       30     4  compression, 0 (BI_RGB)
+//       34     4  size of the pixel data
+//       38     8  resolution, 0 (unknown)
+//       46     4  colours used, 256
+//       50     4  important colours, 0
+//       54  1024  colour table: B G R 0 an entry
+//     1078        rows, each padded to 4 bytes
+constexpr std::uint16_t kPlanes = 1;
+constexpr std::uint16_t kIndexedBitsPerPixel = 8;
+constexpr std::uint32_t kCompressionRgb = 0;
+constexpr std::size_t kColourTableEntries = 256;
+constexpr std::size_t kColourTableEntrySize = 4;
+constexpr std::size_t kIndexedPixelOffset =
+    kBmpFileHeaderSize + screen::kDibHeaderSize + kColourTableEntries * kColourTableEntrySize;
+constexpr std::size_t kRowAlignment = 4;
+
+void putU16(std::uint8_t* at, std::uint16_t value) {
+    at[0] = static_cast<std::uint8_t>(value);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// 0 when the picture has no pixels, fewer indices than its size claims, or too many for the
+// file's 32-bit sizes.
+std::size_t indexedPixelSize(const screen::IndexImage& image) {
+    if (image.width <= 0 || image.height <= 0) return 0;
+    const auto width = static_cast<std::size_t>(image.width);
+    const auto height = static_cast<std::size_t>(image.height);
+    if (image.indices.size() / width < height) return 0;
+    const std::size_t stride = (width + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    if (stride > (UINT32_MAX - kIndexedPixelOffset) / height) return 0;
+    return stride * height;
+}
+
+void writeIndexedHeaders(std::uint8_t* at, const screen::IndexImage& image, std::uint32_t fileSize,
+                         std::uint32_t pixelSize) {
+    at[0] = kMagic[0];
+    at[1] = kMagic[1];
+    putU32(at + 2, fileSize);
+    putU32(at + 6, 0);
+    putU32(at + 10, static_cast<std::uint32_t>(kIndexedPixelOffset));
+    std::uint8_t* dib = at + kBmpFileHeaderSize;
+    putU32(dib + 0, screen::kDibHeaderSize);
+    putU32(dib + 4, static_cast<std::uint32_t>(image.width));
+    putU32(dib + 8, static_cast<std::uint32_t>(image.height));
+    putU16(dib + 12, kPlanes);
+    putU16(dib + 14, kIndexedBitsPerPixel);
+    putU32(dib + 16, kCompressionRgb);
+    putU32(dib + 20, pixelSize);
+    putU32(dib + 24, 0);
+    putU32(dib + 28, 0);
+    putU32(dib + 32, static_cast<std::uint32_t>(kColourTableEntries));
+    putU32(dib + 36, 0);
+}
+
+void writeColourTable(std::uint8_t* at, const screen::IndexImage& image) {
+    for (std::size_t index = 0; index < image.palette.size() && index < kColourTableEntries;
+         ++index) {
+        const screen::Colour colour = image.palette[index];
+        std::uint8_t* entry = at + index * kColourTableEntrySize;
+        entry[0] = colour.b;
+        entry[1] = colour.g;
+        entry[2] = colour.r;
+    }
 }
 
 // One buffer of the file's size, the DIB written into it straight from the picture's rows.
@@ -46,6 +122,27 @@ std::vector<std::uint8_t> encodeBmpOf(const Image& image) {
 
 std::vector<std::uint8_t> encodeBmp(const screen::ScreenImage& image) { return encodeBmpOf(image); }
 
-std::vector<std::uint8_t> encodeBmp(const screen::IndexImage& image) { return encodeBmpOf(image); }
+std::vector<std::uint8_t> encodeBmp(const screen::IndexImage& image) {
+    const std::size_t pixelSize = indexedPixelSize(image);
+    if (pixelSize == 0) return {};
+    const std::size_t fileSize = kIndexedPixelOffset + pixelSize;
+    std::vector<std::uint8_t> file;
+    try {
+        file.resize(fileSize);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    writeIndexedHeaders(file.data(), image, static_cast<std::uint32_t>(fileSize),
+                        static_cast<std::uint32_t>(pixelSize));
+    writeColourTable(file.data() + kBmpFileHeaderSize + screen::kDibHeaderSize, image);
+    const auto width = static_cast<std::size_t>(image.width);
+    const auto height = static_cast<std::size_t>(image.height);
+    const std::size_t stride = pixelSize / height;
+    for (std::size_t row = 0; row < height; ++row) {
+        std::memcpy(file.data() + kIndexedPixelOffset + row * stride,
+                    image.indices.data() + (height - 1 - row) * width, width);
+    }
+    return file;
+}
 
 }  // namespace picture

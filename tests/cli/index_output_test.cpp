@@ -1,5 +1,6 @@
-// PNG and BMP files written straight from palette indices: the same bytes as the files of the
-// RGB picture made from them, whatever order, gaps or repeats the canvas's palette holds.
+// PNG and BMP files written straight from palette indices: the PNG the same bytes as the RGB
+// picture's made from them, whatever order, gaps or repeats the canvas's palette holds; the BMP
+// 8 bits a pixel, the same pixels read back.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "picture/bmp_file.h"
 #include "picture/png_file.h"
 #include "screen/index_canvas.h"
+#include "tests/support/bmp_reading.h"
 
 namespace picture {
 namespace {
@@ -63,10 +65,33 @@ TEST(IndexOutput, GivesTheFilesOfThePictureMadeFromTheIndices) {
         EXPECT_EQ(png, encodePng(picture));
         const std::vector<PngText> texts = {{"Software", "velumar"}};
         EXPECT_EQ(encodePng(c.image, texts), encodePng(picture, texts));
-        const std::vector<std::uint8_t> bmp = encodeBmp(c.image);
-        ASSERT_FALSE(bmp.empty());
-        EXPECT_EQ(bmp, encodeBmp(picture));
+        const screen::ScreenImage fromBmp = testsupport::decodeBmp(encodeBmp(c.image));
+        EXPECT_EQ(fromBmp.width, picture.width);
+        EXPECT_EQ(fromBmp.height, picture.height);
+        EXPECT_TRUE(fromBmp.rgb == picture.rgb) << "the BMP's pixels differ";
     }
+}
+
+// Three pixels a row, so each row takes one byte of padding; the rows differ, so a flip shows.
+TEST(IndexOutput, WritesBmpRowsAsTheIndicesBottomUpAfterAColourTableOf256) {
+    const screen::IndexImage image{
+        3, 2, {0, 1, 2, 2, 1, 0}, {screen::kBlack, screen::kYellow, screen::rgb(0x123456)}};
+    const std::vector<std::uint8_t> file = encodeBmp(image);
+    constexpr std::size_t kRows = 54 + 256 * 4;
+    ASSERT_EQ(file.size(), kRows + 8);
+    const std::vector<std::uint8_t> headers(file.begin(), file.begin() + 54);
+    EXPECT_EQ(
+        headers,
+        (std::vector<std::uint8_t>{
+            'B', 'M', 0x3E, 0x04, 0, 0, 0, 0, 0, 0, 0x36, 0x04, 0, 0,           // file header
+            40,  0,   0,    0,    3, 0, 0, 0, 2, 0, 0,    0,    1, 0, 8, 0,     // size, 3x2, 8 bits
+            0,   0,   0,    0,    8, 0, 0, 0,                                   // BI_RGB, 8 bytes
+            0,   0,   0,    0,    0, 0, 0, 0, 0, 1, 0,    0,    0, 0, 0, 0}));  // 256 colours
+    const std::vector<std::uint8_t> table(file.begin() + 54, file.begin() + 54 + 16);
+    EXPECT_EQ(table, (std::vector<std::uint8_t>{0, 0, 0, 0, 0x00, 0xFF, 0xFF, 0, 0x56, 0x34, 0x12,
+                                                0, 0, 0, 0, 0}));
+    const std::vector<std::uint8_t> rows(file.begin() + kRows, file.end());
+    EXPECT_EQ(rows, (std::vector<std::uint8_t>{2, 1, 0, 0, 0, 1, 2, 0}));
 }
 
 TEST(IndexOutput, GivesNothingForIndicesWithoutPixels) {

@@ -16,6 +16,7 @@
 #include "picture/png_file.h"
 #include "tests/cli/fixtures.h"
 #include "tests/cli/png_reading.h"
+#include "tests/support/bmp_reading.h"
 
 namespace picture {
 namespace {
@@ -120,8 +121,8 @@ TEST(PngOutput, KeepsEveryPixelOfEverySampleDrawnAsIndicesAtEverySizeAndMode) {
                     const std::vector<std::uint8_t> png = encodePng(*indexed.indexed);
                     expectSamePixels(decodePng(png), *rgb.image);
                     EXPECT_TRUE(png == encodePng(*rgb.image)) << "the PNG bytes differ";
-                    EXPECT_TRUE(encodeBmp(*indexed.indexed) == encodeBmp(*rgb.image))
-                        << "the BMP bytes differ";
+                    expectSamePixels(testsupport::decodeBmp(encodeBmp(*indexed.indexed)),
+                                     *rgb.image);
                 }
             }
         }

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "answer/render_answer.h"
-#include "screen/packed_dib.h"
 #include "tests/cli/fixtures.h"
 #include "tests/cli/png_reading.h"
+#include "tests/support/bmp_reading.h"
 #include "tests/support/hostile_lists.h"
 #include "tests/support/scratch_folder.h"
 
@@ -152,7 +152,7 @@ TEST(VelumarProgram, DrawsThePictureTheOptionsAskFor) {
 TEST(VelumarProgram, WritesBmpFilesWhenNamedOrAsked) {
     const ScratchFolder folder;
     folder.write("capture.dump", clitest::traceAnswer());
-    const std::vector<std::uint8_t> dib = screen::packedDib(rendered(clitest::traceAnswer()));
+    const screen::ScreenImage picture = rendered(clitest::traceAnswer());
     struct Case {
         const char* arguments;
         const char* output;
@@ -174,16 +174,11 @@ TEST(VelumarProgram, WritesBmpFilesWhenNamedOrAsked) {
         const ProgramRun run = velumar(folder, c.arguments);
         EXPECT_EQ(run.status, kSuccess);
         EXPECT_EQ(run.err, c.err);
-        const std::vector<std::uint8_t> file = testsupport::readBytes(folder / c.output);
-        ASSERT_EQ(file.size(), 14 + dib.size());
-        const std::vector<std::uint8_t> header(file.begin(), file.begin() + 14);
-        const std::uint32_t size = static_cast<std::uint32_t>(file.size());
-        EXPECT_EQ(header,
-                  (std::vector<std::uint8_t>{
-                      'B', 'M', static_cast<std::uint8_t>(size),
-                      static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size >> 16),
-                      static_cast<std::uint8_t>(size >> 24), 0, 0, 0, 0, 54, 0, 0, 0}));
-        EXPECT_TRUE(std::equal(dib.begin(), dib.end(), file.begin() + 14));
+        const screen::ScreenImage got =
+            testsupport::decodeBmp(testsupport::readBytes(folder / c.output));
+        EXPECT_EQ(got.width, picture.width);
+        EXPECT_EQ(got.height, picture.height);
+        EXPECT_TRUE(got.rgb == picture.rgb) << "the BMP's pixels differ";
         fs::remove(folder / c.output);
     }
 }

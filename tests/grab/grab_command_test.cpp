@@ -38,11 +38,12 @@ std::string bytesAsText(const std::vector<std::uint8_t>& bytes) {
 // What `velumar render` makes of an answer file with these picture options.
 std::string renderedPicture(const std::vector<std::uint8_t>& file,
                             const cli::PictureOptions& picture) {
-    const auto result = answer::renderAnswerFile(file, cli::renderOptionsFor(picture));
-    EXPECT_TRUE(result);
-    if (!result) return {};
-    return bytesAsText(
-        cli::encodePicture(*result.image, picture.format.value_or(cli::PictureFormat::Png)));
+    const cli::PictureFormat format = picture.format.value_or(cli::PictureFormat::Png);
+    const auto result = cli::renderAnswer(file, static_cast<std::int64_t>(file.size()),
+                                          cli::renderOptionsFor(picture), format, {});
+    EXPECT_TRUE(result.indexed);
+    if (!result.indexed) return {};
+    return bytesAsText(cli::encodePicture(*result.indexed, format));
 }
 
 struct Grab {
