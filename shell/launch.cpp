@@ -56,12 +56,14 @@ Launch parseLaunch(const std::vector<std::filesystem::path>& arguments) {
 std::string helpText(std::string_view program) {
     const std::string name(program);
     return "Usage: " + name +
-           " [FILE]\n"
+           " [--instrument ADDRESS] [FILE]\n"
            "Shows the screen of a Hameg oscilloscope from its display dump: drop an answer file\n"
            "on the window, or name it here. A right click on the picture opens the options.\n"
            "\n"
-           "  -h, --help     print this help and exit\n"
-           "      --version  print the version and exit\n";
+           "      --instrument ADDRESS  the instrument's address for this run (HOST[:PORT],\n"
+           "                            TCPIP0::HOST::PORT::SOCKET, COM3, /dev/ttyACM0)\n"
+           "  -h, --help                print this help and exit\n"
+           "      --version             print the version and exit\n";
 }
 
 std::string versionText(std::string_view program) {

@@ -53,8 +53,9 @@ TEST(ParseLaunch, FilesToOpenOrATextToPrint) {
 
 TEST(LaunchTexts, NameTheProgramAndEndInALineFeed) {
     const std::string help = shell::helpText("velumar-gui");
-    EXPECT_EQ(help.rfind("Usage: velumar-gui [FILE]\n", 0), 0u);
-    EXPECT_NE(help.find("--version"), std::string::npos);
+    EXPECT_EQ(help.rfind("Usage: velumar-gui [--instrument ADDRESS] [FILE]\n", 0), 0u);
+    for (const char* option : {"--instrument ADDRESS", "--help", "--version"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_EQ(help.back(), '\n');
     EXPECT_EQ(shell::versionText("Velumar.exe"),
               "Velumar.exe " + std::string(velumar::kVersionText) + "\n");
