@@ -96,9 +96,10 @@ void writeColourTable(std::uint8_t* at, const screen::IndexImage& image) {
     }
 }
 
+}  // namespace
+
 // One buffer of the file's size, the DIB written into it straight from the picture's rows.
-template <typename Image>
-std::vector<std::uint8_t> encodeBmpOf(const Image& image) {
+std::vector<std::uint8_t> encodeBmp(const screen::ScreenImage& image) {
     const std::size_t dibSize = screen::packedDibSize(image);
     if (dibSize == 0 || dibSize > UINT32_MAX - kBmpFileHeaderSize) return {};
     const auto fileSize = static_cast<std::uint32_t>(kBmpFileHeaderSize + dibSize);
@@ -117,10 +118,6 @@ std::vector<std::uint8_t> encodeBmpOf(const Image& image) {
     screen::writePackedDib(image, std::span(file).subspan(kBmpFileHeaderSize));
     return file;
 }
-
-}  // namespace
-
-std::vector<std::uint8_t> encodeBmp(const screen::ScreenImage& image) { return encodeBmpOf(image); }
 
 std::vector<std::uint8_t> encodeBmp(const screen::IndexImage& image) {
     const std::size_t pixelSize = indexedPixelSize(image);

@@ -21,8 +21,8 @@ inline constexpr std::uint32_t kBmpFileHeaderSize = 14;
 // Empty when the picture has no pixels or the memory cannot be had.
 std::vector<std::uint8_t> encodeBmp(const screen::ScreenImage& image);
 
-// The same file for the picture screen::screenImageOf(image) would give, its rows straight from
-// the indices.
+// The same pixels as screen::screenImageOf(image) at 8 bits a pixel: a colour table of 256
+// entries after the DIB header, then the indices' rows as they are, bottom-up. Empty as above.
 std::vector<std::uint8_t> encodeBmp(const screen::IndexImage& image);
 
 }  // namespace picture

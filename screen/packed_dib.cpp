@@ -16,9 +16,7 @@
 //       40        pixel rows
 #include "screen/packed_dib.h"
 
-#include <array>
 #include <cstddef>
-#include <cstring>
 #include <new>
 
 namespace screen {
@@ -30,7 +28,6 @@ constexpr std::uint16_t kBitsPerPixel = 24;
 constexpr std::uint32_t kCompressionRgb = 0;  // BI_RGB: uncompressed
 constexpr std::size_t kBytesPerPixel = 3;
 constexpr std::size_t kRowAlignment = 4;
-constexpr std::size_t kPaletteEntries = 256;
 
 void putU16(std::uint8_t* at, std::uint16_t value) {
     at[0] = static_cast<std::uint8_t>(value);
@@ -59,54 +56,17 @@ void writeHeader(std::uint8_t* at, std::int32_t width, std::int32_t height,
     putU32(at + 36, 0);
 }
 
-// 0 when the picture has no pixels, its buffer of `bytesPerPixel` a pixel holds fewer than its
-// size claims, or the DIB would not fit its 32-bit size fields.
-std::size_t dibSizeFor(std::int32_t width, std::int32_t height, std::size_t bytesPerPixel,
-                       std::size_t bufferSize) {
-    if (width <= 0 || height <= 0) return 0;
-    const auto columns = static_cast<std::size_t>(width);
-    const auto rows = static_cast<std::size_t>(height);
-    if (bufferSize / bytesPerPixel / columns < rows) return 0;
-    const std::size_t rowBytes = columns * kBytesPerPixel;
-    const std::size_t stride = (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-    if (stride > (UINT32_MAX - kDibHeaderSize) / rows) return 0;
-    return kDibHeaderSize + stride * rows;
-}
-
 }  // namespace
 
 std::size_t packedDibSize(const ScreenImage& image) {
-    return dibSizeFor(image.width, image.height, kBytesPerPixel, image.rgb.size());
-}
-
-std::size_t packedDibSize(const IndexImage& image) {
-    return dibSizeFor(image.width, image.height, 1, image.indices.size());
-}
-
-// Each row's pixels looked up in the palette as they are written; an index past the palette is
-// black, as the picture made from the canvas shows it.
-bool writePackedDib(const IndexImage& image, std::span<std::uint8_t> into) {
-    const std::size_t size = packedDibSize(image);
-    if (size == 0 || into.size() < size) return false;
+    if (image.width <= 0 || image.height <= 0) return 0;
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
-    const std::size_t stride = (size - kDibHeaderSize) / height;
-    writeHeader(into.data(), image.width, image.height,
-                static_cast<std::uint32_t>(size - kDibHeaderSize));
-    std::array<std::array<std::uint8_t, kBytesPerPixel>, kPaletteEntries> bgr{};
-    for (std::size_t index = 0; index < image.palette.size() && index < kPaletteEntries; ++index) {
-        const Colour colour = image.palette[index];
-        bgr[index] = {colour.b, colour.g, colour.r};
-    }
-    for (std::size_t row = 0; row < height; ++row) {
-        const std::uint8_t* from = image.indices.data() + (height - 1 - row) * width;
-        std::uint8_t* to = into.data() + kDibHeaderSize + row * stride;
-        for (std::size_t x = 0; x < width; ++x, to += kBytesPerPixel) {
-            std::memcpy(to, bgr[from[x]].data(), kBytesPerPixel);
-        }
-        std::memset(to, 0, stride - width * kBytesPerPixel);
-    }
-    return true;
+    const std::size_t sourceRow = width * kBytesPerPixel;
+    if (image.rgb.size() / sourceRow < height) return 0;
+    const std::size_t stride = (sourceRow + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    if (stride > (UINT32_MAX - kDibHeaderSize) / height) return 0;
+    return kDibHeaderSize + stride * height;
 }
 
 bool writePackedDib(const ScreenImage& image, std::span<std::uint8_t> into) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "screen/image.h"
-#include "screen/index_canvas.h"
 
 namespace screen {
 
@@ -27,10 +26,5 @@ std::size_t packedDibSize(const ScreenImage& image);
 // nothing written, when it does not or the size is 0. For files that carry the DIB after a
 // header of their own, without a copy.
 bool writePackedDib(const ScreenImage& image, std::span<std::uint8_t> into);
-
-// The same for the picture screen::screenImageOf(image) would give, written straight from the
-// indices.
-std::size_t packedDibSize(const IndexImage& image);
-bool writePackedDib(const IndexImage& image, std::span<std::uint8_t> into);
 
 }  // namespace screen
