@@ -426,6 +426,7 @@ std::optional<std::uint8_t> entryOfColour(const Palette& palette, screen::Colour
     return std::nullopt;
 }
 
+// Out of line: the rows' loop keeps only the table lookup, the first sight of a colour is rare.
 [[gnu::noinline]] std::uint8_t firstFileEntry(PaletteOrder& order, std::uint8_t index) {
     std::int16_t& entry = order.fileEntry[index];
     const screen::Colour colour = colourOf(order.image, index);
