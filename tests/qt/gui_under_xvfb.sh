@@ -227,7 +227,9 @@ find_dialog() { dialog="$(xdotool search --name '^Bild speichern unter$' 2>/dev/
 poll 100 find_dialog || fail "Ctrl+S opened no save dialog"
 xdotool windowfocus --sync "$dialog" key --window "$dialog" ctrl+a
 xdotool type --window "$dialog" --delay 10 "$work/gespeichert"
-xdotool key --window "$dialog" Return
+# Return closes the dialog at its press, so sending its release may meet a window already gone
+# (BadWindow); the file written is what tells.
+xdotool key --window "$dialog" Return 2>/dev/null || true
 poll 100 test -s "$work/gespeichert.png" || fail "no PNG file after the save dialog"
 [ "$(compare -metric AE "$work/clip.png" "$work/gespeichert.png" null: 2>&1 || true)" = "0" ] ||
   fail "the saved PNG differs from the picture shown"
