@@ -1,6 +1,7 @@
 // Test helper: a small window that starts a real drag when a mouse button goes down on it, of
 // one local file or of plain text, and prints the action the drop target chose ("action 1" is
-// copy, "action 0" a refusal). It stays until it is terminated, because the target fetches the
+// copy, "action 0" a refusal), and on standard error each action the target offers while the
+// drag goes on ("offered 1"). It stays until it is terminated, because the target fetches the
 // dragged data from it after the drop.
 //   velumar_drag_source X Y --file PATH | --text TEXT
 #include <QApplication>
@@ -27,6 +28,12 @@ class DragSource final : public QWidget {
         if (!dragText.isEmpty()) data->setText(dragText);
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
+        // What the target under the pointer offers, on standard error: a test releases the
+        // button only once the target has said it takes the drop.
+        QObject::connect(drag, &QDrag::actionChanged, [](Qt::DropAction offered) {
+            std::fprintf(stderr, "offered %d\n", static_cast<int>(offered));
+            std::fflush(stderr);
+        });
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction);
         std::printf("action %d\n", static_cast<int>(action));
         std::fflush(stdout);

@@ -121,6 +121,10 @@ drag() {
   xdotool mousemove --sync 1175 175 mousedown 1
   # Several motions over the target: XDND settles on a drop target only after a few.
   for x in 1100 1000 800 600 400 300 302 300 302 300; do xdotool mousemove --sync "$x" 300; done
+  # A file is let go only once the window has said it takes it: released before its answer
+  # came, the drop would be refused whatever the window does (seen on a loaded machine).
+  offered_copy() { grep -q '^offered 1$' "$work/drag.log" || { xdotool mousemove --sync 302 300 mousemove --sync 300 300; false; }; }
+  if [ "$1" = --file ]; then poll 100 offered_copy || fail "the window never offered to take the file"; fi
   xdotool mouseup 1
   drag_done() { grep -q '^action ' "$work/drag.out"; }
   poll 100 drag_done || fail "the drag did not end: $(cat "$work/drag.log")"
