@@ -350,11 +350,16 @@ ItemOutcome renderOne(std::size_t index, const Batch& batch, const screen::Rende
     files::ReadAnswer file =
         isStandardInput(target.input) ? readStandardInput() : files::readAnswerFile(target.input);
     if (file.status != files::ReadStatus::Read) return failure(target.input, failureText(file));
+    answer::Diagnosis diagnosis = answer::diagnose(file.bytes, file.length);
+    // A picture given by mistake (`render shot.png`) is told as what it is, before where its
+    // own picture would go; nothing is written for it either way.
+    if (diagnosis.verdict == answer::Verdict::NotAnAnswer &&
+        diagnosis.kind != answer::FileKind::Empty)
+        return failure(target.input, answer::verdictText(diagnosis));
     if (const std::string problem = placeProblem(index, batch); !problem.empty()) {
         return failure(target.input, problem);
     }
 
-    answer::Diagnosis diagnosis = answer::diagnose(file.bytes, file.length);
     // Restoring needs every byte: a damaged file read only as far as a render looks is read
     // whole, as far as a file without a usable header would be.
     if (diagnosis.verdict == answer::Verdict::Damaged && !isStandardInput(target.input) &&

@@ -231,4 +231,16 @@ TEST(VelumarRender, DrawsRestoredBytesAndWarnsAboutAnyDamage) {
     }
 }
 
+// The likeliest mistake: a picture given where an answer file belongs. It is told as what it
+// is, not as an input its own picture would replace, and it is left as it was.
+TEST(VelumarRender, TellsAPictureGivenAsInputForWhatItIs) {
+    const ScratchFolder folder;
+    const ByteVector png = testsupport::bytesOf("\x89PNG\r\n\x1a\n\0\0\0\rIHDR");
+    folder.write("shot.png", png);
+    const CommandRun run = velumar(folder, "render shot.png");
+    EXPECT_EQ(run.status, kFailure);
+    EXPECT_EQ(run.err, "shot.png: a PNG picture, not an answer file\n");
+    EXPECT_EQ(testsupport::readAll(folder / "shot.png"), std::string(png.begin(), png.end()));
+}
+
 }  // namespace
