@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -191,39 +192,22 @@ void drawLineWide(const Target& canvas, std::int64_t x1, std::int64_t y1, std::i
     }
 }
 
-// The far end of a span: w columns (h rows) from the start, counted in the span's direction.
-std::int64_t spanEnd(std::int64_t start, std::int64_t extent) {
-    return extent > 0 ? start + extent - 1 : start + extent + 1;
-}
-
 template <typename Target>
 void boxOn(Target& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-    std::int64_t left = x;
-    std::int64_t top = y;
-    std::int64_t width = w;
-    std::int64_t height = h;
-    if (width < 0) {
-        left += width;
-        width = -width;
-    }
-    if (height < 0) {
-        top += height;
-        height = -height;
-    }
-    // A box without area has no border either.
-    if (width == 0 || height == 0) return;
-    const std::int64_t right = left + width - 1;
-    const std::int64_t bottom = top + height - 1;
+    const std::optional<BoxEdges> box = boxEdges(x, y, w, h);
+    if (!box) return;
     if (canvas.boxMode == BoxMode::Filled) {
-        fillClipped(canvas, left, top, right, bottom);
+        fillClipped(canvas, box->left, box->top, box->right, box->bottom);
         return;
     }
-    fillRow(canvas, left, right, top);
-    if (bottom != top) fillRow(canvas, left, right, bottom);
-    if (height > 2) {
-        fillColumn(canvas, left, top + 1, bottom - 1);
-        if (right != left) fillColumn(canvas, right, top + 1, bottom - 1);
-    }
+    forEachOutlineRun(
+        *box,
+        [&canvas](std::int64_t left, std::int64_t right, std::int64_t y) {
+            fillRow(canvas, left, right, y);
+        },
+        [&canvas](std::int64_t x, std::int64_t top, std::int64_t bottom) {
+            fillColumn(canvas, x, top, bottom);
+        });
 }
 
 template <typename Target>

@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace screen {
@@ -112,11 +113,6 @@ bool onPicture(const SvgCanvas& canvas, std::int64_t x, std::int64_t y) {
     return x >= 0 && y >= 0 && x < canvas.width && y < canvas.height;
 }
 
-// The far end of a span: w columns (h rows) from the start, counted in the span's direction.
-std::int64_t spanEnd(std::int64_t start, std::int64_t extent) {
-    return extent > 0 ? start + extent - 1 : start + extent + 1;
-}
-
 void appendLine(SvgCanvas& canvas, SvgPoint from, SvgPoint to) {
     useElement(canvas, SvgElementKind::Lines, canvas.colour);
     // Both ends are drawn either way round: continue the polyline from whichever end it
@@ -155,32 +151,20 @@ void setBoxMode(SvgCanvas& canvas, BoxMode mode) { canvas.boxMode = mode; }
 
 void drawBox(SvgCanvas& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
     flushPendingPixel(canvas);
-    std::int64_t left = x;
-    std::int64_t top = y;
-    std::int64_t width = w;
-    std::int64_t height = h;
-    if (width < 0) {
-        left += width;
-        width = -width;
-    }
-    if (height < 0) {
-        top += height;
-        height = -height;
-    }
-    if (width == 0 || height == 0) return;
-    const std::int64_t right = left + width - 1;
-    const std::int64_t bottom = top + height - 1;
+    const std::optional<BoxEdges> box = boxEdges(x, y, w, h);
+    if (!box) return;
     if (canvas.boxMode == BoxMode::Filled) {
-        appendRectangle(canvas, left, top, right, bottom, canvas.colour);
+        appendRectangle(canvas, box->left, box->top, box->right, box->bottom, canvas.colour);
         return;
     }
-    appendRectangle(canvas, left, top, right, top, canvas.colour);
-    if (bottom != top) appendRectangle(canvas, left, bottom, right, bottom, canvas.colour);
-    if (height > 2) {
-        appendRectangle(canvas, left, top + 1, left, bottom - 1, canvas.colour);
-        if (right != left)
-            appendRectangle(canvas, right, top + 1, right, bottom - 1, canvas.colour);
-    }
+    forEachOutlineRun(
+        *box,
+        [&canvas](std::int64_t left, std::int64_t right, std::int64_t y) {
+            appendRectangle(canvas, left, y, right, y, canvas.colour);
+        },
+        [&canvas](std::int64_t x, std::int64_t top, std::int64_t bottom) {
+            appendRectangle(canvas, x, top, x, bottom, canvas.colour);
+        });
 }
 
 void drawSpan(SvgCanvas& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
