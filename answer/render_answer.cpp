@@ -8,45 +8,50 @@ namespace {
 // The only title the instrument's screen is drawn with.
 constexpr std::int32_t kTitleVariant = 0;
 
+// The verdict on the file before anything is drawn; `draw` (list, catalog, result) only for a
+// file that gives a picture.
+template <typename Draw>
+AnswerResult renderWith(response::Bytes file, std::int64_t fileLength, Draw draw) {
+    AnswerResult result;
+    result.layout = answerLayout(file, fileLength);
+    result.status = answerStatus(result.layout, file);
+    if (givesPicture(result.status))
+        draw(walkedBytes(result.layout, file), readCatalog(result.layout, file), result);
+    return result;
+}
+
 }  // namespace
 
 AnswerResult renderAnswerFile(response::Bytes file, std::int64_t fileLength,
                               const screen::RenderOptions& options) {
-    AnswerResult result;
-    result.layout = answerLayout(file, fileLength);
-    result.status = answerStatus(result.layout, file);
-    if (!givesPicture(result.status)) return result;
-    screen::RenderResult rendered = screen::renderDump(
-        walkedBytes(result.layout, file), readCatalog(result.layout, file), options, kTitleVariant);
-    result.image = std::move(rendered.image);
-    return result;
+    return renderWith(file, fileLength,
+                      [&](response::Bytes list, const response::TraceSourceCatalog& catalog,
+                          AnswerResult& result) {
+                          result.image =
+                              screen::renderDump(list, catalog, options, kTitleVariant).image;
+                      });
 }
 
 AnswerResult renderAnswerFileSvg(response::Bytes file, std::int64_t fileLength,
                                  const screen::RenderOptions& options,
                                  const screen::SvgDescription& description) {
-    AnswerResult result;
-    result.layout = answerLayout(file, fileLength);
-    result.status = answerStatus(result.layout, file);
-    if (!givesPicture(result.status)) return result;
-    result.svg =
-        screen::renderDumpSvg(walkedBytes(result.layout, file), readCatalog(result.layout, file),
-                              options, description, kTitleVariant)
-            .svg;
-    return result;
+    return renderWith(
+        file, fileLength,
+        [&](response::Bytes list, const response::TraceSourceCatalog& catalog,
+            AnswerResult& result) {
+            result.svg =
+                screen::renderDumpSvg(list, catalog, options, description, kTitleVariant).svg;
+        });
 }
 
 AnswerResult renderAnswerFileIndexed(response::Bytes file, std::int64_t fileLength,
                                      const screen::RenderOptions& options) {
-    AnswerResult result;
-    result.layout = answerLayout(file, fileLength);
-    result.status = answerStatus(result.layout, file);
-    if (!givesPicture(result.status)) return result;
-    result.indexed =
-        screen::renderDumpIndexed(walkedBytes(result.layout, file),
-                                  readCatalog(result.layout, file), options, kTitleVariant)
-            .image;
-    return result;
+    return renderWith(
+        file, fileLength,
+        [&](response::Bytes list, const response::TraceSourceCatalog& catalog,
+            AnswerResult& result) {
+            result.indexed = screen::renderDumpIndexed(list, catalog, options, kTitleVariant).image;
+        });
 }
 
 AnswerResult renderAnswerFile(response::Bytes file, const screen::RenderOptions& options) {
