@@ -32,15 +32,31 @@ void BM_CanvasFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasFloor)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
 
+// What a render takes, worked out once outside the timing: the size from the benchmark's
+// argument, the list and the catalog as the drop pipeline reads them.
+struct PreparedAnswer {
+    std::int32_t size;
+    screen::RenderOptions options;
+    std::int64_t length;
+    response::Bytes list;
+    response::TraceSourceCatalog catalog;
+};
+
+PreparedAnswer prepare(const benchmark::State& state, const std::vector<std::uint8_t>& file) {
+    const auto size = static_cast<std::int32_t>(state.range(0));
+    const auto length = static_cast<std::int64_t>(file.size());
+    const answer::AnswerLayout layout = answer::answerLayout(file, length);
+    return {size,
+            {static_cast<screen::ScreenSize>(size), true, false},
+            length,
+            answer::walkedBytes(layout, file),
+            answer::readCatalog(layout, file)};
+}
+
 // renderDump as the drop pipeline calls it: the layout and the catalog read once, outside the
 // timing.
 void renderFile(benchmark::State& state, const std::vector<std::uint8_t>& file) {
-    const auto size = static_cast<std::int32_t>(state.range(0));
-    const screen::RenderOptions options{static_cast<screen::ScreenSize>(size), true, false};
-    const auto length = static_cast<std::int64_t>(file.size());
-    const answer::AnswerLayout layout = answer::answerLayout(file, length);
-    const response::Bytes list = answer::walkedBytes(layout, file);
-    const response::TraceSourceCatalog catalog = answer::readCatalog(layout, file);
+    const auto [size, options, length, list, catalog] = prepare(state, file);
     for (auto _ : state) {
         auto result = screen::renderDump(list, catalog, options);
         benchmark::DoNotOptimize(result.image->rgb.data());
@@ -66,12 +82,7 @@ BENCHMARK(BM_RenderSyntheticCapture)->Apply(sizeArguments)->Unit(benchmark::kMic
 
 // The same screens as palette indices, one byte a pixel.
 void renderIndexedFile(benchmark::State& state, const std::vector<std::uint8_t>& file) {
-    const auto size = static_cast<std::int32_t>(state.range(0));
-    const screen::RenderOptions options{static_cast<screen::ScreenSize>(size), true, false};
-    const auto length = static_cast<std::int64_t>(file.size());
-    const answer::AnswerLayout layout = answer::answerLayout(file, length);
-    const response::Bytes list = answer::walkedBytes(layout, file);
-    const response::TraceSourceCatalog catalog = answer::readCatalog(layout, file);
+    const auto [size, options, length, list, catalog] = prepare(state, file);
     for (auto _ : state) {
         auto result = screen::renderDumpIndexed(list, catalog, options);
         benchmark::DoNotOptimize(result.image->indices.data());
@@ -86,12 +97,7 @@ BENCHMARK(BM_IndexedSyntheticCapture)->Apply(sizeArguments)->Unit(benchmark::kMi
 
 // The same screens as SVG documents; the counter svg_bytes is the document's size.
 void renderSvgFile(benchmark::State& state, const std::vector<std::uint8_t>& file) {
-    const auto size = static_cast<std::int32_t>(state.range(0));
-    const screen::RenderOptions options{static_cast<screen::ScreenSize>(size), true, false};
-    const auto length = static_cast<std::int64_t>(file.size());
-    const answer::AnswerLayout layout = answer::answerLayout(file, length);
-    const response::Bytes list = answer::walkedBytes(layout, file);
-    const response::TraceSourceCatalog catalog = answer::readCatalog(layout, file);
+    const auto [size, options, length, list, catalog] = prepare(state, file);
     std::size_t svgBytes = 0;
     for (auto _ : state) {
         auto result = screen::renderDumpSvg(list, catalog, options, {"capture.dump", ""});
