@@ -39,9 +39,6 @@ constexpr std::string_view kSvgExtension = ".svg";
 // A guard against a typo starting thousands of threads.
 constexpr unsigned kMaxJobs = 1024;
 
-constexpr std::array kGeometries{screen::kLargeGeometry, screen::kMediumGeometry,
-                                 screen::kSmallGeometry};
-
 struct RenderSettings {
     PictureOptions picture;
     std::vector<fs::path> inputs;
@@ -61,15 +58,13 @@ struct Target {
 
 std::vector<int> pictureSides() {
     std::vector<int> sides;
-    for (const auto& geometry : kGeometries) sides.push_back(geometry.canvasExtent);
+    for (const screen::ScreenSize size : screen::kScreenSizes)
+        sides.push_back(screen::geometryOf(size).canvasExtent);
     return sides;
 }
 
 screen::ScreenSize screenSizeFor(int side) {
-    for (const auto& geometry : kGeometries) {
-        if (geometry.canvasExtent == side) return geometry.size;
-    }
-    return screen::ScreenSize::Large;
+    return screen::sizeWithSide(side).value_or(screen::ScreenSize::Large);
 }
 
 std::string lowerCase(std::string text) {
@@ -145,6 +140,13 @@ std::string sidesText() {
         if (i > 0) text += i + 1 == sides.size() ? " or " : ", ";
         text += std::to_string(sides[i]);
     }
+    return text;
+}
+
+// "1024|768|512".
+std::string sidesTypeName() {
+    std::string text;
+    for (const int side : pictureSides()) text += (text.empty() ? "" : "|") + std::to_string(side);
     return text;
 }
 
@@ -440,7 +442,7 @@ int runRender(const CLI::App& command, const RenderSettings& settings) {
 
 void addPictureOptions(CLI::App& command, PictureOptions& options) {
     command.add_option("-s,--size", options.side, "picture side in pixels")
-        ->type_name("1024|768|512")
+        ->type_name(sidesTypeName())
         ->check(pictureSide())
         ->capture_default_str();
     command.add_flag("--no-title", options.noTitle, "leave out the dot-matrix title");

@@ -6,7 +6,6 @@
 //                bit 3 black and white, bit 4 the title off
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,14 +19,15 @@ struct AnswerInput {
     std::size_t length = 0;
 };
 
-// Saved inputs keep their meaning: the last two values of the three bits once stood for sizes
-// that counted as Large.
-inline constexpr std::array<screen::ScreenSize, 8> kSizes{
-    screen::ScreenSize::Large, screen::ScreenSize::Medium, screen::ScreenSize::Small,
-    screen::ScreenSize::Large, screen::ScreenSize::Medium, screen::ScreenSize::Small,
-    screen::ScreenSize::Large, screen::ScreenSize::Large};
-
 inline constexpr std::uint8_t kSizeBits = 0x07;
+
+// The sizes in order, twice; saved inputs keep their meaning: the last two values of the three
+// bits once stood for sizes that counted as Large.
+constexpr screen::ScreenSize sizeOfBits(std::uint8_t bits) {
+    constexpr std::size_t kRepeated = 2 * screen::kScreenSizes.size();
+    return bits < kRepeated ? screen::kScreenSizes[bits % screen::kScreenSizes.size()]
+                            : screen::ScreenSize::Large;
+}
 inline constexpr std::uint8_t kBlackWhiteBit = 0x08;
 inline constexpr std::uint8_t kTitleOffBit = 0x10;
 
@@ -35,7 +35,7 @@ inline AnswerInput splitAnswerInput(const std::uint8_t* data, std::size_t size) 
     AnswerInput input;
     if (size == 0) return input;
     const std::uint8_t choice = data[0];
-    input.options.size = kSizes[choice & kSizeBits];
+    input.options.size = sizeOfBits(choice & kSizeBits);
     input.options.blackWhite = (choice & kBlackWhiteBit) != 0;
     input.options.title = (choice & kTitleOffBit) == 0;
     input.file = data + 1;

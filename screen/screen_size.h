@@ -1,11 +1,17 @@
 // The three picture sizes and the geometry every drawing of the screen derives from.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace screen {
 
 enum class ScreenSize : std::int32_t { Large = 1, Medium = 2, Small = 3 };
+
+// Every size, the largest first.
+inline constexpr std::array<ScreenSize, 3> kScreenSizes{ScreenSize::Large, ScreenSize::Medium,
+                                                        ScreenSize::Small};
 
 struct SizeGeometry {
     ScreenSize size;
@@ -32,6 +38,13 @@ constexpr const SizeGeometry& geometryOf(ScreenSize size) {
         default:
             return kLargeGeometry;
     }
+}
+
+// The size whose picture is side pixels square; none for any other side.
+constexpr std::optional<ScreenSize> sizeWithSide(std::int32_t side) {
+    for (const ScreenSize size : kScreenSizes)
+        if (geometryOf(size).canvasExtent == side) return size;
+    return std::nullopt;
 }
 
 }  // namespace screen

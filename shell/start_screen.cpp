@@ -35,12 +35,11 @@ std::optional<screen::PreviewImage> paintEmptyGraticule(const screen::RenderOpti
 }
 
 screen::ScreenSize startingSize(std::int32_t width, std::int32_t height) {
-    for (const screen::ScreenSize size :
-         {screen::ScreenSize::Large, screen::ScreenSize::Medium, screen::ScreenSize::Small}) {
+    for (const screen::ScreenSize size : screen::kScreenSizes) {
         const std::int32_t side = screen::geometryOf(size).canvasExtent;
         if (side <= width && side <= height) return size;
     }
-    return screen::ScreenSize::Small;
+    return screen::kScreenSizes.back();
 }
 
 }  // namespace shell

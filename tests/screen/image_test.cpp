@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "tests/support/pixel_art.h"
 
@@ -30,6 +31,23 @@ TEST(ScreenImage, CreatedAtTheSideOfEachSize) {
         EXPECT_EQ(image->width, c.side);
         EXPECT_EQ(image->height, c.side);
         EXPECT_EQ(image->rgb.size(), static_cast<std::size_t>(c.side) * c.side * 3);
+    }
+}
+
+TEST(ScreenSize, SideNamesItsSizeAndNoOtherSideDoes) {
+    struct Case {
+        std::int32_t side;
+        std::optional<screen::ScreenSize> size;
+    };
+    const Case cases[] = {
+        {1024, screen::ScreenSize::Large}, {768, screen::ScreenSize::Medium},
+        {512, screen::ScreenSize::Small},  {1000, std::nullopt},
+        {1023, std::nullopt},              {513, std::nullopt},
+        {0, std::nullopt},                 {-1024, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        EXPECT_EQ(screen::sizeWithSide(c.side), c.size);
     }
 }
 

@@ -11,7 +11,7 @@ namespace screentest {
 inline constexpr screen::ScreenSize kLarge = screen::ScreenSize::Large;
 inline constexpr screen::ScreenSize kMedium = screen::ScreenSize::Medium;
 inline constexpr screen::ScreenSize kSmall = screen::ScreenSize::Small;
-inline constexpr std::array<screen::ScreenSize, 3> kAllSizes{kLarge, kMedium, kSmall};
+inline constexpr std::array<screen::ScreenSize, 3> kAllSizes = screen::kScreenSizes;
 
 inline std::string sizeName(screen::ScreenSize size) {
     switch (size) {
