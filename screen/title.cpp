@@ -3,17 +3,14 @@
 //
 //   05 23 88 14 09 C9 | H A M E G | 2A 00 | model | C0 00
 //
-// Characters are 5 columns by 7 dots. y 0C is the lowest row and 24 the highest, 4 units
-// apart; columns are 4 step units apart. A character opens with BA (an empty column, then its
-// first column and a dot there), 9A adds a dot to the column, A2 moves to the next column
-// with a dot, and its last column opens with AA. 2A 00 leaves four empty columns.
+// The characters are the dot-matrix font's (screen/dot_font.h); 2A 00 leaves four empty
+// columns.
 #include "screen/title.h"
 
-#include "screen/dot_codes.h"
-
-#include <array>
 #include <string_view>
 #include <vector>
+
+#include "screen/dot_font.h"
 
 namespace screen {
 namespace {
@@ -41,75 +38,13 @@ constexpr std::uint8_t kEnd[] = {0xC0, 0x00};
 // The model designations of the three title variants: the instrument family's.
 constexpr std::string_view kModels[] = {"HMO724", "HMO722", "HM1508"};
 
-constexpr std::uint8_t kLowestRow = 0x0C;
-constexpr std::uint8_t kRowStep = 4;
-constexpr int kRows = static_cast<int>(std::tuple_size_v<GlyphRows>);
-constexpr int kColumns = 5;
+// The model designation's M is the instrument's title M: its middle stroke is a dot shorter
+// than the text font's.
+constexpr GlyphRows kModelM{"#...#", "##.##", "#.#.#", "#...#", "#...#", "#...#", "#...#"};
 
-struct Glyph {
-    char character;
-    GlyphRows rows;
-};
-
-constexpr Glyph kGlyphs[] = {
-    {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-    {'M', {"#...#", "##.##", "#.#.#", "#...#", "#...#", "#...#", "#...#"}},
-    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
-    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
-    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
-    {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
-    {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
-    {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
-};
-
-const Glyph* glyphOf(char character) {
-    for (const Glyph& glyph : kGlyphs)
-        if (glyph.character == character) return &glyph;
-    return nullptr;
+const GlyphRows* titleGlyph(char character) {
+    return character == 'M' ? &kModelM : dotGlyph(character);
 }
-
-void appendPair(std::vector<std::uint8_t>& list, std::uint8_t first, std::uint8_t second) {
-    list.push_back(first);
-    list.push_back(second);
-}
-
-// The dots of one column, lowest first.
-std::vector<std::uint8_t> columnDots(const GlyphRows& rows, int column) {
-    std::vector<std::uint8_t> dots;
-    for (int row = kRows - 1; row >= 0; --row)
-        if (rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == '#')
-            dots.push_back(static_cast<std::uint8_t>(kLowestRow + kRowStep * (kRows - 1 - row)));
-    return dots;
-}
-
-}  // namespace
-
-void appendGlyph(std::vector<std::uint8_t>& list, const GlyphRows& rows) {
-    bool openedWithStep8 = false;
-    for (int column = 0; column < kColumns; ++column) {
-        const std::vector<std::uint8_t> dots = columnDots(rows, column);
-        if (dots.empty()) {
-            // An empty first column still skips the gap column before it.
-            appendPair(list, kSkip4, 0x00);
-            if (column == 0) appendPair(list, kSkip4, 0x00);
-            continue;
-        }
-        std::uint8_t opener = kStep4;
-        if (column == 0) {
-            opener = kStep8;
-            openedWithStep8 = true;
-        } else if (column == kColumns - 1 && openedWithStep8) {
-            // AA moves one column only when no AA came since the last BA.
-            opener = kStepAlt;
-        }
-        appendPair(list, opener, dots.front());
-        for (std::size_t i = 1; i < dots.size(); ++i) appendPair(list, kSame, dots[i]);
-    }
-}
-
-namespace {
 
 // Byte by byte: GCC 12 misjudges the bounds of a range insert into a growing vector here.
 void appendBytes(std::vector<std::uint8_t>& list, response::Bytes bytes) {
@@ -122,7 +57,7 @@ std::vector<std::uint8_t> buildTitle(std::string_view model) {
     appendBytes(list, kMakerName);
     appendBytes(list, kGap);
     for (char character : model)
-        if (const Glyph* glyph = glyphOf(character)) appendGlyph(list, glyph->rows);
+        if (const GlyphRows* rows = titleGlyph(character)) appendGlyph(list, *rows);
     appendBytes(list, kEnd);
     return list;
 }
