@@ -1,60 +1,33 @@
 // The SVG canvas: a drawing sink that writes an SVG 1.1 picture of the screen instead of
-// pixels. Coordinates lie on the pixel grid, so that a renderer at the native size without
-// smoothing sets the pixels the pixel canvas sets.
-//
-// Consecutive drawings in one colour share one path element: filled rectangles (boxes, spans,
-// single pixels, dots) in one, lines in another, a line that starts where the last one ended
-// continuing the polyline. A trace is so one path per stream and colour, a dot stream's dots
-// and its dot-matrix text one path.
+// pixels, the drawings grouped into path elements as screen/path_canvas.h groups them.
+// Rectangles are filled paths on whole pixels; lines run between pixel centres with square
+// caps one pixel wide, so that a line covers both its end pixels as the pixel canvas's does.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "screen/drawing_sink.h"
 #include "screen/image.h"
+#include "screen/path_canvas.h"
 
 namespace screen {
 
-struct SvgPoint {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    friend constexpr bool operator==(SvgPoint, SvgPoint) = default;
-};
-
-enum class SvgElementKind { None, Rectangles, Lines };
-
-struct SvgCanvas {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    Colour colour = kWhite;
-    BoxMode boxMode = BoxMode::Filled;
-
+struct SvgPaths {
     std::string body;  // the finished elements
-    // The element still open: its kind, colour, path data, and its current point (where the
-    // last line ended, or the corner of the last rectangle).
-    SvgElementKind kind = SvgElementKind::None;
-    Colour elementColour;
-    std::string path;
-    SvgPoint pen;
-    // The last single pixel, held back: a line that starts there covers it.
-    bool pixelPending = false;
-    SvgPoint pendingPixel;
-    Colour pendingColour;
+    std::string path;  // the open element's path data
 };
+
+void openPath(SvgPaths& svg, PathKind kind, Colour colour);
+void appendRectangle(SvgPaths& svg, PathPoint pen, std::int64_t x0, std::int64_t y0,
+                     std::int64_t x1, std::int64_t y1);
+void appendLine(SvgPaths& svg, PathPoint pen, PathPoint from, PathPoint to);
+void closePath(SvgPaths& svg, PathKind kind, Colour colour);
+
+using SvgCanvas = PathCanvas<SvgPaths>;
 
 // An SVG canvas of the given size, nothing drawn; it starts white and Filled.
 SvgCanvas beginSvg(std::int32_t width, std::int32_t height);
-
-void setDrawColour(SvgCanvas& canvas, Colour colour);
-inline Colour drawColour(const SvgCanvas& canvas) { return canvas.colour; }
-void setBoxMode(SvgCanvas& canvas, BoxMode mode);
-void drawBox(SvgCanvas& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
-void drawSpan(SvgCanvas& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
-void drawLine(SvgCanvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-              std::int32_t y2);
-void drawPixel(SvgCanvas& canvas, std::int32_t x, std::int32_t y);
 
 // What the document says about itself: the input's name and the time of the capture (RFC 3339;
 // left out when empty).
