@@ -19,6 +19,7 @@
 #include "tests/cli/png_reading.h"
 #include "tests/support/pixel_art.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/vector_raster.h"
 
 namespace {
 
@@ -26,28 +27,13 @@ namespace fs = std::filesystem;
 using screen::Colour;
 using screen::ScreenImage;
 using screen::ScreenSize;
+using testsupport::kMostUnmatched;
+using testsupport::RenderMode;
 using testsupport::ScratchFolder;
+using testsupport::unmatchedShare;
 
-constexpr double kMostUnmatched = 0.02;
-
-const char* const kSamples[] = {"busy_screen", "dot_mode_sweeps",    "labels_and_markers",
-                                "logic_probe", "math_and_reference", "two_channel",
-                                "xy_lissajous"};
-
-struct Mode {
-    const char* name;
-    screen::RenderOptions options;
-};
-
-const Mode kModes[] = {
-    {"1024 colour", {.size = ScreenSize::Large}},
-    {"1024 bw", {.size = ScreenSize::Large, .blackWhite = true}},
-    {"768 colour", {.size = ScreenSize::Medium}},
-    {"768 bw", {.size = ScreenSize::Medium, .blackWhite = true}},
-    {"512 colour", {.size = ScreenSize::Small}},
-    {"512 bw", {.size = ScreenSize::Small, .blackWhite = true}},
-    {"1024 colour, no title", {.size = ScreenSize::Large, .title = false}},
-};
+const auto& kSamples = testsupport::kSampleNames;
+const auto& kModes = testsupport::kRenderModes;
 
 std::vector<std::uint8_t> sample(const std::string& name) {
     return testsupport::readBytes(fs::path(VELUMAR_SAMPLES_DIR) / (name + ".dump"));
@@ -76,27 +62,6 @@ ScreenImage rasterised(const ScratchFolder& folder, const std::string& svg, int 
     return clitest::decodePng(testsupport::readBytes(out));
 }
 
-// The share of a's drawn pixels (those off its background) for which b has no pixel of the same
-// colour within one pixel.
-double unmatchedShare(const ScreenImage& a, const ScreenImage& b, Colour background) {
-    std::int64_t drawn = 0;
-    std::int64_t unmatched = 0;
-    for (std::int32_t y = 0; y < a.height; ++y) {
-        for (std::int32_t x = 0; x < a.width; ++x) {
-            const Colour colour = a.pixel(x, y);
-            if (colour == background) continue;
-            ++drawn;
-            bool found = false;
-            for (std::int32_t dy = -1; dy <= 1 && !found; ++dy)
-                for (std::int32_t dx = -1; dx <= 1 && !found; ++dx)
-                    found = x + dx >= 0 && y + dy >= 0 && x + dx < b.width && y + dy < b.height &&
-                            b.pixel(x + dx, y + dy) == colour;
-            if (!found) ++unmatched;
-        }
-    }
-    return drawn == 0 ? 0.0 : static_cast<double>(unmatched) / static_cast<double>(drawn);
-}
-
 std::set<std::uint32_t> coloursOf(const ScreenImage& image) {
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
@@ -105,120 +70,16 @@ std::set<std::uint32_t> coloursOf(const ScreenImage& image) {
 }
 
 // The drawing sinks' contract: the same calls give the same pixels on the pixel canvas and,
-// rasterised, on the SVG canvas. Rectangles, spans and single pixels exactly; a slanted line
-// may fall a pixel aside where a pixel centre lies on its edge.
-struct SinkCall {
-    enum Kind { Colour, Outline, Fill, Box, Span, Line, Pixel } kind;
-    std::int32_t a = 0, b = 0, c = 0, d = 0;
-    screen::Colour colour{};
-};
-
-template <typename Sink>
-void replay(Sink& sink, const std::vector<SinkCall>& calls) {
-    for (const SinkCall& call : calls) {
-        switch (call.kind) {
-            case SinkCall::Colour:
-                setDrawColour(sink, call.colour);
-                break;
-            case SinkCall::Outline:
-                setBoxMode(sink, screen::BoxMode::Outlined);
-                break;
-            case SinkCall::Fill:
-                setBoxMode(sink, screen::BoxMode::Filled);
-                break;
-            case SinkCall::Box:
-                drawBox(sink, call.a, call.b, call.c, call.d);
-                break;
-            case SinkCall::Span:
-                drawSpan(sink, call.a, call.b, call.c, call.d);
-                break;
-            case SinkCall::Line:
-                drawLine(sink, call.a, call.b, call.c, call.d);
-                break;
-            case SinkCall::Pixel:
-                drawPixel(sink, call.a, call.b);
-                break;
-        }
-    }
-}
-
-SinkCall colour(screen::Colour c) { return {SinkCall::Colour, 0, 0, 0, 0, c}; }
-SinkCall box(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-    return {SinkCall::Box, x, y, w, h};
-}
-SinkCall span(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-    return {SinkCall::Span, x, y, w, h};
-}
-SinkCall line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    return {SinkCall::Line, x1, y1, x2, y2};
-}
-SinkCall pixel(std::int32_t x, std::int32_t y) { return {SinkCall::Pixel, x, y}; }
-
+// rasterised, on the SVG canvas.
 TEST(DrawingSinks, TheSameCallsGiveTheSamePixels) {
-    constexpr std::int32_t kSide = 40;
-    const SinkCall outline{SinkCall::Outline};
-    const SinkCall fill{SinkCall::Fill};
-    struct Case {
-        const char* name;
-        std::vector<SinkCall> calls;
-        bool exact;
-    };
-    const Case cases[] = {
-        {"filled boxes, negative extents, clipped at every border",
-         {colour(screen::kYellow), box(3, 4, 5, 6), box(12, 12, -3, -4), box(-2, -2, 4, 4),
-          box(37, 36, 10, 10), box(50, 5, 3, 3), box(5, 5, 0, 7)},
-         true},
-        {"outlined boxes down to one row and one column",
-         {outline, colour(screen::kCyan), box(2, 2, 10, 8), box(15, 3, 1, 1), box(18, 3, 5, 2),
-          box(25, 3, 1, 6), box(30, 30, 20, 20), fill},
-         true},
-        {"spans in every direction, clipped",
-         {colour(screen::kGreen), span(1, 1, 30, 1), span(35, 2, -20, 1), span(2, 5, 1, 20),
-          span(4, 30, 1, -20), span(-5, 38, 60, 1), span(6, 6, 0, 5)},
-         true},
-        {"single pixels, off the picture nothing",
-         {colour(screen::kRed), pixel(0, 0), pixel(39, 39), pixel(7, 9), pixel(-1, 3), pixel(40, 2),
-          pixel(7, 10)},
-         true},
-        {"later over earlier, in another colour",
-         {colour(screen::kWhite), box(5, 5, 20, 20), colour(screen::kRed), span(0, 10, 40, 1),
-          colour(screen::kBlue), pixel(10, 10), box(8, 8, 3, 3), colour(screen::kWhite),
-          pixel(9, 9), colour(screen::kGreen), pixel(20, 20), colour(screen::kRed),
-          box(19, 19, 3, 3), colour(screen::kGreen), pixel(30, 30), colour(screen::kRed),
-          span(28, 30, 5, 1)},
-         true},
-        {"lines of every slope, both ways round",
-         {colour(screen::kYellow), line(1, 1, 30, 9), line(30, 12, 1, 20), line(2, 22, 9, 38),
-          line(12, 38, 20, 22), line(22, 22, 37, 37), line(25, 1, 25, 9), line(27, 9, 38, 9),
-          line(33, 3, 33, 3)},
-         false},
-        {"a trace: a pixel, then a polyline from it, and a colour change inside",
-         {colour(screen::kYellow), pixel(2, 20), line(2, 20, 6, 12), line(6, 12, 10, 28),
-          line(10, 28, 14, 20), colour(screen::kLightYellow), line(14, 20, 20, 14),
-          line(20, 14, 26, 30), line(26, 30, 26, 30)},
-         false},
-    };
     const ScratchFolder folder;
-    for (const Case& c : cases) {
+    for (const testsupport::SinkCase& c : testsupport::sinkContractCases()) {
         SCOPED_TRACE(c.name);
-        ScreenImage raster = testsupport::makeScreenImage(kSide, kSide, screen::kBlack);
-        screen::Canvas canvas = screen::beginDrawing(raster);
-        replay(canvas, c.calls);
-        screen::SvgCanvas svgCanvas = screen::beginSvg(kSide, kSide);
-        replay(svgCanvas, c.calls);
-        const ScreenImage svg =
-            rasterised(folder, screen::finishSvg(svgCanvas, screen::kBlack, {"calls", ""}));
-        ASSERT_EQ(svg.width, kSide);
-        if (c.exact) {
-            std::int64_t different = 0;
-            for (std::int32_t y = 0; y < kSide; ++y)
-                for (std::int32_t x = 0; x < kSide; ++x)
-                    if (svg.pixel(x, y) != raster.pixel(x, y)) ++different;
-            EXPECT_EQ(different, 0);
-        } else {
-            EXPECT_EQ(unmatchedShare(raster, svg, screen::kBlack), 0.0);
-            EXPECT_EQ(unmatchedShare(svg, raster, screen::kBlack), 0.0);
-        }
+        screen::SvgCanvas canvas =
+            screen::beginSvg(testsupport::kSinkCaseSide, testsupport::kSinkCaseSide);
+        testsupport::replay(canvas, c.calls);
+        testsupport::expectSameAsPicture(
+            c, rasterised(folder, screen::finishSvg(canvas, screen::kBlack, {"calls", ""})));
     }
 }
 
@@ -227,7 +88,7 @@ TEST(SvgOutput, RasterisedAtNativeSizeItShowsThePicture) {
     for (const char* name : kSamples) {
         const std::vector<std::uint8_t> file = sample(name);
         ASSERT_FALSE(file.empty()) << name;
-        for (const Mode& mode : kModes) {
+        for (const RenderMode& mode : kModes) {
             SCOPED_TRACE(std::string(name) + ", " + mode.name);
             const ScreenImage png = picture(file, mode.options);
             const ScreenImage svg = rasterised(folder, document(file, mode.options));
