@@ -16,8 +16,9 @@
 #include "cli/failure_text.h"
 #include "cli/grab_save.h"
 #include "cli/interrupt.h"
-#include "files/atomic_file.h"
 #include "cli/picture_metadata.h"
+#include "files/atomic_file.h"
+#include "files/load_answer.h"
 
 namespace cli {
 
@@ -114,15 +115,16 @@ SaveResult save(const GrabTarget& target, std::span<const std::uint8_t> file, bo
 }
 
 // The same steps as `velumar render` of the saved file, so both give the same picture.
-int renderSaved(const SaveResult& saved, std::span<const std::uint8_t> file,
+int renderSaved(const SaveResult& saved, std::vector<std::uint8_t> file,
                 const GrabSettings& settings, PictureFormat format, Clock::time_point grabbed,
                 std::ostream& out, std::ostream& err) {
-    PictureOrigin origin = originOf(saved.path, file, grabbed);
+    const files::LoadedAnswer loaded = files::loadAnswerBytes(std::move(file));
+    PictureOrigin origin = originOf(saved.path, loaded.read.bytes, grabbed);
     // Without metadata an SVG keeps its title, the file's name, but not the time.
     if (settings.picture.noMetadata) origin.captured.reset();
     const answer::AnswerResult result =
-        renderAnswer(file, static_cast<std::int64_t>(file.size()),
-                     renderOptionsFor(settings.picture), format, origin);
+        renderAnswer(loaded.read.bytes, loaded.read.length, renderOptionsFor(settings.picture),
+                     format, origin);
     if (!result) {
         err << saved.path.string() << ": " << failureText(result) << kLineFeed;
         return kExitFailure;
@@ -289,21 +291,21 @@ Outcome grabOnce(const capture::Address& address, const GrabSettings& settings, 
         err << target.folder.string() << ": no such folder" << kLineFeed;
         return Outcome::NoFolder;
     }
-    const capture::Capture captured = fetchAnswer(address, settings, err);
+    capture::Capture captured = fetchAnswer(address, settings, err);
     const Clock::time_point grabbed = Clock::now();
     if (!captured) {
         err << captured.error << kLineFeed;
         return Outcome::Failed;
     }
-    const std::vector<std::uint8_t>& file = captured.answerFile;
-    const SaveResult saved = save(target, file, !settings.noRender);
+    const SaveResult saved = save(target, captured.answerFile, !settings.noRender);
     if (!saved.saved) {
         err << saved.error << kLineFeed;
         return Outcome::Failed;
     }
     out << saved.path.string() << kLineFeed << std::flush;
     if (settings.noRender) return Outcome::Saved;
-    const int status = renderSaved(saved, file, settings, target.format, grabbed, out, err);
+    const int status = renderSaved(saved, std::move(captured.answerFile), settings, target.format,
+                                   grabbed, out, err);
     out << std::flush;
     return status == kExitSuccess ? Outcome::Saved : Outcome::Failed;
 }

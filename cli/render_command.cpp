@@ -18,7 +18,7 @@
 #include "cli/output_file.h"
 #include "cli/picture_metadata.h"
 #include "files/atomic_file.h"
-#include "files/read_answer.h"
+#include "files/load_answer.h"
 #include "files/same_file.h"
 #include "picture/bmp_file.h"
 #include "picture/png_file.h"
@@ -277,9 +277,11 @@ std::optional<std::string> outDirProblem(const fs::path& outDir) {
     return std::nullopt;
 }
 
-files::ReadAnswer readStandardInput() {
+// The input loaded as every front end loads an answer file; standard input read once.
+files::LoadedAnswer loadInput(const fs::path& input, files::LoadSettings settings) {
+    if (!isStandardInput(input)) return files::loadAnswer(input, settings);
     readStandardInputAsBytes();
-    return files::readAnswerStream(stdin);
+    return files::loadAnswerStream(stdin, settings);
 }
 
 fs::path outputFor(const RenderSettings& settings, const fs::path& input, PictureFormat format) {
@@ -345,58 +347,46 @@ PictureOrigin describe(const Target& target, std::span<const std::uint8_t> drawn
     return originOf(target.input, drawn, modificationTime(target.input));
 }
 
-// `repair`: a file whose damage can be undone exactly is drawn from its restored bytes.
-ItemOutcome renderOne(std::size_t index, const Batch& batch, const screen::RenderOptions& view,
-                      bool repair, bool withMetadata) {
+// How every input of the batch is loaded, drawn and written.
+struct RenderJob {
+    screen::RenderOptions view;
+    files::LoadSettings load;
+    bool withMetadata = true;
+};
+
+// A file of another kind than an answer file; an empty file is told as the renderer tells it.
+bool isOtherKind(const answer::Diagnosis& diagnosis) {
+    return diagnosis.verdict == answer::Verdict::NotAnAnswer &&
+           diagnosis.kind != answer::FileKind::Empty;
+}
+
+ItemOutcome renderOne(std::size_t index, const Batch& batch, const RenderJob& job) {
     const Target& target = batch.targets[index];
-    files::ReadAnswer file =
-        isStandardInput(target.input) ? readStandardInput() : files::readAnswerFile(target.input);
-    if (file.status != files::ReadStatus::Read) return failure(target.input, failureText(file));
-    answer::Diagnosis diagnosis = answer::diagnose(file.bytes, file.length);
+    files::LoadedAnswer file = loadInput(target.input, job.load);
+    if (!file) return failure(target.input, failureText(file.read));
+    const answer::Diagnosis& diagnosis = file.diagnosis;
     // A picture given by mistake (`render shot.png`) is told as what it is, before where its
     // own picture would go; nothing is written for it either way.
-    if (diagnosis.verdict == answer::Verdict::NotAnAnswer &&
-        diagnosis.kind != answer::FileKind::Empty)
-        return failure(target.input, answer::verdictText(diagnosis));
+    if (isOtherKind(diagnosis)) return failure(target.input, answer::verdictText(diagnosis));
     if (const std::string problem = placeProblem(index, batch); !problem.empty()) {
         return failure(target.input, problem);
     }
-
-    // Restoring needs every byte: a damaged file read only as far as a render looks is read
-    // whole, as far as a file without a usable header would be.
-    if (diagnosis.verdict == answer::Verdict::Damaged && !isStandardInput(target.input) &&
-        static_cast<std::int64_t>(file.bytes.size()) < file.length &&
-        file.length <= files::kMaxHeadlessRead) {
-        files::ReadAnswer whole = files::readWholeFile(target.input);
-        if (whole.status != files::ReadStatus::Read)
-            return failure(target.input, failureText(whole));
-        file = std::move(whole);
-        diagnosis = answer::diagnose(file.bytes, file.length);
-    }
-    // An empty file is told as the renderer tells it.
-    if (diagnosis.verdict == answer::Verdict::NotAnAnswer &&
-        diagnosis.kind != answer::FileKind::Empty)
-        return failure(target.input, answer::verdictText(diagnosis));
-    const bool drawRestored = diagnosis.verdict == answer::Verdict::Restorable && repair;
-    const std::span<const std::uint8_t> bytes =
-        drawRestored ? std::span<const std::uint8_t>(diagnosis.restored) : file.bytes;
-    const std::int64_t length =
-        drawRestored ? static_cast<std::int64_t>(diagnosis.restored.size()) : file.length;
     // Without metadata an SVG keeps its title, the input's name, but not the time.
-    PictureOrigin origin = describe(target, bytes);
-    if (!withMetadata) origin.captured.reset();
-    const answer::AnswerResult result = renderAnswer(bytes, length, view, target.format, origin);
+    PictureOrigin origin = describe(target, file.read.bytes);
+    if (!job.withMetadata) origin.captured.reset();
+    const answer::AnswerResult result =
+        renderAnswer(file.read.bytes, file.read.length, job.view, target.format, origin);
     const std::vector<picture::PngText> texts =
-        withMetadata && result ? pngTexts(origin) : std::vector<picture::PngText>{};
-    file.bytes = {};  // only the picture is needed from here on
-    diagnosis.restored = {};
+        job.withMetadata && result ? pngTexts(origin) : std::vector<picture::PngText>{};
+    file.read.bytes = {};  // only the picture is needed from here on
     if (!result) {
-        const bool sound = diagnosis.verdict == answer::Verdict::Sound || drawRestored;
+        const bool sound = diagnosis.verdict == answer::Verdict::Sound || file.restoredChosen;
         return failure(target.input, sound ? failureText(result) : failureText(result, diagnosis));
     }
 
     std::string warning;
-    if (const std::string text = warningText(diagnosis, result, drawRestored); !text.empty())
+    if (const std::string text = warningText(diagnosis, result, file.restoredChosen);
+        !text.empty())
         warning = line(target.input, "warning: " + text);
     const std::string error = writeRendered(result, target.output, target.format, texts);
     if (!error.empty()) return failure(target.input, error, warning);
@@ -404,10 +394,9 @@ ItemOutcome renderOne(std::size_t index, const Batch& batch, const screen::Rende
 }
 
 // Memory is the one thing the standard library throws about here; one file goes without.
-ItemOutcome renderGuarded(std::size_t index, const Batch& batch, const screen::RenderOptions& view,
-                          bool repair, bool withMetadata) {
+ItemOutcome renderGuarded(std::size_t index, const Batch& batch, const RenderJob& job) {
     try {
-        return renderOne(index, batch, view, repair, withMetadata);
+        return renderOne(index, batch, job);
     } catch (const std::bad_alloc&) {
         return failure(batch.targets[index].input, "not enough memory");
     }
@@ -427,14 +416,11 @@ int runRender(const CLI::App& command, const RenderSettings& settings) {
     // Before the batch's threads start, so that each of them leaves the signals to the cleaning.
     files::endOnSignalsRemovingTemporaries();
     const Batch batch{plan(settings), files::fileSetOf(settings.inputs)};
-    const screen::RenderOptions view = renderOptionsFor(settings.picture);
+    const RenderJob job{renderOptionsFor(settings.picture), {!settings.noRepair},
+                        !settings.picture.noMetadata};
     const std::size_t failures = runBatch(
         batch.targets.size(), settings.jobs,
-        [&](std::size_t index) {
-            return renderGuarded(index, batch, view, !settings.noRepair,
-                                 !settings.picture.noMetadata);
-        },
-        std::cerr);
+        [&](std::size_t index) { return renderGuarded(index, batch, job); }, std::cerr);
     return failures == 0 ? kExitSuccess : kExitFailure;
 }
 

@@ -16,7 +16,7 @@
 #include "capture/capture.h"
 #include "capture/file_names.h"
 #include "files/atomic_file.h"
-#include "files/read_answer.h"
+#include "files/load_answer.h"
 #include "screen/screen_size.h"
 #include "shell/captured_file.h"
 #include "shell/context_menu.h"
@@ -84,21 +84,17 @@ void showNewPicture(ShownScreen shown, std::string_view note) {
     platform::setWindowTitle(title);
 }
 
-// The file's bytes as they are, or as the instrument sent them when the damage a terminal
-// program did can be undone exactly; nothing, with the reason in the title, for a file of
-// another kind. `bytes` are the file's first bytes (all of them when it is small), `length`
-// its whole length.
-void renderDiagnosed(std::vector<std::uint8_t> bytes, std::int64_t length, const std::string& name,
-                     answer::Diagnosis diagnosis) {
+// The loaded file's picture, drawn from the bytes the instrument sent when the damage a
+// terminal program did can be undone exactly; nothing, with the reason in the title, for a
+// file of another kind.
+void renderLoaded(files::LoadedAnswer loaded, const std::string& name) {
+    const answer::Diagnosis& diagnosis = loaded.diagnosis;
     if (diagnosis.verdict == answer::Verdict::NotAnAnswer) {
         showNote(name + ": " + answer::germanReason(diagnosis));
         return;
     }
-    if (diagnosis.verdict == answer::Verdict::Restorable) {
-        bytes = std::move(diagnosis.restored);
-        length = static_cast<std::int64_t>(bytes.size());
-    }
-    answer::AnswerResult result = answer::renderAnswerFile(bytes, length, state.options.render);
+    answer::AnswerResult result =
+        answer::renderAnswerFile(loaded.read.bytes, loaded.read.length, state.options.render);
     if (!result) {
         showNote(name + ": " + answerText(result));
         return;
@@ -108,41 +104,19 @@ void renderDiagnosed(std::vector<std::uint8_t> bytes, std::int64_t length, const
     std::string warning = answer::germanReason(diagnosis);
     if (warning.empty()) warning = answerText(result);
     // The bytes stay with the picture: an SVG of it is drawn from them.
-    showNewPicture(
-        ShownScreen{std::move(*result.image), std::move(bytes), length, state.options.render, name},
-        warning);
-}
-
-void renderBytes(std::vector<std::uint8_t> bytes, std::int64_t length, const std::string& name) {
-    answer::Diagnosis diagnosis = answer::diagnose(bytes, length);
-    renderDiagnosed(std::move(bytes), length, name, std::move(diagnosis));
-}
-
-// Restoring needs every byte: a file judged damaged from its first bytes alone (one that grew
-// past the first read, as a list saved as UTF-8 does) is read whole, as `velumar render` does.
-bool worthReadingWhole(const answer::Diagnosis& diagnosis, const files::ReadAnswer& read) {
-    return diagnosis.verdict == answer::Verdict::Damaged &&
-           static_cast<std::int64_t>(read.bytes.size()) < read.length &&
-           read.length <= files::kMaxHeadlessRead;
+    showNewPicture(ShownScreen{std::move(*result.image), std::move(loaded.read.bytes),
+                               loaded.read.length, state.options.render, name},
+                   warning);
 }
 
 void renderFile(const std::filesystem::path& path) {
-    files::ReadAnswer read = files::readAnswerFile(path);
-    if (read.status != files::ReadStatus::Read) {
-        showNote(unreadableText(path));
+    files::LoadedAnswer loaded = files::loadAnswer(path);
+    if (!loaded) {
+        showNote(unreadableText(path, loaded.read));
         return;
     }
-    answer::Diagnosis diagnosis = answer::diagnose(read.bytes, read.length);
-    if (worthReadingWhole(diagnosis, read)) {
-        read = files::readWholeFile(path);
-        if (read.status != files::ReadStatus::Read) {
-            showNote(unreadableText(path));
-            return;
-        }
-        diagnosis = answer::diagnose(read.bytes, read.length);
-    }
     state.folder = path.parent_path();
-    renderDiagnosed(std::move(read.bytes), read.length, shownName(path), std::move(diagnosis));
+    renderLoaded(std::move(loaded), shownName(path));
 }
 
 // --- Capture -------------------------------------------------------------------------------
@@ -183,8 +157,7 @@ void finishCapture(capture::Capture result, const std::string& address) {
     const std::string name =
         saved.path.empty() ? std::string(kUnsavedCapture) : shownName(saved.path);
     if (!saved.path.empty()) state.folder = saved.path.parent_path();
-    const auto length = static_cast<std::int64_t>(result.answerFile.size());
-    renderBytes(std::move(result.answerFile), length, name);
+    renderLoaded(files::loadAnswerBytes(std::move(result.answerFile)), name);
     if (saved.path.empty()) showNote(std::string(kCaptureNotKept) + saved.error);
     if (!state.live) return;
     const std::shared_ptr<std::atomic<bool>> open = state.windowOpen;

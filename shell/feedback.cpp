@@ -7,6 +7,32 @@ namespace shell {
 namespace {
 
 constexpr std::string_view kSeparator = " – ";
+constexpr std::string_view kTooLarge = "zu groß für eine Antwortdatei";
+
+bool isMissing(const std::error_code& error) {
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
+std::string_view unreadableWords(const files::ReadAnswer& read) {
+    using files::ReadStatus;
+    switch (read.status) {
+        case ReadStatus::Read:
+            return "";
+        case ReadStatus::CannotOpen:
+            if (isMissing(read.error)) return "nicht gefunden";
+            if (read.error == std::errc::is_a_directory) return "ein Ordner, keine Datei";
+            break;
+        case ReadStatus::NotAFile:
+            return "keine gewöhnliche Datei";
+        case ReadStatus::TooLarge:
+            return kTooLarge;
+        case ReadStatus::NoMemory:
+        case ReadStatus::CannotRead:
+        case ReadStatus::ShortRead:
+            break;
+    }
+    return "nicht lesbar";
+}
 
 }  // namespace
 
@@ -22,16 +48,8 @@ std::string shownName(const std::filesystem::path& path) {
     return std::string(name.begin(), name.end());
 }
 
-std::string unreadableText(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::string name = shownName(path) + ": ";
-    if (!std::filesystem::exists(path, error)) return name + "nicht gefunden";
-    if (std::filesystem::is_directory(path, error)) return name + "ein Ordner, keine Datei";
-    if (!std::filesystem::is_regular_file(path, error)) return name + "keine gewöhnliche Datei";
-    const std::uintmax_t length = std::filesystem::file_size(path, error);
-    if (!error && length > static_cast<std::uintmax_t>(answer::kMaxAnswerFileLength))
-        return name + "zu groß für eine Antwortdatei";
-    return name + "nicht lesbar";
+std::string unreadableText(const std::filesystem::path& path, const files::ReadAnswer& read) {
+    return shownName(path) + ": " + std::string(unreadableWords(read));
 }
 
 std::string captureProgressText(std::string_view address, std::uint64_t received,
@@ -86,7 +104,7 @@ std::string answerText(const answer::AnswerResult& result) {
         case AnswerStatus::Empty:
             return "eine leere Datei";
         case AnswerStatus::TooLarge:
-            return "zu groß für eine Antwortdatei";
+            return std::string(kTooLarge);
         case AnswerStatus::NoHeader:
             return "keine Antwortdatei";
         case AnswerStatus::BlockLengthZero:

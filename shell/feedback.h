@@ -9,6 +9,7 @@
 
 #include "answer/render_answer.h"
 #include "capture/failure.h"
+#include "files/read_answer.h"
 
 namespace shell {
 
@@ -21,8 +22,9 @@ std::string windowTitle(std::string_view shown, std::string_view note);
 // The name a file is shown by: its last component, as UTF-8.
 std::string shownName(const std::filesystem::path& path);
 
-// Why a file named in a drop could not be read: missing, a folder, too large, unreadable.
-std::string unreadableText(const std::filesystem::path& path);
+// Why a file named in a drop could not be read, as the reader found: "weg.dump: nicht
+// gefunden", a folder, no regular file, too large, unreadable.
+std::string unreadableText(const std::filesystem::path& path, const files::ReadAnswer& read);
 
 // Why an answer file gave no picture, or (WrongOpening) what its picture lacks; empty for a
 // picture as the instrument showed it.

@@ -1,4 +1,4 @@
-// The window's German words for what the capture library reports in English.
+// The window's German words for what the reader and the capture library report.
 #include "shell/feedback.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +32,35 @@ TEST(CaptureFailureWords, EveryKindHasItsOwnFewGermanWords) {
         EXPECT_TRUE(seen.insert(c.words).second) << c.words << " says two kinds alike";
     }
     EXPECT_EQ(shell::captureFailureWords(CaptureFailure::None), "");
+}
+
+// The reader's own status says why, not a second look at the file system afterwards.
+TEST(UnreadableText, SaysInGermanWhyTheReaderReadNothing) {
+    using files::ReadStatus;
+    const auto errorOf = [](std::errc error) { return std::make_error_code(error); };
+    const struct {
+        ReadStatus status;
+        std::error_code error;
+        std::string_view words;
+    } cases[] = {
+        {ReadStatus::CannotOpen, errorOf(std::errc::no_such_file_or_directory), "nicht gefunden"},
+        {ReadStatus::CannotOpen, errorOf(std::errc::not_a_directory), "nicht gefunden"},
+        {ReadStatus::CannotOpen, errorOf(std::errc::is_a_directory), "ein Ordner, keine Datei"},
+        {ReadStatus::CannotOpen, errorOf(std::errc::permission_denied), "nicht lesbar"},
+        {ReadStatus::NotAFile, {}, "keine gewöhnliche Datei"},
+        {ReadStatus::TooLarge, {}, "zu groß für eine Antwortdatei"},
+        {ReadStatus::NoMemory, {}, "nicht lesbar"},
+        {ReadStatus::CannotRead, errorOf(std::errc::io_error), "nicht lesbar"},
+        {ReadStatus::ShortRead, {}, "nicht lesbar"},
+    };
+    const std::filesystem::path path = std::filesystem::path(u8"Messung ä") / u8"Kanal ö.dump";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        files::ReadAnswer read;
+        read.status = c.status;
+        read.error = c.error;
+        EXPECT_EQ(shell::unreadableText(path, read), "Kanal ö.dump: " + std::string(c.words));
+    }
 }
 
 TEST(CaptureFailedText, NamesWhyAndTheAddressAfterThePrefix) {
