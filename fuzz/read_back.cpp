@@ -1,0 +1,76 @@
+#include "fuzz/read_back.h"
+
+#include <libxml/parser.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "tests/cli/png_reading.h"
+#include "tests/support/bmp_reading.h"
+
+namespace velumarfuzz {
+
+bool samePicture(const screen::ScreenImage& a, const screen::ScreenImage& b) {
+    return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
+}
+
+bool indicesInPalette(const screen::IndexImage& image) {
+    constexpr std::size_t kLargestPalette = 256;
+    return !image.palette.empty() && image.palette.size() <= kLargestPalette &&
+           std::all_of(image.indices.begin(), image.indices.end(),
+                       [&](std::uint8_t index) { return index < image.palette.size(); });
+}
+
+namespace {
+
+bool pngChunksWhole(const std::vector<std::uint8_t>& file) {
+    constexpr std::size_t kSignatureSize = 8;
+    constexpr std::size_t kChunkFraming = 12;  // length, type and checksum
+    const std::vector<clitest::PngChunk> chunks = clitest::pngChunks(file);
+    std::size_t length = kSignatureSize;
+    for (const clitest::PngChunk& chunk : chunks) {
+        if (!chunk.checksumMatches) return false;
+        length += kChunkFraming + chunk.data.size();
+    }
+    return !chunks.empty() && chunks.back().type == "IEND" && length == file.size();
+}
+
+}  // namespace
+
+bool pngShows(const std::vector<std::uint8_t>& file, const screen::ScreenImage& picture) {
+    return clitest::isPng(file) && pngChunksWhole(file) &&
+           samePicture(clitest::decodePng(file), picture);
+}
+
+bool bmpShows(const std::vector<std::uint8_t>& file, const screen::ScreenImage& picture) {
+    return samePicture(testsupport::decodeBmp(file), picture);
+}
+
+bool wellFormedSvg(std::string_view document) {
+    constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    xmlDocPtr parsed = xmlReadMemory(document.data(), static_cast<int>(document.size()),
+                                     "render.svg", nullptr, kOptions);
+    if (parsed == nullptr) return false;
+    const xmlNode* root = xmlDocGetRootElement(parsed);
+    const bool svgRoot = root != nullptr && xmlStrEqual(root->name, BAD_CAST "svg");
+    xmlFreeDoc(parsed);
+    return svgRoot;
+}
+
+bool hasControlCharacter(std::string_view text) {
+    constexpr unsigned char kFirstPrintable = 0x20;
+    constexpr unsigned char kDelete = 0x7F;
+    constexpr unsigned char kC1Lead = 0xC2;  // U+0080 to U+009F are C2 80 to C2 9F
+    constexpr unsigned char kC1Last = 0x9F;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < kFirstPrintable && byte != '\t' && byte != '\n' && byte != '\r') return true;
+        if (byte == kDelete) return true;
+        if (byte == kC1Lead && i + 1 < text.size() &&
+            static_cast<unsigned char>(text[i + 1]) <= kC1Last)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace velumarfuzz
