@@ -5,29 +5,28 @@
 #include "screen/render_dump.h"
 
 namespace answer {
-namespace {
-
-// The part of `bytes` from `start` on, at most `length` long; empty when start lies outside.
-response::Bytes window(response::Bytes bytes, std::int64_t start, std::int64_t length) {
+response::Bytes bytesWithin(response::Bytes bytes, std::int64_t start, std::int64_t length) {
     const auto size = static_cast<std::int64_t>(bytes.size());
     if (start < 0 || start >= size || length <= 0) return {};
     return bytes.subspan(static_cast<std::size_t>(start),
                          static_cast<std::size_t>(std::min(length, size - start)));
 }
 
-}  // namespace
-
-AnswerLayout answerLayout(response::Bytes head, std::int64_t fileLength) {
+AnswerLayout answerLayout(response::Bytes head, std::int64_t fileLength, std::int64_t headerAt) {
     AnswerLayout layout;
     layout.fileLength = std::max<std::int64_t>(fileLength, 0);
-    const std::int64_t headerBytes =
-        std::min({static_cast<std::int64_t>(head.size()), layout.fileLength, kHeadLength});
-    layout.header = response::readBlockHeader(head, static_cast<std::int32_t>(kLeadLength),
-                                              static_cast<std::int32_t>(headerBytes));
-    layout.blockStart = kLeadLength + layout.header.headerLength;
+    layout.headerAt = headerAt;
+    // The format counts in signed 32 bits; a larger file or offset has no header to read.
+    const std::int64_t headerBytes = std::min(
+        {static_cast<std::int64_t>(head.size()), layout.fileLength, headerAt + kMaxHeaderLength});
+    if (headerAt >= 0 && headerBytes <= kMaxAnswerFileLength)
+        layout.header = response::readBlockHeader(head, static_cast<std::int32_t>(headerAt),
+                                                  static_cast<std::int32_t>(headerBytes));
+    layout.blockStart = headerAt + layout.header.headerLength;
     layout.blockLength = layout.header.blockLength;
     layout.available = layout.fileLength - layout.blockStart;
-    layout.catalogStart = layout.blockStart + layout.blockLength + kSeparatorLength;
+    layout.blockEnd = layout.blockStart + layout.blockLength;
+    layout.catalogStart = layout.blockEnd + kSeparatorLength;
     layout.catalogLength =
         layout.available - layout.blockLength - kSeparatorLength - kClosingLength;
     layout.catalogRead = std::clamp<std::int64_t>(layout.catalogLength, 0, kMaxCatalogLength);
@@ -55,7 +54,7 @@ AnswerStatus answerStatus(const AnswerLayout& layout, response::Bytes file) {
 
 response::Bytes walkedBytes(const AnswerLayout& layout, response::Bytes file) {
     const response::Bytes walked =
-        window(file, layout.blockStart, layout.neededLength - layout.blockStart);
+        bytesWithin(file, layout.blockStart, layout.neededLength - layout.blockStart);
     if (static_cast<std::int64_t>(walked.size()) < layout.blockLength) return {};
     return walked;
 }

@@ -46,10 +46,12 @@ inline constexpr std::string_view kSavedClosing = "\r\n";
 // Where the pieces of an answer file lie, all counted from the file's start.
 struct AnswerLayout {
     std::int64_t fileLength = 0;
+    std::int64_t headerAt = kLeadLength;  // the "#"
     response::BlockHeader header;
     std::int64_t blockStart = kLeadLength;  // the display list's first byte
     std::int64_t blockLength = 0;           // as announced; 0 without a header
     std::int64_t available = 0;             // bytes from blockStart to the end of the file
+    std::int64_t blockEnd = 0;              // one past the block's last byte: the separator
     std::int64_t catalogStart = 0;
     std::int64_t catalogLength = 0;  // the catalog's bytes in the file; 0 or less: no catalog
     std::int64_t catalogRead = 0;    // of those, the ones that are read: at most the window
@@ -59,8 +61,11 @@ struct AnswerLayout {
 };
 
 // The layout of a file of fileLength bytes whose first bytes are `head` (at least kHeadLength
-// of them, or the whole file). Bytes past the end of head read as 0.
-AnswerLayout answerLayout(response::Bytes head, std::int64_t fileLength);
+// of them, or the whole file), with the header's "#" at headerAt: the instrument's layout puts
+// it at kLeadLength; the diagnosis reads a file with text before its answer at the "#" found.
+// Bytes past the end of head read as 0.
+AnswerLayout answerLayout(response::Bytes head, std::int64_t fileLength,
+                          std::int64_t headerAt = kLeadLength);
 
 enum class AnswerStatus {
     Sound,            // a picture of the screen results
@@ -89,6 +94,9 @@ AnswerStatus answerStatus(const AnswerLayout& layout, response::Bytes file);
 // The bytes a render walks: the block and what follows it up to neededLength. Empty unless
 // the file holds the whole block.
 response::Bytes walkedBytes(const AnswerLayout& layout, response::Bytes file);
+
+// The part of `bytes` from start on, at most length of them; empty when start lies outside.
+response::Bytes bytesWithin(response::Bytes bytes, std::int64_t start, std::int64_t length);
 
 // The catalog from its bounded window.
 response::TraceSourceCatalog readCatalog(const AnswerLayout& layout, response::Bytes file);

@@ -2,180 +2,75 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "answer/answer_file.h"
 #include "answer/soundness.h"
 #include "response/block_header.h"
+#include "response/text_bytes.h"
 
 namespace answer {
 namespace {
 
-constexpr std::uint8_t kCarriageReturn = 0x0D;
-constexpr std::uint8_t kLineFeed = 0x0A;
+using response::kCarriageReturn;
+using response::kLineFeed;
 constexpr std::uint8_t kFF = 0xFF;
-constexpr std::uint8_t kHeaderHash = 0x23;  // "#"
 constexpr std::uint8_t kTopBit = 0x80;
 // UTF-8 writes 80 to BF as C2 80..BF and C0 to FF as C3 80..BF.
 constexpr std::uint8_t kUtf8LeadLow = 0xC2;
 constexpr std::uint8_t kUtf8LeadHigh = 0xC3;
 constexpr std::uint8_t kUtf8ContinuationLast = 0xBF;
 constexpr std::uint8_t kUtf8HighOffset = 0x40;
+// Candidates whose catalog fits are few: a file with more of them than this is no damaged
+// answer that one original explains, and walking each of their lists could cost without end.
+constexpr int kMaxListsWalked = 8;
 
 using ByteVector = std::vector<std::uint8_t>;
+using MutableBytes = std::span<std::uint8_t>;
 
-bool isBlankOrLineEnd(std::uint8_t byte) {
-    return byte == kCarriageReturn || byte == kLineFeed || byte == 0x20 || byte == 0x09;
-}
+// --- The undos: a check that reads without copying, then the undo in place --------------------
 
-bool isTextByte(std::uint8_t byte) {
-    return byte >= 0x20 ? byte != 0x7F
-                        : byte == 0x09 || byte == kLineFeed || byte == kCarriageReturn;
-}
-
-// The cheap part of soundness, for scanning candidate bounds: a header at start whose block
-// is followed by CR LF, and CR LF just before end.
-bool layoutFits(response::Bytes file, std::int64_t start, std::int64_t end) {
-    if (end > 0x7FFFFFFF) return false;
-    const response::BlockHeader header = response::readBlockHeader(
-        file, static_cast<std::int32_t>(start), static_cast<std::int32_t>(end));
-    if (!header || header.blockLength == 0) return false;
-    const std::int64_t blockEnd = start + header.headerLength + header.blockLength;
-    return blockEnd + 4 <= end && response::byteAt(file, blockEnd) == kCarriageReturn &&
-           response::byteAt(file, blockEnd + 1) == kLineFeed &&
-           response::byteAt(file, end - 2) == kCarriageReturn &&
-           response::byteAt(file, end - 1) == kLineFeed;
-}
-
-// The candidate starts: "#" at any offset but 2 with nothing but text before it.
-std::vector<std::int64_t> candidateStarts(response::Bytes file) {
-    std::vector<std::int64_t> starts;
-    const auto end =
-        std::min<std::int64_t>(static_cast<std::int64_t>(file.size()), kTextAroundWindow);
-    for (std::int64_t at = 0; at < end; ++at) {
-        const std::uint8_t byte = file[static_cast<std::size_t>(at)];
-        if (byte == kHeaderHash && at != kStandardHeaderAt) starts.push_back(at);
-        if (byte != kHeaderHash && !isTextByte(byte)) break;
-    }
-    return starts;
-}
-
-// The candidate ends: the end of the file, and, when it does not end with CR LF as an answer
-// does, each CR LF with nothing but text after it (a prompt waiting for the next command).
-std::vector<std::int64_t> candidateEnds(response::Bytes file) {
-    const auto size = static_cast<std::int64_t>(file.size());
-    std::vector<std::int64_t> ends{size};
-    if (response::byteAt(file, size - 2) == kCarriageReturn &&
-        response::byteAt(file, size - 1) == kLineFeed)
-        return ends;
-    const std::int64_t first = std::max<std::int64_t>(2, size - kTextAroundWindow);
-    for (std::int64_t end = size - 1; end >= first; --end) {
-        if (!isTextByte(file[static_cast<std::size_t>(end)])) break;
-        if (response::byteAt(file, end - 2) == kCarriageReturn &&
-            response::byteAt(file, end - 1) == kLineFeed)
-            ends.push_back(end);
-    }
-    return ends;
-}
-
-// The answer between start and end: after its own lead when it stands at offset 2, after
-// the lead velumar saves otherwise.
-ByteVector withinBounds(response::Bytes file, std::int64_t start, std::int64_t end) {
-    const response::Bytes saved(reinterpret_cast<const std::uint8_t*>(kSavedLead.data()),
-                                kSavedLead.size());
-    const response::Bytes lead = start == kStandardHeaderAt ? file.first(saved.size()) : saved;
-    ByteVector restored(lead.size() + static_cast<std::size_t>(end - start));
-    const auto out = std::copy(lead.begin(), lead.end(), restored.begin());
-    std::copy(file.begin() + start, file.begin() + end, out);
-    return restored;
-}
-
-struct Candidate {
-    std::vector<Damage> undone;
-    ByteVector bytes;
-};
-
-struct Search {
-    std::vector<Candidate> found;
-    bool ambiguous = false;
-};
-
-void addCandidate(Search& search, Candidate candidate) {
-    for (const Candidate& earlier : search.found)
-        if (earlier.bytes == candidate.bytes) return;  // the same file by another road
-    search.found.push_back(std::move(candidate));
-}
-
-// The sound file these bytes are, as they are or within the text around their answer.
-void tryAsAnswer(Search& search, response::Bytes bytes, std::vector<Damage> undone) {
-    if (isSound(bytes)) {
-        addCandidate(search, {std::move(undone), ByteVector(bytes.begin(), bytes.end())});
-        return;
-    }
-    const AnswerBounds bounds = answerWithinText(bytes);
-    if (bounds.ambiguous) search.ambiguous = true;
-    if (!bounds.found) return;
-    if (bounds.start != kStandardHeaderAt) undone.push_back(textBeforeKind(bytes, bounds.start));
-    if (bounds.end != static_cast<std::int64_t>(bytes.size()))
-        undone.push_back(Damage::TextAfterAnswer);
-    addCandidate(search, {std::move(undone), withinBounds(bytes, bounds.start, bounds.end)});
-}
-
-using Undo = std::optional<ByteVector> (*)(response::Bytes);
-
-struct UndoStep {
-    Damage damage;
-    Undo undo;
-};
-
-// In the order the undos apply: the line ends and the UTF-8 text are undone before FF pairs,
-// since UTF-8 writes FF as C3 BF.
-constexpr std::array<UndoStep, 3> kUndos{{
-    {Damage::CarriageReturnsAdded, withoutAddedCarriageReturns},
-    {Damage::Utf8Encoded, fromUtf8ToLatin1},
-    {Damage::DoubledFF, withFFUndoubled},
-}};
-
-}  // namespace
-
-// Each undo first checks, without a copy, that the damage can have written these bytes and
-// changed something, so that a large file that is not damaged that way costs no memory.
-
-std::optional<ByteVector> withoutAddedCarriageReturns(response::Bytes file) {
+// Every LF has a CR before it, and there is at least one.
+bool carriageReturnsAdded(response::Bytes file) {
     std::size_t lineFeeds = 0;
     for (std::size_t i = 0; i < file.size(); ++i) {
         if (file[i] != kLineFeed) continue;
-        if (i == 0 || file[i - 1] != kCarriageReturn) return std::nullopt;
+        if (i == 0 || file[i - 1] != kCarriageReturn) return false;
         ++lineFeeds;
     }
-    if (lineFeeds == 0) return std::nullopt;
-    ByteVector restored;
-    restored.reserve(file.size() - lineFeeds);
-    for (std::size_t i = 0; i < file.size(); ++i) {
-        if (file[i] == kCarriageReturn && i + 1 < file.size() && file[i + 1] == kLineFeed) continue;
-        restored.push_back(file[i]);
-    }
-    return restored;
+    return lineFeeds > 0;
 }
 
-std::optional<ByteVector> withFFUndoubled(response::Bytes file) {
+std::size_t removeAddedCarriageReturns(MutableBytes bytes) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == kCarriageReturn && i + 1 < bytes.size() && bytes[i + 1] == kLineFeed)
+            continue;
+        bytes[out++] = bytes[i];
+    }
+    return out;
+}
+
+// Every FF comes in a pair, and there is at least one pair.
+bool ffDoubled(response::Bytes file) {
     std::size_t pairs = 0;
     for (std::size_t i = 0; i < file.size(); ++i) {
         if (file[i] != kFF) continue;
-        if (i + 1 >= file.size() || file[i + 1] != kFF) return std::nullopt;
+        if (i + 1 >= file.size() || file[i + 1] != kFF) return false;
         ++i;
         ++pairs;
     }
-    if (pairs == 0) return std::nullopt;
-    ByteVector restored;
-    restored.reserve(file.size() - pairs);
-    for (std::size_t i = 0; i < file.size(); ++i) {
-        restored.push_back(file[i]);
-        if (file[i] == kFF) ++i;
-    }
-    return restored;
+    return pairs > 0;
 }
 
-namespace {
+std::size_t undoubleFF(MutableBytes bytes) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[out++] = bytes[i];
+        if (bytes[i] == kFF) ++i;
+    }
+    return out;
+}
 
 // The byte a Latin-1 character written as UTF-8 at i stood for, or nothing.
 std::optional<std::uint8_t> latin1At(response::Bytes file, std::size_t i) {
@@ -187,62 +82,188 @@ std::optional<std::uint8_t> latin1At(response::Bytes file, std::size_t i) {
     return lead == kUtf8LeadLow ? next : static_cast<std::uint8_t>(next + kUtf8HighOffset);
 }
 
-}  // namespace
-
-std::optional<ByteVector> fromUtf8ToLatin1(response::Bytes file) {
+// Every byte of 80 and above begins a Latin-1 character in UTF-8, and there is at least one.
+bool utf8Encoded(response::Bytes file) {
     std::size_t encoded = 0;
     for (std::size_t i = 0; i < file.size(); ++i) {
         if (file[i] < kTopBit) continue;
-        if (!latin1At(file, i)) return std::nullopt;
+        if (!latin1At(file, i)) return false;
         ++i;
         ++encoded;
     }
-    if (encoded == 0) return std::nullopt;
-    ByteVector restored;
-    restored.reserve(file.size() - encoded);
-    for (std::size_t i = 0; i < file.size(); ++i) {
-        if (file[i] < kTopBit) {
-            restored.push_back(file[i]);
+    return encoded > 0;
+}
+
+std::size_t decodeUtf8(MutableBytes bytes) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] < kTopBit) {
+            bytes[out++] = bytes[i];
         } else {
-            restored.push_back(*latin1At(file, i));
+            bytes[out++] = *latin1At(bytes, i);
             ++i;
         }
     }
-    return restored;
+    return out;
 }
 
-AnswerBounds answerWithinText(response::Bytes file) {
-    AnswerBounds bounds;
-    std::vector<std::int64_t> starts = candidateStarts(file);
-    if (response::readBlockHeader(
-            file, static_cast<std::int32_t>(kStandardHeaderAt),
-            static_cast<std::int32_t>(std::min<std::size_t>(file.size(), 0x7FFFFFFF))))
+struct UndoStep {
+    Damage damage;
+    bool (*applies)(response::Bytes);
+    // Writes the undone bytes over the first ones and returns their count: no undo lengthens.
+    std::size_t (*undoInPlace)(MutableBytes);
+};
+
+// In the order the undos apply: the line ends and the UTF-8 text are undone before FF pairs,
+// since UTF-8 writes FF as C3 BF.
+constexpr std::array<UndoStep, 3> kUndos{{
+    {Damage::CarriageReturnsAdded, carriageReturnsAdded, removeAddedCarriageReturns},
+    {Damage::Utf8Encoded, utf8Encoded, decodeUtf8},
+    {Damage::DoubledFF, ffDoubled, undoubleFF},
+}};
+constexpr unsigned kUndoSets = 1u << kUndos.size();
+
+std::optional<ByteVector> undone(response::Bytes file, const UndoStep& step) {
+    if (!step.applies(file)) return std::nullopt;
+    ByteVector bytes(file.begin(), file.end());
+    bytes.resize(step.undoInPlace(bytes));
+    return bytes;
+}
+
+// The bytes after the undos of one set, in `work` (the file itself for the empty set); nothing
+// when one of them does not apply. `work` is the one copy of the file the search keeps.
+std::optional<response::Bytes> afterUndos(response::Bytes file, unsigned set, ByteVector& work) {
+    response::Bytes current = file;
+    for (std::size_t i = 0; i < kUndos.size(); ++i) {
+        if ((set & (1u << i)) == 0) continue;
+        if (!kUndos[i].applies(current)) return std::nullopt;
+        if (current.data() == file.data()) work.assign(file.begin(), file.end());
+        work.resize(kUndos[i].undoInPlace(work));
+        current = work;
+    }
+    return current;
+}
+
+// --- The candidates: where the answer starts, and whether its closing is there ---------------
+
+// The "#"s that may start the answer: the one at the header's place, and any with nothing but
+// text before it (an echoed command, a prompt, line ends).
+std::vector<std::int64_t> candidateStarts(response::Bytes bytes) {
+    std::vector<std::int64_t> starts;
+    if (response::byteAt(bytes, kStandardHeaderAt) == response::kHeaderMark)
         starts.push_back(kStandardHeaderAt);
-    const std::vector<std::int64_t> ends = candidateEnds(file);
-    for (const std::int64_t start : starts) {
-        for (const std::int64_t end : ends) {
-            const bool untouched =
-                start == kStandardHeaderAt && end == static_cast<std::int64_t>(file.size());
-            if (untouched || !layoutFits(file, start, end)) continue;
-            if (!readAnswer(file.first(static_cast<std::size_t>(end)), start).sound()) continue;
-            if (bounds.found) {
-                bounds = AnswerBounds{};
-                bounds.ambiguous = true;
-                return bounds;
+    const auto end =
+        std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()), kTextAroundWindow);
+    for (std::int64_t at = 0; at < end; ++at) {
+        const std::uint8_t byte = bytes[static_cast<std::size_t>(at)];
+        if (byte == response::kHeaderMark && at != kStandardHeaderAt) starts.push_back(at);
+        if (byte != response::kHeaderMark && !response::isTextByte(byte)) break;
+    }
+    return starts;
+}
+
+struct Candidate {
+    unsigned undoSet = 0;
+    std::int64_t start = kStandardHeaderAt;  // the "#" in the bytes after the undos
+    bool closingSupplied = false;
+};
+
+// The cheap part of soundness, judged before any list is walked: a header that announces a
+// block the bytes hold, and a catalog that reads as source names.
+bool catalogFits(response::Bytes bytes, const AnswerLayout& layout) {
+    if (!layout.header || layout.blockLength == 0 || layout.available < layout.blockLength)
+        return false;
+    if (layout.catalogLength < 0 || layout.catalogLength > kMaxCatalogLength) return false;
+    return readsAsSourceNames(bytesWithin(bytes, layout.catalogStart, layout.catalogLength));
+}
+
+struct Search {
+    std::vector<Candidate> found;
+    int listsWalked = 0;
+    bool gaveUp = false;
+};
+
+// Every original the bytes after one set of undos can be: the answer at each candidate start,
+// ending where the bytes end or, when its closing is missing, with the closing supplied.
+void judgeCandidates(response::Bytes bytes, unsigned undoSet, Search& search) {
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    for (const std::int64_t start : candidateStarts(bytes)) {
+        for (const bool closingSupplied : {false, true}) {
+            // The bytes as they are were judged before the search began.
+            if (undoSet == 0 && start == kStandardHeaderAt && !closingSupplied) continue;
+            const std::int64_t length = closingSupplied ? size + kClosingLength : size;
+            const AnswerLayout layout = answerLayout(bytes, length, start);
+            if (!catalogFits(bytes, layout)) continue;
+            // Nothing after the separator is a missing catalog, not a missing closing.
+            if (closingSupplied && layout.catalogLength == 0) continue;
+            if (++search.listsWalked > kMaxListsWalked) {
+                search.gaveUp = true;
+                return;
             }
-            bounds.found = true;
-            bounds.start = start;
-            bounds.end = end;
+            if (readAnswer(bytes, start, length).sound())
+                search.found.push_back({undoSet, start, closingSupplied});
         }
     }
-    return bounds;
 }
+
+// What the candidate undid and supplied, in the order of the file.
+std::vector<Damage> damageOf(const Candidate& candidate, response::Bytes bytes) {
+    std::vector<Damage> damage;
+    for (std::size_t i = 0; i < kUndos.size(); ++i)
+        if ((candidate.undoSet & (1u << i)) != 0) damage.push_back(kUndos[i].damage);
+    if (candidate.start != kStandardHeaderAt)
+        damage.push_back(textBeforeKind(bytes, candidate.start));
+    if (candidate.closingSupplied) damage.push_back(Damage::ClosingMissing);
+    return damage;
+}
+
+response::Bytes bytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// The original the candidate stands for: its lead (the two bytes before the "#", or the lead
+// velumar saves when the file has fewer), the answer to the end of the bytes, and the closing
+// velumar saves when it is missing. Built in `work`, which the search no longer needs.
+ByteVector originalOf(response::Bytes file, const Candidate& candidate, ByteVector& work) {
+    const std::optional<response::Bytes> bytes = afterUndos(file, candidate.undoSet, work);
+    const std::int64_t leadStart = candidate.start - kLeadLength;
+    ByteVector original;
+    if (bytes->data() == file.data()) {
+        original.reserve(bytes->size() + kLeadLength + kClosingLength);
+        original.assign(bytes->begin() + std::max<std::int64_t>(leadStart, 0), bytes->end());
+    } else {
+        original = std::move(work);
+        original.erase(original.begin(),
+                       original.begin() + std::max<std::int64_t>(leadStart, 0));
+    }
+    if (leadStart < 0) {
+        const response::Bytes lead = bytesOf(kSavedLead);
+        original.insert(original.begin(), lead.begin(), lead.begin() - leadStart);
+    }
+    if (candidate.closingSupplied) {
+        const response::Bytes closing = bytesOf(kSavedClosing);
+        original.insert(original.end(), closing.begin(), closing.end());
+    }
+    return original;
+}
+
+}  // namespace
+
+std::optional<ByteVector> withoutAddedCarriageReturns(response::Bytes file) {
+    return undone(file, kUndos[0]);
+}
+
+std::optional<ByteVector> fromUtf8ToLatin1(response::Bytes file) { return undone(file, kUndos[1]); }
+
+std::optional<ByteVector> withFFUndoubled(response::Bytes file) { return undone(file, kUndos[2]); }
 
 Damage textBeforeKind(response::Bytes file, std::int64_t at) {
     if (at < kStandardHeaderAt) return Damage::LeadMissing;
-    const response::Bytes before = file.first(static_cast<std::size_t>(at));
-    return std::all_of(before.begin(), before.end(), isBlankOrLineEnd) ? Damage::ExtraLead
-                                                                       : Damage::TextBeforeAnswer;
+    // The two bytes before the "#" are the answer's own lead; the text is what comes before.
+    const response::Bytes before = file.first(static_cast<std::size_t>(at - kLeadLength));
+    return std::all_of(before.begin(), before.end(), response::isBlankOrLineEnd)
+               ? Damage::ExtraLead
+               : Damage::TextBeforeAnswer;
 }
 
 Restoration restoreExactly(response::Bytes file) {
@@ -252,26 +273,22 @@ Restoration restoreExactly(response::Bytes file) {
         return restoration;
     }
     Search search;
-    for (unsigned subset = 0; subset < (1u << kUndos.size()); ++subset) {
-        std::optional<ByteVector> current;
-        std::vector<Damage> undone;
-        bool applies = true;
-        for (std::size_t i = 0; i < kUndos.size() && applies; ++i) {
-            if ((subset & (1u << i)) == 0) continue;
-            current = kUndos[i].undo(current ? response::Bytes(*current) : file);
-            applies = current.has_value();
-            undone.push_back(kUndos[i].damage);
-        }
-        if (applies)
-            tryAsAnswer(search, current ? response::Bytes(*current) : file, std::move(undone));
-    }
-    if (search.found.size() == 1 && !search.ambiguous) {
-        restoration.outcome = RestoreOutcome::Restored;
-        restoration.undone = std::move(search.found.front().undone);
-        restoration.bytes = std::move(search.found.front().bytes);
-    } else if (!search.found.empty() || search.ambiguous) {
+    ByteVector work;
+    for (unsigned set = 0; set < kUndoSets && !search.gaveUp; ++set)
+        if (const std::optional<response::Bytes> bytes = afterUndos(file, set, work))
+            judgeCandidates(*bytes, set, search);
+    if (search.gaveUp || search.found.size() > 1) {
         restoration.outcome = RestoreOutcome::Ambiguous;
+        return restoration;
     }
+    if (search.found.empty()) return restoration;
+    const Candidate& candidate = search.found.front();
+    restoration.undone = damageOf(candidate, *afterUndos(file, candidate.undoSet, work));
+    restoration.outcome = std::any_of(restoration.undone.begin(), restoration.undone.end(),
+                                      suppliesBytes)
+                              ? RestoreOutcome::PictureRestored
+                              : RestoreOutcome::Restored;
+    restoration.bytes = originalOf(file, candidate, work);
     return restoration;
 }
 

@@ -1,7 +1,14 @@
-// Exact restoration of an answer file that a terminal program or a channel changed in a way
-// that can be undone. Each undo is the inverse of one known change: it gives the bytes before
-// the change, or nothing when the bytes could not have come from that change (or it would
-// change nothing). A restoration counts only when exactly one set of undos gives a sound file.
+// Restoration of an answer file that a terminal program or a channel changed in a way that
+// can be undone. Each undo is the inverse of one known change: it gives the bytes before the
+// change, or nothing when the bytes could not have come from that change (or it would change
+// nothing). Three outcomes are told apart: the file restored exactly, when exactly one sound
+// original yields these bytes under the known changes; the picture restored, when the screen
+// is certain but free bytes the file lost had to be supplied (velumar supplies CR LF, as a grab
+// writes them); and no restoration, when no original or more than one fits.
+//
+// Every candidate original is judged on the bytes after its undos without a copy of the file
+// of its own: the undos of one set run in place on one working copy, a candidate's catalog is
+// checked before its display list is walked, and only a handful of lists are ever walked.
 #pragma once
 
 #include <cstdint>
@@ -18,19 +25,27 @@ enum class Damage {
     CarriageReturnsAdded,  // a text-mode write put CR before every LF
     DoubledFF,             // a telnet client sent each FF as FF FF
     Utf8Encoded,           // the bytes 80 to FF were taken as Latin-1 and written as UTF-8
-    LeadMissing,           // the answer starts before offset 2
+    LeadMissing,           // the answer starts before offset 2: its lead is supplied
     ExtraLead,             // more line ends or blanks than the two lead bytes
     TextBeforeAnswer,      // an echoed command or a prompt before the answer
-    TextAfterAnswer,       // a prompt after the catalog's line end
+    TextAfterAnswer,       // a line end and text after the catalog: only named, since a
+                           // catalog cut short before the same text reads the same
     // Lose information, so are only named:
     LineEndsStripped,  // CR LF turned into LF
     ZeroBytesDropped,  // the 00 bytes left out
     SevenBit,          // the top bit of every byte cleared
     CutShort,          // the file ends inside the block
     CatalogMissing,    // nothing after the block where the catalog belongs
+    // Undone with the bytes supplied, so the picture is restored but not the file:
+    ClosingMissing,  // the file ends with its catalog: the last two bytes are supplied
 };
 
-// How much text a terminal echo or prompt can plausibly put before or after the answer.
+// Whether restoring from this damage supplies free bytes that the file lost.
+constexpr bool suppliesBytes(Damage damage) {
+    return damage == Damage::LeadMissing || damage == Damage::ClosingMissing;
+}
+
+// How much text a terminal echo or prompt can plausibly put before the answer.
 inline constexpr std::int64_t kTextAroundWindow = 4096;
 
 std::optional<std::vector<std::uint8_t>> withoutAddedCarriageReturns(response::Bytes file);
@@ -38,32 +53,23 @@ std::optional<std::vector<std::uint8_t>> withFFUndoubled(response::Bytes file);
 std::optional<std::vector<std::uint8_t>> fromUtf8ToLatin1(response::Bytes file);
 
 enum class RestoreOutcome {
-    AlreadySound,   // nothing to restore
-    Restored,       // bytes holds the one sound file the damage can have come from
-    NotRestorable,  // no undo gives a sound file
-    Ambiguous,      // several different sound files could be the original
+    AlreadySound,     // nothing to restore
+    Restored,         // bytes holds the one sound file the damage can have come from
+    PictureRestored,  // bytes holds a sound file with the same screen, some free bytes supplied
+    NotRestorable,    // no undo gives a sound file
+    Ambiguous,        // several different sound files could be the original
 };
 
 struct Restoration {
     RestoreOutcome outcome = RestoreOutcome::NotRestorable;
-    std::vector<Damage> undone;       // for Restored, in the order the changes were undone
-    std::vector<std::uint8_t> bytes;  // for Restored
-    explicit operator bool() const { return outcome == RestoreOutcome::Restored; }
+    std::vector<Damage> undone;       // for a restoration, in the order the file is read
+    std::vector<std::uint8_t> bytes;  // for a restoration
+    explicit operator bool() const {
+        return outcome == RestoreOutcome::Restored || outcome == RestoreOutcome::PictureRestored;
+    }
 };
 
 Restoration restoreExactly(response::Bytes file);
-
-// Where the answer lies in a file with text around it: the one "#" after nothing but text at
-// the start, and the one end after the catalog's line end with nothing but text after it,
-// from which the file reads as a sound answer. Nothing when there is no such pair, or more
-// than one (ambiguous).
-struct AnswerBounds {
-    std::int64_t start = 0;  // the "#"
-    std::int64_t end = 0;    // one past the closing CR LF
-    bool ambiguous = false;
-    bool found = false;
-};
-AnswerBounds answerWithinText(response::Bytes file);
 
 // The kind of text before the answer, for a "#" at `at`.
 Damage textBeforeKind(response::Bytes file, std::int64_t at);

@@ -4,37 +4,14 @@
 #include <array>
 #include <string_view>
 
-#include "answer/answer_file.h"
 #include "response/block_header.h"
 #include "response/catalog.h"
+#include "response/text_bytes.h"
 
 namespace answer {
 namespace {
 
 constexpr std::uint8_t kTopBit = 0x80;
-constexpr std::string_view kCatalogBlanks = " \t\r\n";
-
-// Whether the saved piece (the separator or the closing bytes) stands at `at`.
-bool holdsAt(response::Bytes file, std::int64_t at, std::string_view piece) {
-    const auto size = static_cast<std::int64_t>(file.size());
-    const auto length = static_cast<std::int64_t>(piece.size());
-    if (at < 0 || at + length > size) return false;
-    return std::equal(piece.begin(), piece.end(), file.begin() + at,
-                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-}
-
-std::vector<std::string> catalogFields(std::string_view text) {
-    std::vector<std::string> fields;
-    if (text.empty()) return fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        fields.emplace_back(
-            text.substr(start, comma == std::string_view::npos ? comma : comma - start));
-        if (comma == std::string_view::npos) return fields;
-        start = comma + 1;
-    }
-}
 
 bool hasTopBitByte(response::Bytes bytes) {
     return std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b >= kTopBit; });
@@ -69,32 +46,28 @@ void readList(response::Bytes block, bool complete, AnswerReading& reading) {
         reading.flaws.push_back(Flaw::SevenBitList);
 }
 
-// The separator, the catalog text and the closing bytes after a block that is all present.
+std::string_view asText(response::Bytes bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The catalog text between the separator and the closing bytes, after a block that is all
+// present; the free bytes around it are not looked at.
 void readAfterBlock(response::Bytes file, AnswerReading& reading) {
-    const std::int64_t blockEnd = reading.blockStart + reading.announced;
-    const std::int64_t after = reading.present - reading.announced;
-    const bool separated = holdsAt(file, blockEnd, kSavedSeparator);
-    if (after < kSeparatorLength + kClosingLength) {
-        reading.flaws.push_back(after >= kSeparatorLength && !separated ? Flaw::NoSeparator
-                                                                        : Flaw::NoCatalog);
+    const AnswerLayout& layout = reading.layout;
+    if (layout.catalogLength < 0) {
+        reading.flaws.push_back(Flaw::NoCatalog);
         return;
     }
-    if (!separated) reading.flaws.push_back(Flaw::NoSeparator);
-    const std::int64_t catalogLength = after - kSeparatorLength - kClosingLength;
     // What follows is not the instrument's, and need not even be at hand.
-    if (catalogLength > kMaxCatalogLength) {
+    if (layout.catalogLength > kMaxCatalogLength) {
         reading.flaws.push_back(Flaw::TooMuchAfterBlock);
         return;
     }
-    const auto* start = file.data() + blockEnd + kSeparatorLength;
-    const std::string_view text(reinterpret_cast<const char*>(start),
-                                static_cast<std::size_t>(catalogLength));
-    reading.catalog = catalogFields(response::trimChars(text, kCatalogBlanks));
-    if (!std::all_of(reading.catalog.begin(), reading.catalog.end(), isSourceName))
-        reading.flaws.push_back(Flaw::CatalogNotNames);
-    const auto size = static_cast<std::int64_t>(file.size());
-    if (!holdsAt(file, size - kClosingLength, kSavedClosing))
-        reading.flaws.push_back(Flaw::NoClosing);
+    const response::Bytes catalog =
+        bytesWithin(file, layout.catalogStart, layout.catalogLength);
+    for (const std::string_view field : response::catalogFields(asText(catalog)))
+        reading.catalog.emplace_back(field);
+    if (!readsAsSourceNames(catalog)) reading.flaws.push_back(Flaw::CatalogNotNames);
 }
 
 bool isNumbered(std::string_view name, std::string_view prefix, char last) {
@@ -111,39 +84,35 @@ bool isSourceName(std::string_view name) {
            isNumbered(name, "MA", '5') || isNumbered(name, "RE", '5');
 }
 
+bool readsAsSourceNames(response::Bytes catalog) {
+    const bool oneLine = std::none_of(catalog.begin(), catalog.end(), [](std::uint8_t b) {
+        return b == 0 || response::isLineEnd(b);
+    });
+    if (!oneLine) return false;
+    const std::vector<std::string_view> fields = response::catalogFields(asText(catalog));
+    return std::all_of(fields.begin(), fields.end(), isSourceName);
+}
+
 AnswerReading readAnswer(response::Bytes file, std::int64_t headerAt, std::int64_t fileLength) {
     AnswerReading reading;
-    reading.headerAt = headerAt;
     const auto size = static_cast<std::int64_t>(file.size());
-    const std::int64_t length = std::max(size, fileLength);
-    // The format counts in signed 32 bits; the caller refuses larger files before this.
-    const response::BlockHeader header =
-        size <= 0x7FFFFFFF && headerAt >= 0 && headerAt < size
-            ? response::readBlockHeader(file, static_cast<std::int32_t>(headerAt),
-                                        static_cast<std::int32_t>(size))
-            : response::BlockHeader{};
-    if (!header) {
-        reading.flaws.push_back(headerFlaw(header.status));
+    reading.layout = answerLayout(file, std::max(size, fileLength), headerAt);
+    const AnswerLayout& layout = reading.layout;
+    if (!layout.header) {
+        reading.flaws.push_back(headerFlaw(layout.header.status));
         return reading;
     }
-    reading.digitCount = header.headerLength - 2;
-    reading.announced = header.blockLength;
-    reading.blockStart = headerAt + header.headerLength;
-    reading.present = length - reading.blockStart;
-    if (reading.digitCount == 0) {
+    if (reading.digitCount() == 0) {
         reading.flaws.push_back(Flaw::IndefiniteLength);
         return reading;
     }
-    if (reading.announced == 0) {
+    if (layout.blockLength == 0) {
         reading.flaws.push_back(Flaw::EmptyBlock);
         return reading;
     }
-    const bool complete = reading.present >= reading.announced;
-    const response::Bytes block = file.subspan(
-        static_cast<std::size_t>(reading.blockStart),
-        static_cast<std::size_t>(std::min(size - reading.blockStart, reading.announced)));
+    const bool complete = layout.available >= layout.blockLength;
     if (!complete) reading.flaws.push_back(Flaw::BlockCutShort);
-    readList(block, complete, reading);
+    readList(bytesWithin(file, layout.blockStart, layout.blockLength), complete, reading);
     if (complete) readAfterBlock(file, reading);
     return reading;
 }

@@ -68,7 +68,7 @@ std::vector<std::uint8_t> busyCaptureList() {
 }
 
 std::vector<std::uint8_t> busyCaptureFile() {
-    return testsupport::answerFile(busyCaptureList(), "CH1,CH2,MA1,RE1,POD1\r\n");
+    return testsupport::answerFile(busyCaptureList(), "CH1,CH2,MA1,RE1,POD1");
 }
 
 }  // namespace velumarbench

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
+
+#include "response/block_header.h"
+#include "response/text_bytes.h"
 
 namespace capture {
 
 namespace {
 
-constexpr std::uint8_t kHeaderMark = '#';
+using response::kCarriageReturn;
+using response::kHeaderMark;
+using response::kLineFeed;
 constexpr std::uint8_t kUnitSeparator = ';';
-constexpr std::uint8_t kLineFeed = '\n';
-constexpr std::uint8_t kCarriageReturn = '\r';
 constexpr std::uint8_t kIndefiniteDigit = '0';
 // Enough of a stray answer (an error text, an echo) to recognise it in the message.
 constexpr std::size_t kUnexpectedShown = 32;
@@ -21,15 +25,11 @@ constexpr std::uint64_t kKiB = 1024;
 
 bool isDigit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
 
-bool isBlankOrLineEnd(std::uint8_t byte) {
-    return byte == ' ' || byte == '\t' || byte == kCarriageReturn || byte == kLineFeed;
-}
-
 // Source names, commas and blanks; the line's carriage return is taken off at its end. A ';'
 // would start another answer, which the command does not ask for.
 bool isCatalogText(std::uint8_t byte) {
-    return (byte >= 0x20 && byte < 0x7F && byte != kUnitSeparator) || byte == '\t' ||
-           byte == kCarriageReturn;
+    return (byte >= response::kBlank && byte < response::kDelete && byte != kUnitSeparator) ||
+           byte == response::kTab || byte == kCarriageReturn;
 }
 
 // Printable ASCII as is, everything else as \xNN, so binary garbage stays readable.
@@ -75,7 +75,7 @@ bool stepByte(AnswerReader& reader, std::span<const std::uint8_t> bytes) {
             if (byte == kHeaderMark) {
                 reader.block.push_back(byte);
                 reader.stage = AnswerStage::DigitCount;
-            } else if (!isBlankOrLineEnd(byte)) {
+            } else if (!response::isBlankOrLineEnd(byte)) {
                 fail(reader, AnswerFault::NotABlock, bytes);
                 return false;
             } else if (++reader.blanks > kMaxBlanksBeforeHeader) {
@@ -125,7 +125,7 @@ bool stepByte(AnswerReader& reader, std::span<const std::uint8_t> bytes) {
             return true;
         case AnswerStage::Catalog:
             if (byte == kLineFeed) {
-                if (!reader.catalog.empty() && reader.catalog.back() == '\r')
+                if (!reader.catalog.empty() && reader.catalog.back() == kCarriageReturn)
                     reader.catalog.pop_back();
                 reader.stage = AnswerStage::Complete;
             } else if (reader.catalog.size() >= kMaxCatalogLength) {
@@ -276,12 +276,23 @@ CaptureFailure faultKind(AnswerFault fault) {
     }
 }
 
+std::chrono::microseconds quietAfterAnswer(std::chrono::microseconds longestGap,
+                                           std::chrono::milliseconds timeout) {
+    const auto paced =
+        std::chrono::duration_cast<std::chrono::microseconds>(longestGap * kQuietPerLongestGap);
+    return std::min<std::chrono::microseconds>(std::max(kQuietFloor, paced), timeout);
+}
+
 ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::milliseconds timeout,
                              const ChunkProgress& progress) {
     using Clock = std::chrono::steady_clock;
     AnswerReader reader;
     std::vector<std::uint8_t> buffer(kReadChunk);
     ReceivedAnswer answer;
+    // Gaps count from the first chunk of the answer itself: the instrument's pause before it
+    // begins, blanks or not, is no measure of the burst.
+    std::optional<Clock::time_point> lastArrival;
+    std::chrono::microseconds longestGap{0};
     // Blanks keep a link busy without starting the answer; they do not extend its time.
     const auto headerDeadline = Clock::now() + timeout;
     while (reader.stage != AnswerStage::Complete) {
@@ -311,8 +322,14 @@ ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::millisecond
             answer.failure = CaptureFailure::LinkFailed;
             return answer;
         }
+        const auto arrived = Clock::now();
+        if (lastArrival) {
+            longestGap = std::max(longestGap, std::chrono::duration_cast<std::chrono::microseconds>(
+                                                  arrived - *lastArrival));
+        }
         const auto count = std::min(result.count, buffer.size());
         feedAnswer(reader, std::span<const std::uint8_t>(buffer.data(), count));
+        if (reader.stage != AnswerStage::BeforeHeader) lastArrival = arrived;
         if (reader.stage == AnswerStage::Failed) {
             answer.error = describeFault(reader);
             answer.failure = faultKind(reader.fault);
@@ -321,7 +338,7 @@ ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::millisecond
         if (progress && headerRead(reader)) progress(listBytesReceived(reader), reader.announced);
     }
     // Whatever still comes belongs to no part of the answer; the file would hide it.
-    const ChunkRead after = readSome(buffer, std::min(kQuietAfterAnswer, timeout));
+    const ChunkRead after = readSome(buffer, quietAfterAnswer(longestGap, timeout));
     if (after.outcome == ChunkOutcome::Data && after.count > 0) {
         feedAnswer(reader, std::span<const std::uint8_t>(buffer.data(),
                                                          std::min(after.count, buffer.size())));

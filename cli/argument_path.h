@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/path_text.h"
+
 namespace cli {
 
 inline std::filesystem::path pathFromArgument(std::string_view utf8) {
@@ -14,9 +16,6 @@ inline std::filesystem::path pathFromArgument(std::string_view utf8) {
 }
 
 // The name as UTF-8 text, for messages.
-inline std::string argumentOf(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
+inline std::string argumentOf(const std::filesystem::path& path) { return files::utf8Of(path); }
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cli/argument_path.h"
+#include "cli/diagnosis_text.h"
 #include "cli/failure_text.h"
 #include "files/read_answer.h"
 
@@ -18,14 +19,29 @@ struct CheckSettings {
     bool verbose = false;
 };
 
-std::string bytesText(std::int64_t count) {
-    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+std::string headerText(const answer::AnswerLayout& layout, response::Bytes file) {
+    const response::Bytes header =
+        answer::bytesWithin(file, layout.headerAt, layout.blockStart - layout.headerAt);
+    return std::string(header.begin(), header.end());
 }
 
-std::string headerText(const answer::AnswerReading& reading, response::Bytes file) {
-    const auto start = static_cast<std::size_t>(reading.headerAt);
-    const auto length = static_cast<std::size_t>(reading.blockStart - reading.headerAt);
-    return std::string(reinterpret_cast<const char*>(file.data()) + start, length);
+// "0D 0A": two free bytes, or as many of them as the file holds.
+std::string freeBytesText(response::Bytes file, std::int64_t at) {
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const std::uint8_t byte : answer::bytesWithin(file, at, 2)) {
+        if (!text.empty()) text += ' ';
+        text += kHexDigits[byte >> 4];
+        text += kHexDigits[byte & 0x0F];
+    }
+    return text.empty() ? "none" : text;
+}
+
+// The bytes the format leaves free, as information: nothing is judged by them.
+std::string freeBytesLine(const answer::AnswerLayout& layout, response::Bytes file) {
+    return "  free bytes: lead " + freeBytesText(file, layout.headerAt - answer::kLeadLength) +
+           ", separator " + freeBytesText(file, layout.blockEnd) + ", closing " +
+           freeBytesText(file, layout.fileLength - answer::kClosingLength) + "\n";
 }
 
 std::string catalogText(const std::vector<std::string>& fields) {
@@ -47,20 +63,24 @@ std::string listText(const screen::ListWalk& list) {
 // The layout as read, and each flaw.
 std::string readingLines(const answer::AnswerReading& reading, response::Bytes file) {
     std::string lines;
-    if (reading.digitCount < 0) {
-        lines += "  header: none at offset " + std::to_string(reading.headerAt) + "\n";
+    const answer::AnswerLayout& layout = reading.layout;
+    if (reading.digitCount() < 0) {
+        lines += "  header: none at offset " + std::to_string(layout.headerAt) + "\n";
     } else {
-        lines += "  header: \"" + headerText(reading, file) + "\" at offset " +
-                 std::to_string(reading.headerAt) + ", " + bytesText(reading.announced) +
-                 " announced, " + std::to_string(reading.present) + " present after it\n";
-        if (reading.present >= reading.announced) {
-            lines += "  after the block: " + bytesText(reading.present - reading.announced) + "\n";
+        lines += "  header: \"" + headerText(layout, file) + "\" at offset " +
+                 std::to_string(layout.headerAt) + ", " + bytesText(layout.blockLength) +
+                 " announced, " + std::to_string(layout.available) + " present after it\n";
+        if (layout.available >= layout.blockLength) {
+            lines += "  after the block: " + bytesText(layout.available - layout.blockLength) +
+                     "\n";
             lines += "  catalog: " + catalogText(reading.catalog) + "\n";
+            if (layout.catalogLength >= 0 && layout.headerAt >= answer::kLeadLength)
+                lines += freeBytesLine(layout, file);
         }
         lines += "  display list: " + listText(reading.list) + "\n";
     }
     for (const answer::Flaw flaw : reading.flaws)
-        lines += "  flaw: " + answer::flawText(flaw, reading) + "\n";
+        lines += "  flaw: " + flawText(flaw, reading) + "\n";
     return lines;
 }
 
@@ -83,7 +103,7 @@ int checkOne(const fs::path& path, bool verbose, std::ostream& out) {
         return kExitFailure;
     }
     const answer::Diagnosis diagnosis = answer::diagnose(file.bytes);
-    out << argumentOf(path) << ": " << answer::verdictText(diagnosis) << "\n";
+    out << argumentOf(path) << ": " << verdictText(diagnosis) << "\n";
     if (verbose) out << detailLines(diagnosis, file.bytes);
     return diagnosis.verdict == answer::Verdict::Sound ? kExitSuccess : kExitFailure;
 }
@@ -93,7 +113,7 @@ int checkOne(const fs::path& path, bool verbose, std::ostream& out) {
 std::string detailLines(const answer::Diagnosis& diagnosis, response::Bytes file) {
     if (diagnosis.verdict == answer::Verdict::NotAnAnswer) return "";
     std::string lines = readingLines(diagnosis.reading, file);
-    if (diagnosis.verdict == answer::Verdict::Restorable) {
+    if (answer::restores(diagnosis.verdict)) {
         const answer::AnswerReading restored = answer::readAnswer(diagnosis.restored);
         lines += "  restored: " + bytesText(static_cast<std::int64_t>(diagnosis.restored.size())) +
                  ", sound\n";

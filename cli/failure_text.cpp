@@ -1,15 +1,13 @@
 #include "cli/failure_text.h"
 
+#include "cli/diagnosis_text.h"
+
 namespace cli {
 
 namespace {
 
 // The format counts lengths in signed 32 bits, so an answer file stays below 2 GiB.
 constexpr const char* kTooLargeText = "the file is 2 GiB or larger, which no display dump is";
-
-std::string bytesText(std::int64_t count) {
-    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
-}
 
 }  // namespace
 
@@ -41,14 +39,14 @@ std::string failureText(const answer::AnswerResult& result) {
 std::string failureText(const answer::AnswerResult& result, const answer::Diagnosis& diagnosis) {
     const std::string reason = failureText(result);
     if (diagnosis.verdict == answer::Verdict::Restorable) {
-        return reason + "; damaged: " + answer::problemText(diagnosis) +
+        return reason + "; damaged: " + problemText(diagnosis) +
                "; can be restored exactly (without --no-repair, or by velumar repair)";
     }
     std::string damage;
     for (const answer::Damage kind : diagnosis.damage) {
         // The renderer's reason already gives the lengths of a file cut short.
         if (kind == answer::Damage::CutShort) continue;
-        damage += "; " + answer::damageText(kind, diagnosis.reading);
+        damage += "; " + damageText(kind, diagnosis.reading);
     }
     return reason + damage;
 }
@@ -62,9 +60,15 @@ std::string warningText(const answer::Diagnosis& diagnosis, const answer::Answer
         case answer::Verdict::Sound:
             return "";
         case answer::Verdict::Restorable:
-            return "damaged: " + answer::problemText(diagnosis) +
+            return "damaged: " + problemText(diagnosis) +
                    (drawnRestored ? "; drawn from the restored bytes (velumar repair writes them)"
                                   : "; drawn as it is, though it can be restored exactly") +
+                   graticuleOnly;
+        case answer::Verdict::PictureRestored:
+            return "damaged: " + problemText(diagnosis) +
+                   (drawnRestored ? "; the picture drawn from the restored bytes, with CR LF "
+                                    "supplied for the missing bytes (velumar repair writes them)"
+                                  : "; drawn as it is, though its picture can be restored") +
                    graticuleOnly;
         case answer::Verdict::Damaged:
         case answer::Verdict::NotAnAnswer:
@@ -73,7 +77,7 @@ std::string warningText(const answer::Diagnosis& diagnosis, const answer::Answer
     // A list that opens with other commands says so itself when nothing else explains it.
     if (diagnosis.damage.empty() && result.status == answer::AnswerStatus::WrongOpening)
         return failureText(result);
-    return "damaged: " + answer::problemText(diagnosis) +
+    return "damaged: " + problemText(diagnosis) +
            (graticuleOnly.empty() ? "; drawn as its bytes say" : graticuleOnly);
 }
 

@@ -5,6 +5,7 @@
 
 #include "capture/file_names.h"
 #include "files/atomic_file.h"
+#include "files/path_text.h"
 
 namespace cli {
 
@@ -19,7 +20,7 @@ fs::path folderOf(const fs::path& path) {
 SaveResult notStaged(const fs::path& path, const files::StagedFile& staged) {
     SaveResult result;
     result.path = path;
-    result.error = "cannot write " + files::textOf(path) + ": " + staged.error;
+    result.error = "cannot write " + files::utf8Of(path) + ": " + staged.error;
     return result;
 }
 

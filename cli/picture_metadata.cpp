@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "answer/answer_file.h"
+#include "files/path_text.h"
 #include "response/catalog.h"
 #include "version.h"
 
@@ -30,11 +31,6 @@ void appendSource(std::string& sources, std::string_view name) {
     if (name.empty()) return;
     if (!sources.empty()) sources += kSourceSeparator;
     sources += printable(name);
-}
-
-std::string utf8Name(const std::filesystem::path& file) {
-    const std::u8string name = file.filename().u8string();
-    return std::string(name.begin(), name.end());
 }
 
 }  // namespace
@@ -74,7 +70,7 @@ std::optional<Clock::time_point> modificationTime(const std::filesystem::path& f
 
 PictureOrigin originOf(const std::filesystem::path& input, std::span<const std::uint8_t> answerFile,
                        std::optional<Clock::time_point> captured) {
-    return PictureOrigin{utf8Name(input), traceSources(answerFile), captured};
+    return PictureOrigin{files::utf8Of(input.filename()), traceSources(answerFile), captured};
 }
 
 std::vector<picture::PngText> pngTexts(const PictureOrigin& origin) {

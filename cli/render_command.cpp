@@ -14,6 +14,7 @@
 #include "cli/argument_path.h"
 #include "cli/batch.h"
 #include "cli/console.h"
+#include "cli/diagnosis_text.h"
 #include "cli/failure_text.h"
 #include "cli/output_file.h"
 #include "cli/picture_metadata.h"
@@ -367,7 +368,7 @@ ItemOutcome renderOne(std::size_t index, const Batch& batch, const RenderJob& jo
     const answer::Diagnosis& diagnosis = file.diagnosis;
     // A picture given by mistake (`render shot.png`) is told as what it is, before where its
     // own picture would go; nothing is written for it either way.
-    if (isOtherKind(diagnosis)) return failure(target.input, answer::verdictText(diagnosis));
+    if (isOtherKind(diagnosis)) return failure(target.input, verdictText(diagnosis));
     if (const std::string problem = placeProblem(index, batch); !problem.empty()) {
         return failure(target.input, problem);
     }

@@ -5,9 +5,11 @@
 
 #include "answer/diagnosis.h"
 #include "cli/argument_path.h"
+#include "cli/diagnosis_text.h"
 #include "cli/failure_text.h"
 #include "files/atomic_file.h"
 #include "files/read_answer.h"
+#include "files/same_file.h"
 
 namespace cli {
 
@@ -20,33 +22,65 @@ fs::path outputFor(const RepairSettings& settings, const fs::path& input) {
     return settings.outDir / input.filename();
 }
 
-// The same file by device and inode, or by its path when the output does not exist yet.
-bool isSameFile(const fs::path& input, const fs::path& output) {
-    std::error_code error;
-    if (fs::equivalent(input, output, error)) return true;
-    return fs::absolute(input, error).lexically_normal() ==
-           fs::absolute(output, error).lexically_normal();
-}
+// Where each restored file goes, and why it must not go there ("" when it may).
+struct RepairRun {
+    std::vector<fs::path> outputs;
+    std::vector<std::string> placeProblems;
+};
 
-// Why nothing is written for a file that cannot be restored exactly.
-std::string notRestoredText(const answer::Diagnosis& diagnosis) {
-    switch (diagnosis.verdict) {
-        case answer::Verdict::Sound:
-            return "sound; nothing to restore";
-        case answer::Verdict::Restorable:
-            break;
-        case answer::Verdict::Damaged:
-        case answer::Verdict::NotAnAnswer:
-            return answer::verdictText(diagnosis);
+// Why the restored file of input `index` must not go where it would: onto an input of the
+// run, or onto the restored file of an earlier input; "" when it may.
+std::string placeProblem(std::size_t index, const RepairSettings& settings,
+                         const std::vector<fs::path>& outputs, const files::FileSet& inputs,
+                         const files::FileSet& earlierOutputs) {
+    const fs::path& output = outputs[index];
+    if (const std::optional<std::size_t> input = files::findIn(inputs, output)) {
+        if (files::findIn(inputs, settings.inputs[index]) == input)
+            return "the restored file would replace the input itself";
+        return "the restored file " + argumentOf(output) + " would replace the input " +
+               argumentOf(settings.inputs[*input]);
+    }
+    if (const std::optional<std::size_t> earlier = files::findIn(earlierOutputs, output);
+        earlier && *earlier != index) {
+        return "the restored file " + argumentOf(output) + " would replace that of " +
+               argumentOf(settings.inputs[*earlier]) +
+               "; repair it on its own or into another folder";
     }
     return "";
 }
 
-bool repairOne(const RepairSettings& settings, const fs::path& input, std::ostream& out,
-               std::ostream& err) {
-    const fs::path output = outputFor(settings, input);
-    if (isSameFile(input, output)) {
-        err << argumentOf(input) << ": the restored file would replace the input itself\n";
+// Judged before anything is written, while the files on disk are still those named.
+RepairRun planRun(const RepairSettings& settings) {
+    RepairRun run;
+    for (const fs::path& input : settings.inputs) run.outputs.push_back(outputFor(settings, input));
+    const files::FileSet inputs = files::fileSetOf(settings.inputs);
+    const files::FileSet earlierOutputs = files::fileSetOf(run.outputs);
+    for (std::size_t index = 0; index < run.outputs.size(); ++index)
+        run.placeProblems.push_back(
+            placeProblem(index, settings, run.outputs, inputs, earlierOutputs));
+    return run;
+}
+
+// Why nothing is written for a file that cannot be restored.
+std::string notRestoredText(const answer::Diagnosis& diagnosis) {
+    if (diagnosis.verdict == answer::Verdict::Sound) return "sound; nothing to restore";
+    return verdictText(diagnosis);
+}
+
+// What the restoration did: the damage undone, and the bytes supplied when only the picture
+// could be restored.
+std::string restoredText(const answer::Diagnosis& diagnosis) {
+    if (diagnosis.verdict == answer::Verdict::PictureRestored)
+        return problemText(diagnosis) + "; the picture restored, CR LF supplied for the missing bytes";
+    return problemText(diagnosis);
+}
+
+bool repairOne(const RepairSettings& settings, const RepairRun& run, std::size_t index,
+               std::ostream& out, std::ostream& err) {
+    const fs::path& input = settings.inputs[index];
+    const fs::path& output = run.outputs[index];
+    if (!run.placeProblems[index].empty()) {
+        err << argumentOf(input) << ": " << run.placeProblems[index] << "\n";
         return false;
     }
     const files::ReadAnswer file = files::readWholeFile(input);
@@ -55,7 +89,7 @@ bool repairOne(const RepairSettings& settings, const fs::path& input, std::ostre
         return false;
     }
     const answer::Diagnosis diagnosis = answer::diagnose(file.bytes);
-    if (diagnosis.verdict != answer::Verdict::Restorable) {
+    if (!answer::restores(diagnosis.verdict)) {
         err << argumentOf(input) << ": " << notRestoredText(diagnosis) << "\n";
         return false;
     }
@@ -64,7 +98,7 @@ bool repairOne(const RepairSettings& settings, const fs::path& input, std::ostre
         err << argumentOf(input) << ": " << error << "\n";
         return false;
     }
-    out << argumentOf(input) << ": " << answer::problemText(diagnosis) << "; restored into "
+    out << argumentOf(input) << ": " << restoredText(diagnosis) << "; restored into "
         << argumentOf(output) << "\n";
     return true;
 }
@@ -103,9 +137,10 @@ int runRepair(const RepairSettings& settings, std::ostream& out, std::ostream& e
         err << argumentOf(settings.outDir) << ": no such folder\n";
         return kExitFailure;
     }
+    const RepairRun run = planRun(settings);
     bool all = true;
-    for (const fs::path& input : settings.inputs)
-        if (!repairOne(settings, input, out, err)) all = false;
+    for (std::size_t index = 0; index < settings.inputs.size(); ++index)
+        if (!repairOne(settings, run, index, out, err)) all = false;
     return all ? kExitSuccess : kExitFailure;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "files/file_system.h"
+#include "files/path_text.h"
 
 namespace files {
 namespace {
@@ -32,13 +33,8 @@ void forget(StagedFile& staged) {
 
 void endOnSignalsRemovingTemporaries() { os::endOnSignalsRemovingTemporaries(); }
 
-std::string textOf(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 std::string cannotWrite(const fs::path& path, const std::error_code& error) {
-    return "cannot write " + textOf(path) + ": " + error.message();
+    return "cannot write " + utf8Of(path) + ": " + error.message();
 }
 
 StagedFile stageFile(std::span<const std::uint8_t> bytes, const fs::path& folder) {
@@ -110,7 +106,7 @@ void discardStaged(StagedFile& staged) {
 
 std::string writeFileAtomically(std::span<const std::uint8_t> bytes, const fs::path& path) {
     StagedFile staged = stageFile(bytes, path.parent_path());
-    if (!staged) return "cannot write " + textOf(path) + ": " + staged.error;
+    if (!staged) return "cannot write " + utf8Of(path) + ": " + staged.error;
     std::string error;
     placeReplacing(staged, path, error);
     return error;

@@ -46,9 +46,6 @@ std::string writeFileAtomically(std::span<const std::uint8_t> bytes,
 void endOnSignalsRemovingTemporaries();
 // (askOnFirstSignal, in pending_files.h, lets the first of those signals only ask.)
 
-// The path as UTF-8 text, for messages, on every system.
-std::string textOf(const std::filesystem::path& path);
-
 // "cannot write PATH: why".
 std::string cannotWrite(const std::filesystem::path& path, const std::error_code& error);
 

@@ -25,7 +25,7 @@ LoadedAnswer judged(ReadAnswer read) {
 LoadedAnswer chosen(LoadedAnswer loaded, LoadSettings settings) {
     std::vector<std::uint8_t> restored = std::move(loaded.diagnosis.restored);
     loaded.diagnosis.restored = {};
-    if (loaded.diagnosis.verdict != answer::Verdict::Restorable || !settings.repair)
+    if (!answer::restores(loaded.diagnosis.verdict) || !settings.repair)
         return loaded;
     loaded.read.length = static_cast<std::int64_t>(restored.size());
     loaded.read.bytes = std::move(restored);

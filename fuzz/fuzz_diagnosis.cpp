@@ -5,22 +5,24 @@
 #include <cstdint>
 
 #include "answer/diagnosis.h"
+#include "cli/diagnosis_text.h"
 #include "fuzz/fuzz_check.h"
+#include "shell/diagnosis_words.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const response::Bytes file(data, size);
     const answer::Diagnosis diagnosis = answer::diagnose(file);
     const bool sound = diagnosis.verdict == answer::Verdict::Sound;
     VELUMAR_FUZZ_REQUIRE(sound == answer::isSound(file));
-    VELUMAR_FUZZ_REQUIRE(sound == answer::germanReason(diagnosis).empty());
-    VELUMAR_FUZZ_REQUIRE(!answer::verdictText(diagnosis).empty());
-    if (diagnosis.verdict == answer::Verdict::Restorable) {
+    VELUMAR_FUZZ_REQUIRE(sound == shell::germanReason(diagnosis).empty());
+    VELUMAR_FUZZ_REQUIRE(!cli::verdictText(diagnosis).empty());
+    if (answer::restores(diagnosis.verdict)) {
         VELUMAR_FUZZ_REQUIRE(answer::isSound(diagnosis.restored));
         VELUMAR_FUZZ_REQUIRE(!diagnosis.damage.empty());
     } else {
         VELUMAR_FUZZ_REQUIRE(diagnosis.restored.empty());
     }
     if (diagnosis.verdict == answer::Verdict::Damaged)
-        VELUMAR_FUZZ_REQUIRE(!answer::problemText(diagnosis).empty());
+        VELUMAR_FUZZ_REQUIRE(!cli::problemText(diagnosis).empty());
     return 0;
 }

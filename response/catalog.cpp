@@ -1,39 +1,45 @@
 #include "response/catalog.h"
 
+#include "response/text_bytes.h"
+
 namespace response {
 namespace {
 
-// Only the two ends of the whole text are trimmed of these.
-constexpr std::string_view kBlanks = " \t\r\n";
 constexpr std::string_view kLogicProbe = "POD1";
 constexpr std::string_view kZoomedLogicProbe = "ZPOD1";
 
-// The index-th comma-separated field (from 0); empty beyond the last one.
-std::string_view field(std::string_view text, std::size_t index) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < index; ++i) {
-        const std::size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) return {};
-        start = comma + 1;
-    }
-    const std::size_t end = text.find(',', start);
-    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+std::string_view trimmed(std::string_view text, std::string_view set) {
+    const std::size_t first = text.find_first_not_of(set);
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(set);
+    return text.substr(first, last - first + 1);
 }
 
 }  // namespace
 
 std::string trimChars(std::string_view text, std::string_view set) {
-    const std::size_t first = text.find_first_not_of(set);
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(set);
-    return std::string(text.substr(first, last - first + 1));
+    return std::string(trimmed(text, set));
+}
+
+std::vector<std::string_view> catalogFields(std::string_view text, std::size_t limit) {
+    std::vector<std::string_view> fields;
+    // Only the two ends of the whole text are trimmed; the fields keep their blanks.
+    const std::string_view names = trimmed(text, kBlanksAndLineEnds);
+    if (names.empty()) return fields;
+    std::size_t start = 0;
+    while (fields.size() < limit) {
+        const std::size_t comma = names.find(static_cast<char>(kComma), start);
+        fields.push_back(
+            names.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return fields;
 }
 
 TraceSourceCatalog splitCatalog(std::string_view text) {
     TraceSourceCatalog catalog;
-    const std::string trimmed = trimChars(text, kBlanks);
-    for (std::size_t i = 0; i < kMaxCatalogFields && !trimmed.empty(); ++i) {
-        const std::string_view name = field(trimmed, i);
+    for (const std::string_view name : catalogFields(text, kMaxCatalogFields)) {
         if (name.empty()) break;
         if (name == kLogicProbe || name == kZoomedLogicProbe)
             catalog.podName = std::string(name);

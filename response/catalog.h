@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,12 @@ struct TraceSourceCatalog {
 
 // text without the characters of set at its two ends.
 std::string trimChars(std::string_view text, std::string_view set);
+
+// The comma-separated fields of a catalog text as its reader takes them: the text without
+// blanks and line ends at its two ends, cut at every comma, empty fields kept; none for a text
+// that is empty then. At most `limit` fields, each a view into `text`.
+std::vector<std::string_view> catalogFields(
+    std::string_view text, std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 TraceSourceCatalog splitCatalog(std::string_view text);
 

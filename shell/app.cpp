@@ -20,6 +20,7 @@
 #include "screen/screen_size.h"
 #include "shell/captured_file.h"
 #include "shell/context_menu.h"
+#include "shell/diagnosis_words.h"
 #include "shell/feedback.h"
 #include "shell/launch.h"
 #include "shell/save_picture.h"
@@ -90,7 +91,7 @@ void showNewPicture(ShownScreen shown, std::string_view note) {
 void renderLoaded(files::LoadedAnswer loaded, const std::string& name) {
     const answer::Diagnosis& diagnosis = loaded.diagnosis;
     if (diagnosis.verdict == answer::Verdict::NotAnAnswer) {
-        showNote(name + ": " + answer::germanReason(diagnosis));
+        showNote(name + ": " + germanReason(diagnosis));
         return;
     }
     answer::AnswerResult result =
@@ -101,7 +102,7 @@ void renderLoaded(files::LoadedAnswer loaded, const std::string& name) {
     }
     // A damaged file never renders silently; one the diagnosis found sound may still open
     // with other commands than the instrument's.
-    std::string warning = answer::germanReason(diagnosis);
+    std::string warning = germanReason(diagnosis);
     if (warning.empty()) warning = answerText(result);
     // The bytes stay with the picture: an SVG of it is drawn from them.
     showNewPicture(ShownScreen{std::move(*result.image), std::move(loaded.read.bytes),

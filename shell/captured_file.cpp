@@ -5,6 +5,7 @@
 
 #include "capture/file_names.h"
 #include "files/atomic_file.h"
+#include "files/path_text.h"
 
 namespace shell {
 
@@ -32,7 +33,7 @@ SavedCapture saveCapture(std::span<const std::uint8_t> answerFile,
     }
     files::discardStaged(staged);
     return SavedCapture{{},
-                        "no free name for " + std::string(stem) + " in " + files::textOf(folder)};
+                        "no free name for " + std::string(stem) + " in " + files::utf8Of(folder)};
 }
 std::chrono::milliseconds liveDelay(std::chrono::milliseconds lastCaptureTook) {
     if (lastCaptureTook >= kLiveInterval) return std::chrono::milliseconds{0};

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "files/path_text.h"
+
 namespace shell {
 
 namespace {
@@ -44,8 +46,7 @@ std::string windowTitle(std::string_view shown, std::string_view note) {
 }
 
 std::string shownName(const std::filesystem::path& path) {
-    const std::u8string name = path.filename().u8string();
-    return std::string(name.begin(), name.end());
+    return files::utf8Of(path.filename());
 }
 
 std::string unreadableText(const std::filesystem::path& path, const files::ReadAnswer& read) {

@@ -1,5 +1,6 @@
 #include "shell/launch.h"
 
+#include "files/path_text.h"
 #include "version.h"
 
 namespace shell {
@@ -11,11 +12,6 @@ bool isOption(const std::filesystem::path& argument) {
     return text.size() > 1 && text[0] == '-';
 }
 
-std::string utf8Of(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 const std::string kInstrumentOption = "--instrument";
 
 }  // namespace
@@ -25,7 +21,7 @@ Launch parseLaunch(const std::vector<std::filesystem::path>& arguments) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::filesystem::path& argument = arguments[i];
-        const std::string text = utf8Of(argument);
+        const std::string text = files::utf8Of(argument);
         if (!optionsEnded && isOption(argument)) {
             if (text.rfind(kInstrumentOption + "=", 0) == 0) {
                 launch.instrument = text.substr(kInstrumentOption.size() + 1);
@@ -35,7 +31,7 @@ Launch parseLaunch(const std::vector<std::filesystem::path>& arguments) {
                                   {},
                                   {},
                                   "--instrument needs an address; see --help"};
-                launch.instrument = utf8Of(arguments[++i]);
+                launch.instrument = files::utf8Of(arguments[++i]);
             } else if (argument == "--") {
                 optionsEnded = true;
             } else if (argument == "-h" || argument == "--help") {

@@ -47,10 +47,18 @@ std::vector<Capture> samples() {
     return files;
 }
 
+// The flaws by number: their words are the front ends'.
 std::string flawNames(const AnswerReading& reading) {
     std::string names;
-    for (const Flaw flaw : reading.flaws) names += flawText(flaw, reading) + "; ";
+    for (const Flaw flaw : reading.flaws) names += std::to_string(static_cast<int>(flaw)) + "; ";
     return names;
+}
+
+std::string damageNames(const Diagnosis& diagnosis) {
+    std::string names = "verdict " + std::to_string(static_cast<int>(diagnosis.verdict)) + ":";
+    for (const Damage damage : diagnosis.damage)
+        names += " " + std::to_string(static_cast<int>(damage));
+    return names + "; flaws " + flawNames(diagnosis.reading);
 }
 
 TEST(Soundness, EverySampleAndRealisticCaptureIsSound) {
@@ -62,8 +70,27 @@ TEST(Soundness, EverySampleAndRealisticCaptureIsSound) {
         const Diagnosis diagnosis = diagnose(file.bytes);
         EXPECT_EQ(diagnosis.verdict, Verdict::Sound) << flawNames(diagnosis.reading);
         EXPECT_TRUE(diagnosis.reading.list.reachesEnd);
-        EXPECT_EQ(verdictText(diagnosis), "sound");
-        EXPECT_EQ(germanReason(diagnosis), "");
+    }
+}
+
+// The lead, the separator and the closing are the format's free bytes: whatever stands there,
+// a sound file stays sound, and its picture's bytes are not looked at.
+TEST(Soundness, EverySampleStaysSoundWhateverItsFreeBytesHold) {
+    for (const Capture& file : samples()) {
+        const AnswerLayout layout =
+            answerLayout(file.bytes, static_cast<std::int64_t>(file.bytes.size()));
+        const std::int64_t freeBytes[] = {0, 1, layout.blockEnd, layout.blockEnd + 1,
+                                          layout.fileLength - 2, layout.fileLength - 1};
+        for (const std::int64_t at : freeBytes) {
+            for (const std::uint8_t value : {0x00, 0x0A, 0x0D, 0x20, 0x3E, 0x80, 0xFF}) {
+                SCOPED_TRACE(file.name + ", byte " + std::to_string(at) + " = " +
+                             std::to_string(value));
+                ByteVector changed = file.bytes;
+                changed[static_cast<std::size_t>(at)] = value;
+                EXPECT_EQ(diagnose(changed).verdict, Verdict::Sound)
+                    << flawNames(readAnswer(changed));
+            }
+        }
     }
 }
 
@@ -72,12 +99,12 @@ TEST(Soundness, ReadsTheDetailsOfAnAnswer) {
     list.opening().origin(0x8800, 0x0800).lineTrace(0x8800, 0x0800, 2);
     list.samples(0xA0, {0x80, 0x81}).endStream().dotRecord(0x22, 0x8800, 0x0800).endStream();
     list.endOfPass();
-    const ByteVector file = testsupport::answerFile(list.bytes, "CH1,POD1\r\n");
+    const ByteVector file = testsupport::answerFile(list.bytes, "CH1,POD1");
     const AnswerReading reading = readAnswer(file);
     EXPECT_TRUE(reading.sound()) << flawNames(reading);
-    EXPECT_EQ(reading.digitCount, 2);
-    EXPECT_EQ(reading.announced, static_cast<std::int64_t>(list.bytes.size()));
-    EXPECT_EQ(reading.present, reading.announced + 2 + 10 + 2);
+    EXPECT_EQ(reading.digitCount(), 2);
+    EXPECT_EQ(reading.layout.blockLength, static_cast<std::int64_t>(list.bytes.size()));
+    EXPECT_EQ(reading.layout.available, reading.layout.blockLength + 2 + 8 + 2);
     EXPECT_EQ(reading.catalog, (std::vector<std::string>{"CH1", "POD1"}));
     EXPECT_EQ(reading.list.records, 4);  // origin, trace, dots, end
     EXPECT_EQ(reading.list.traces, 1);
@@ -116,7 +143,16 @@ TEST(Soundness, NamesEachDepartureFromTheLayout) {
         {"wrong opening", testsupport::answerFile(wrongOpening, "CH1"), {Flaw::WrongOpening}},
         {"no end record", testsupport::answerFile(unended, "CH1"), {Flaw::ListUnended}},
         {"seven bit", testsupport::answerFile(sevenBit, "CH1"), {Flaw::SevenBitList}},
-        {"semicolon", file("CH1", {"\r\n", ";\n", "\r\n"}), {Flaw::NoSeparator}},
+        {"any separator", file("CH1", {"\r\n", "\n\r", "\r\n"}), {}},
+        {"a semicolon separator", file("CH1", {"\r\n", ";\n", "\r\n"}), {}},
+        {"any closing", file("CH1,CH2", {"\r\n", "\r\n", "> "}), {}},
+        {"blanks around the catalog", file(" CH1,CH2\t"), {}},
+        {"one more line end", file("CH1,CH2\r\n"), {Flaw::CatalogNotNames}},
+        {"a line after an empty catalog", file("\r\nMA1"), {Flaw::CatalogNotNames}},
+        {"a CR before the closing", file("CH1\r"), {Flaw::CatalogNotNames}},
+        {"a zero byte in the catalog", file(std::string_view("CH1\0CH2", 7)),
+         {Flaw::CatalogNotNames}},
+        {"a trailing comma", file("CH1,"), {Flaw::CatalogNotNames}},
         {"nothing after the block",
          testsupport::firstBytes(file(""), list.size() + 6),
          {Flaw::NoCatalog}},
@@ -126,9 +162,7 @@ TEST(Soundness, NamesEachDepartureFromTheLayout) {
         {"other text", file("hello"), {Flaw::CatalogNotNames}},
         {"blank after a comma", file("CH1, CH2"), {Flaw::CatalogNotNames}},
         {"megabytes after the block", huge, {Flaw::TooMuchAfterBlock}},
-        {"no closing",
-         file("CH1", {"\r\n", "\r\n", "\n"}),
-         {Flaw::CatalogNotNames, Flaw::NoClosing}},
+        {"no closing", file("CH1,CH2", {"\r\n", "\r\n", ""}), {Flaw::CatalogNotNames}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +203,7 @@ TEST(Diagnosis, JudgesTheFirstBytesOfALongFileByItsLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Diagnosis diagnosis = diagnose(c.first, c.fileLength);
-        EXPECT_EQ(diagnosis.verdict, c.verdict) << verdictText(diagnosis);
+        EXPECT_EQ(diagnosis.verdict, c.verdict) << damageNames(diagnosis);
         EXPECT_EQ(diagnosis.reading.flaws, c.flaws) << flawNames(diagnosis.reading);
         EXPECT_TRUE(diagnosis.restored.empty());
     }
@@ -189,15 +223,7 @@ struct DamageKind {
     const char* name;
     std::function<ByteVector(const ByteVector&)> apply;
     std::vector<Damage> named;
-    // Text after the answer: a capture whose catalog text ends with a line end of its own
-    // then ends at either line end, so no single original fits.
-    bool textAfter = false;
 };
-
-bool endsWithEmptyLine(const ByteVector& file) {
-    const std::string_view tail(reinterpret_cast<const char*>(file.data()) + file.size() - 4, 4);
-    return tail == "\r\n\r\n";
-}
 
 // Changes that can be undone: the restoration gives the original back byte for byte.
 const std::vector<DamageKind>& restorableKinds() {
@@ -212,26 +238,34 @@ const std::vector<DamageKind>& restorableKinds() {
         {"prompt",
          [](const ByteVector& f) { return withPrefix("scope> ", f); },
          {Damage::TextBeforeAnswer}},
-        {"missing lead", withoutLead, {Damage::LeadMissing}},
         {"extra lead",
          [](const ByteVector& f) { return withPrefix("\r\n\r\n", f); },
          {Damage::ExtraLead}},
-        {"prompt after",
-         [](const ByteVector& f) { return withSuffix(f, "scope> "); },
-         {Damage::TextAfterAnswer},
-         true},
-        {"echo and prompt",
-         [](const ByteVector& f) {
-             return withSuffix(withPrefix(kEcho, withoutLead(f)), "scope> ");
-         },
-         {Damage::TextBeforeAnswer, Damage::TextAfterAnswer},
-         true},
         {"echo saved in text mode",
          [](const ByteVector& f) { return addCarriageReturns(withPrefix(kEcho, withoutLead(f))); },
          {Damage::CarriageReturnsAdded, Damage::TextBeforeAnswer}},
         {"UTF-8 over telnet",
          [](const ByteVector& f) { return latin1AsUtf8(doubleFF(f)); },
          {Damage::Utf8Encoded, Damage::DoubledFF}},
+    };
+    return kinds;
+}
+
+// Changes that lose free bytes only: the screen is restored, the lost bytes supplied as CR LF,
+// which the captures have there too.
+const std::vector<DamageKind>& pictureKinds() {
+    using namespace testsupport;
+    static const std::vector<DamageKind> kinds{
+        {"missing lead", withoutLead, {Damage::LeadMissing}},
+        {"missing closing",
+         [](const ByteVector& f) { return firstBytes(f, f.size() - 2); },
+         {Damage::ClosingMissing}},
+        {"missing lead and closing",
+         [](const ByteVector& f) { return firstBytes(withoutLead(f), f.size() - 4); },
+         {Damage::LeadMissing, Damage::ClosingMissing}},
+        {"closing missing, saved in text mode",
+         [](const ByteVector& f) { return addCarriageReturns(firstBytes(f, f.size() - 2)); },
+         {Damage::CarriageReturnsAdded, Damage::ClosingMissing}},
     };
     return kinds;
 }
@@ -251,13 +285,39 @@ const std::vector<DamageKind>& lossyKinds() {
          {Damage::CutShort}},
         {"catalog missing",
          [](const ByteVector& f) {
-             const AnswerReading r = readAnswer(f);
-             return firstBytes(f, static_cast<std::size_t>(r.blockStart + r.announced + 2));
+             const AnswerLayout layout = answerLayout(f, static_cast<std::int64_t>(f.size()));
+             return firstBytes(f, static_cast<std::size_t>(layout.blockEnd + 2));
          },
          {Damage::CatalogMissing}},
         {"echo and cut short",
          [](const ByteVector& f) { return withPrefix(kEcho, firstBytes(f, f.size() * 2 / 3)); },
          {Damage::TextBeforeAnswer, Damage::CutShort}},
+        // The prompt's text could stand after a catalog cut short as well as after a whole one.
+        {"prompt after",
+         [](const ByteVector& f) { return withSuffix(f, "scope> "); },
+         {Damage::TextAfterAnswer}},
+        {"one more line end", [](const ByteVector& f) { return withSuffix(f, "\r\n"); },
+         {Damage::TextAfterAnswer}},
+        {"echo and prompt",
+         [](const ByteVector& f) {
+             return withSuffix(withPrefix(kEcho, withoutLead(f)), "scope> ");
+         },
+         {Damage::TextBeforeAnswer, Damage::TextAfterAnswer}},
+        {"catalog cut to its first name and a prompt",
+         [](const ByteVector& f) {
+             const AnswerLayout layout = answerLayout(f, static_cast<std::int64_t>(f.size()));
+             const std::size_t comma = static_cast<std::size_t>(layout.catalogStart) +
+                                       std::string_view(reinterpret_cast<const char*>(f.data()) +
+                                                            layout.catalogStart,
+                                                        static_cast<std::size_t>(
+                                                            layout.catalogLength))
+                                           .find(',');
+             return withSuffix(firstBytes(f, comma), "\r\n> ");
+         },
+         {Damage::TextAfterAnswer}},
+        {"FF doubled and one more line end",
+         [](const ByteVector& f) { return withSuffix(doubleFF(f), "\r\n"); },
+         {}},
     };
     return kinds;
 }
@@ -269,16 +329,36 @@ TEST(Restoration, UndoesEveryExactlyReversibleDamageByteForByte) {
             const ByteVector damaged = kind.apply(capture.bytes);
             ASSERT_NE(damaged, capture.bytes);
             const Diagnosis diagnosis = diagnose(damaged);
-            if (kind.textAfter && endsWithEmptyLine(capture.bytes)) {
-                EXPECT_EQ(diagnosis.verdict, Verdict::Damaged);
-                EXPECT_TRUE(diagnosis.ambiguous);
-                continue;
-            }
-            EXPECT_EQ(diagnosis.verdict, Verdict::Restorable) << verdictText(diagnosis);
-            EXPECT_EQ(diagnosis.damage, kind.named) << verdictText(diagnosis);
+            EXPECT_EQ(diagnosis.verdict, Verdict::Restorable) << damageNames(diagnosis);
+            EXPECT_EQ(diagnosis.damage, kind.named) << damageNames(diagnosis);
             EXPECT_TRUE(diagnosis.restored == capture.bytes);
         }
     }
+}
+
+TEST(Restoration, RestoresThePictureWhenOnlyFreeBytesAreLost) {
+    for (const Capture& capture : realisticCaptures()) {
+        for (const DamageKind& kind : pictureKinds()) {
+            SCOPED_TRACE(capture.name + ", " + kind.name);
+            const Diagnosis diagnosis = diagnose(kind.apply(capture.bytes));
+            EXPECT_EQ(diagnosis.verdict, Verdict::PictureRestored) << damageNames(diagnosis);
+            EXPECT_EQ(diagnosis.damage, kind.named) << damageNames(diagnosis);
+            EXPECT_TRUE(diagnosis.restored == capture.bytes);
+        }
+    }
+}
+
+// The closing lost, the lead's own bytes are kept: only what is missing is supplied.
+TEST(Restoration, SuppliesOnlyTheBytesThatAreMissing) {
+    const ByteVector list =
+        testsupport::DumpWriter{}.opening().origin(0x8800, 0x0800).endOfPass().bytes;
+    const ByteVector original = testsupport::answerFile(list, "CH1,CH2", {"> ", "\n\r", "\r\n"});
+    const Diagnosis diagnosis = diagnose(testsupport::firstBytes(original, original.size() - 2));
+    EXPECT_EQ(diagnosis.verdict, Verdict::PictureRestored) << damageNames(diagnosis);
+    EXPECT_TRUE(diagnosis.restored == original);
+    const Diagnosis echoed = diagnose(testsupport::withPrefix(kEcho, original));
+    EXPECT_EQ(echoed.verdict, Verdict::Restorable) << damageNames(echoed);
+    EXPECT_TRUE(echoed.restored == original);
 }
 
 TEST(Restoration, NamesDamageThatLosesInformationAndRestoresNothing) {
@@ -287,10 +367,10 @@ TEST(Restoration, NamesDamageThatLosesInformationAndRestoresNothing) {
             SCOPED_TRACE(capture.name + ", " + kind.name);
             const ByteVector damaged = kind.apply(capture.bytes);
             const Diagnosis diagnosis = diagnose(damaged);
-            EXPECT_EQ(diagnosis.verdict, Verdict::Damaged) << verdictText(diagnosis);
-            EXPECT_EQ(diagnosis.damage, kind.named) << verdictText(diagnosis);
+            EXPECT_EQ(diagnosis.verdict, Verdict::Damaged) << damageNames(diagnosis);
+            if (!kind.named.empty()) EXPECT_EQ(diagnosis.damage, kind.named) << damageNames(diagnosis);
             EXPECT_TRUE(diagnosis.restored.empty());
-            EXPECT_EQ(restoreExactly(damaged).outcome, RestoreOutcome::NotRestorable);
+            EXPECT_FALSE(restoreExactly(damaged));
         }
     }
 }
@@ -323,15 +403,6 @@ TEST(Restoration, TakesNoAnswerWhenTwoWouldDo) {
     EXPECT_NE(diagnosis.verdict, Verdict::Sound);
 }
 
-// A prompt after an empty line: the catalog's line may have ended at either line end.
-TEST(Restoration, TakesNoEndWhenTwoWouldDo) {
-    const ByteVector file =
-        testsupport::withSuffix(testsupport::realisticCapture(1, 10), "\r\nscope> ");
-    const Restoration restoration = restoreExactly(file);
-    EXPECT_EQ(restoration.outcome, RestoreOutcome::Ambiguous);
-    EXPECT_EQ(diagnose(file).verdict, Verdict::Damaged);
-}
-
 TEST(Diagnosis, TellsOtherKindsOfFileByTheirSignature) {
     using testsupport::bytesOf;
     ByteVector bmp = bytesOf("BM");
@@ -340,69 +411,36 @@ TEST(Diagnosis, TellsOtherKindsOfFileByTheirSignature) {
         const char* name;
         ByteVector bytes;
         FileKind kind;
-        const char* line;
-        const char* german;
     };
     const Case cases[] = {
-        {"png", bytesOf("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"sv), FileKind::Png,
-         "a PNG picture, not an answer file", "PNG-Bild, keine Antwortdatei"},
-        {"bmp", bmp, FileKind::Bmp, "a BMP picture, not an answer file",
-         "BMP-Bild, keine Antwortdatei"},
-        {"jpeg", ByteVector{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F'}, FileKind::Jpeg,
-         "a JPEG picture, not an answer file", "JPEG-Bild, keine Antwortdatei"},
-        {"gif", bytesOf("GIF89a\x01\0\x01\0"sv), FileKind::Gif, "a GIF picture, not an answer file",
-         "GIF-Bild, keine Antwortdatei"},
-        {"zip", bytesOf("PK\x03\x04\x14\0\0\0"sv), FileKind::Zip,
-         "a ZIP archive, not an answer file", "ZIP-Archiv, keine Antwortdatei"},
-        {"gzip", ByteVector{0x1F, 0x8B, 0x08, 0, 0, 0}, FileKind::Gzip,
-         "a gzip-compressed file, not an answer file", "gzip-Datei, keine Antwortdatei"},
-        {"pdf", bytesOf("%PDF-1.7\n%\xE2\xE3"), FileKind::Pdf, "a PDF document, not an answer file",
-         "PDF-Dokument, keine Antwortdatei"},
-        {"text", bytesOf("hello, oscilloscope\r\n"), FileKind::Text,
-         "plain text, not an answer file", "Textdatei, keine Antwortdatei"},
-        {"empty", {}, FileKind::Empty, "an empty file, not an answer file", "leere Datei"},
-        {"binary", ByteVector{0x00, 0x01, 0x02, 0x03, 0x04}, FileKind::Unknown,
-         "a file without a block header, not an answer file", "kein Blockkopf, keine Antwortdatei"},
+        {"png", bytesOf("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"sv), FileKind::Png},
+        {"bmp", bmp, FileKind::Bmp},
+        {"jpeg", ByteVector{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F'}, FileKind::Jpeg},
+        {"gif", bytesOf("GIF89a\x01\0\x01\0"sv), FileKind::Gif},
+        {"zip", bytesOf("PK\x03\x04\x14\0\0\0"sv), FileKind::Zip},
+        {"gzip", ByteVector{0x1F, 0x8B, 0x08, 0, 0, 0}, FileKind::Gzip},
+        {"pdf", bytesOf("%PDF-1.7\n%\xE2\xE3"), FileKind::Pdf},
+        {"text", bytesOf("hello, oscilloscope\r\n"), FileKind::Text},
+        // A page break is text: plain text is written with it, and terminals clear with it.
+        {"text with a page break", bytesOf("page one\r\n\fpage two\r\n"), FileKind::Text},
+        {"empty", {}, FileKind::Empty},
+        {"binary", ByteVector{0x00, 0x01, 0x02, 0x03, 0x04}, FileKind::Unknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Diagnosis diagnosis = diagnose(c.bytes);
         EXPECT_EQ(diagnosis.verdict, Verdict::NotAnAnswer);
         EXPECT_EQ(diagnosis.kind, c.kind);
-        EXPECT_EQ(verdictText(diagnosis), c.line);
-        EXPECT_EQ(germanReason(diagnosis), c.german);
     }
 }
 
-TEST(Diagnosis, SaysWhatIsWrongInBothLanguages) {
+// A terminal that clears its screen before the prompt leaves a form feed before the answer.
+TEST(Restoration, TakesAFormFeedAsTextBeforeTheAnswer) {
     const ByteVector capture = testsupport::realisticCapture(2, 100);
-    struct Case {
-        const char* name;
-        ByteVector bytes;
-        const char* line;
-        const char* german;
-    };
-    const Case cases[] = {
-        {"restorable", testsupport::addCarriageReturns(capture),
-         "damaged: a CR added before every line feed (saved in text mode); can be restored "
-         "exactly",
-         "Zeilenenden als CR LF gespeichert, wiederhergestellt"},
-        {"cut short", testsupport::firstBytes(capture, 100),
-         "damaged: cut short: 93 of 674 bytes of the display list present; cannot be restored "
-         "exactly",
-         "Datei abgeschnitten"},
-        {"no list to lose zeros from", testsupport::bytesOf("\r\n#0\r\nCH1\r\n"),
-         "damaged: a block of indefinite length (#0); cannot be restored exactly", "Blocklänge 0"},
-        {"flaw only", testsupport::answerFile(testsupport::DumpWriter{}.opening().bytes, "CH1"),
-         "damaged: the display list does not read to its end record; cannot be restored exactly",
-         "Liste ohne Ende"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Diagnosis diagnosis = diagnose(c.bytes);
-        EXPECT_EQ(verdictText(diagnosis), c.line);
-        EXPECT_EQ(germanReason(diagnosis), c.german);
-    }
+    const Diagnosis diagnosis = diagnose(testsupport::withPrefix("\f> ", capture));
+    EXPECT_EQ(diagnosis.verdict, Verdict::Restorable) << damageNames(diagnosis);
+    EXPECT_EQ(diagnosis.damage, std::vector<Damage>{Damage::TextBeforeAnswer});
+    EXPECT_TRUE(diagnosis.restored == capture);
 }
 
 }  // namespace

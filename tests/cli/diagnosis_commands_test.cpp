@@ -99,6 +99,7 @@ TEST(VelumarCheck, VerboseShowsWhatWasRead) {
               "  header: \"#46074\" at offset 2, 6074 bytes announced, 6090 present after it\n"
               "  after the block: 16 bytes\n"
               "  catalog: CH1, CH2, POD1\n"
+              "  free bytes: lead 0D 0A, separator 0D 0A, closing 0D 0A\n"
               "  display list: records 6, traces 3, dot records 1, end record at offset 6072\n"
               "cut.dump: damaged: cut short: 992 of 6074 bytes of the display list present; "
               "cannot be restored exactly\n"
@@ -130,6 +131,54 @@ TEST(VelumarRepair, RestoresManyIntoAFolder) {
     EXPECT_EQ(run.status, kSuccess);
     EXPECT_TRUE(testsupport::readBytes(folder / "fixed" / "a.dump") == capture());
     EXPECT_TRUE(testsupport::readBytes(folder / "fixed" / "b.dump") == capture());
+}
+
+// Several inputs: no restored file replaces another input or another restored file of the run.
+TEST(VelumarRepair, NeverWritesOverAnInputOrAnotherOutput) {
+    const ByteVector crlf = testsupport::addCarriageReturns(capture());
+    const ByteVector ff = testsupport::doubleFF(capture());
+    struct Case {
+        const char* arguments;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"repair d2/a.dump d1/a.dump --out-dir d1", "",
+         "d2/a.dump: the restored file d1/a.dump would replace the input d1/a.dump\n"
+         "d1/a.dump: the restored file would replace the input itself\n"},
+        {"repair d1/a.dump d2/a.dump --out-dir out",
+         "d1/a.dump: a CR added before every line feed (saved in text mode); restored into "
+         "out/a.dump\n",
+         "d2/a.dump: the restored file out/a.dump would replace that of d1/a.dump; repair it on "
+         "its own or into another folder\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ScratchFolder folder;
+        for (const char* sub : {"d1", "d2", "out"}) std::filesystem::create_directory(folder / sub);
+        folder.write("d1/a.dump", crlf);
+        folder.write("d2/a.dump", ff);
+        const CommandRun run = velumar(folder, c.arguments);
+        EXPECT_EQ(run.status, kFailure);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_TRUE(testsupport::readBytes(folder / "d1" / "a.dump") == crlf);
+        EXPECT_TRUE(testsupport::readBytes(folder / "d2" / "a.dump") == ff);
+        if (std::string_view(c.out).empty()) continue;
+        EXPECT_TRUE(testsupport::readBytes(folder / "out" / "a.dump") == capture());
+    }
+}
+
+// A file without its closing line end gets it back: the picture restored, the bytes supplied.
+TEST(VelumarRepair, SaysWhichBytesItSupplied) {
+    const ScratchFolder folder;
+    folder.write("open.dump", testsupport::firstBytes(capture(), capture().size() - 2));
+    const CommandRun run = velumar(folder, "repair open.dump -o fixed.dump");
+    EXPECT_EQ(run.status, kSuccess);
+    EXPECT_EQ(run.out,
+              "open.dump: the line end after the trace-source catalog is missing; the picture "
+              "restored, CR LF supplied for the missing bytes; restored into fixed.dump\n");
+    EXPECT_TRUE(testsupport::readBytes(folder / "fixed.dump") == capture());
 }
 
 TEST(VelumarRepair, WritesNothingWhenNothingCanBeRestoredExactly) {
