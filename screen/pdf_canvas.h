@@ -1,0 +1,71 @@
+// The PDF canvas: a drawing sink that writes the screen as the one page of a PDF document,
+// the drawings grouped into paths as screen/path_canvas.h groups them. The page is the
+// picture's size at 96 pixels an inch; its content stream draws in pixels, y downward, so that
+// a renderer at 96 dpi without smoothing sets the pixels the pixel canvas sets. Rectangles are
+// filled paths from whole pixels; lines run between pixel centres a pixel wide with square
+// caps, so that a line covers both its end pixels; everything is clipped to the picture.
+//
+// The content stream is written plain: a writer that has a deflater compresses it and hands
+// it to pdfDocument as deflated.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "screen/image.h"
+#include "screen/path_canvas.h"
+
+namespace screen {
+
+struct PdfPaths {
+    std::string content;  // the page's drawing so far
+    // The colours the content stream has set, so that a path in the same colour sets none.
+    std::optional<Colour> fill;
+    std::optional<Colour> stroke;
+};
+
+void openPath(PdfPaths& pdf, PathKind kind, Colour colour);
+void appendRectangle(PdfPaths& pdf, PathPoint pen, std::int64_t x0, std::int64_t y0,
+                     std::int64_t x1, std::int64_t y1);
+void appendLine(PdfPaths& pdf, PathPoint pen, PathPoint from, PathPoint to);
+void closePath(PdfPaths& pdf, PathKind kind, Colour colour);
+
+using PdfCanvas = PathCanvas<PdfPaths>;
+
+// A PDF canvas of the given size, nothing drawn; it starts white and Filled.
+PdfCanvas beginPdf(std::int32_t width, std::int32_t height);
+
+// The page's content stream: the pixel grid and the clip set up, the background, everything
+// drawn, in drawing order.
+std::string finishPdfContent(PdfCanvas& canvas, Colour background);
+
+// What the document says about itself in its information dictionary, each entry left out when
+// empty and the dictionary when all are: the input's name, the trace sources, the program, and
+// the time of the capture (RFC 3339, as 2024-05-17T09:30:00Z; left out in another form).
+struct PdfDescription {
+    std::string title;
+    std::string subject;
+    std::string producer;
+    std::string creationTime;
+};
+
+enum class PdfContent { Plain, Deflated };
+
+// The whole file: a page of width by height pixels with the content stream (deflated by the
+// caller when it says so) and the information dictionary.
+std::string pdfDocument(std::int32_t width, std::int32_t height, std::string_view content,
+                        PdfContent encoding, const PdfDescription& description);
+
+// The whole file with the canvas's content stream as it is.
+std::string finishPdf(PdfCanvas& canvas, Colour background, const PdfDescription& description);
+
+// A PDF date (D:20240517093000Z) from an RFC 3339 time; nothing for another form.
+std::optional<std::string> pdfDate(std::string_view rfc3339);
+
+// A PDF text string: printable ASCII as a literal string, anything else as UTF-16BE with its
+// byte-order mark (from UTF-8, or from Latin-1 when the bytes are not UTF-8).
+std::string pdfTextString(std::string_view text);
+
+}  // namespace screen

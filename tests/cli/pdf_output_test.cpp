@@ -1,0 +1,262 @@
+// PDF output read by real readers: pdftoppm at 96 dpi without smoothing sets the pixel canvas's
+// pixels, qpdf finds the file's structure sound, and pdfinfo reads its page and what it says
+// about itself.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screen/drawing.h"
+#include "screen/pdf_canvas.h"
+#include "tests/cli/png_reading.h"
+#include "tests/support/pixel_art.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/vector_raster.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using screen::Colour;
+using screen::ScreenImage;
+using testsupport::ScratchFolder;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// Runs a reader on the document, written to a file of the folder; out holds what it printed.
+ToolRun read(const ScratchFolder& folder, const std::string& document, const std::string& tool,
+             const std::string& options = "") {
+    const fs::path in =
+        folder.write("picture.pdf", std::vector<std::uint8_t>(document.begin(), document.end()));
+    const std::string command = tool + " " + options + " " + quoted(in) + " >" +
+                                quoted(folder / "out") + " 2>&1";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testsupport::readAll(folder / "out")};
+}
+
+// The page as pdftoppm draws it at the native size, every pixel its own colour.
+ScreenImage rasterised(const ScratchFolder& folder, const std::string& document) {
+    const fs::path in =
+        folder.write("picture.pdf", std::vector<std::uint8_t>(document.begin(), document.end()));
+    const fs::path out = folder / "page";
+    const std::string command = std::string(VELUMAR_PDFTOPPM) +
+                                " -r 96 -aa no -aaVector no -png -singlefile " + quoted(in) + " " +
+                                quoted(out);
+    if (std::system(command.c_str()) != 0) return {};
+    return clitest::decodePng(testsupport::readBytes(folder / "page.png"));
+}
+
+std::string deflated(const std::string& content) {
+    uLongf size = compressBound(static_cast<uLong>(content.size()));
+    std::string out(size, '\0');
+    const int status = compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                                 reinterpret_cast<const Bytef*>(content.data()),
+                                 static_cast<uLong>(content.size()), Z_BEST_COMPRESSION);
+    if (status != Z_OK) return {};
+    out.resize(size);
+    return out;
+}
+
+// The line of pdfinfo's report that starts with the label, without the label and the blanks
+// after it; nothing when there is none.
+std::optional<std::string> infoLine(const std::string& report, const std::string& label) {
+    const std::string key = label + ":";
+    for (std::size_t start = 0; start < report.size();) {
+        const std::size_t end = std::min(report.find('\n', start), report.size());
+        const std::string_view line(report.data() + start, end - start);
+        if (line.substr(0, key.size()) == key) {
+            const std::size_t text = line.find_first_not_of(' ', key.size());
+            return std::string(text == std::string_view::npos ? "" : line.substr(text));
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+TEST(DrawingSinks, ThePdfCanvasGivesTheSamePixels) {
+    const ScratchFolder folder;
+    for (const testsupport::SinkCase& c : testsupport::sinkContractCases()) {
+        SCOPED_TRACE(c.name);
+        screen::PdfCanvas canvas =
+            screen::beginPdf(testsupport::kSinkCaseSide, testsupport::kSinkCaseSide);
+        testsupport::replay(canvas, c.calls);
+        testsupport::expectSameAsPicture(
+            c, rasterised(folder, screen::finishPdf(canvas, screen::kBlack, {})));
+    }
+}
+
+// Every byte of every channel comes back from the page as it was drawn, and the background
+// stands where nothing is: a picture of 256 boxes of two pixels in each of three rows.
+TEST(PdfCanvas, EveryChannelValueComesBack) {
+    constexpr std::int32_t kBox = 2;
+    constexpr std::int32_t kWidth = 256 * kBox;
+    constexpr std::int32_t kHeight = 4 * kBox;
+    const Colour background{0x12, 0x34, 0x56};
+    ScreenImage picture = testsupport::makeScreenImage(kWidth, kHeight, background);
+    screen::Canvas pixels = screen::beginDrawing(picture);
+    screen::PdfCanvas pdf = screen::beginPdf(kWidth, kHeight);
+    for (std::int32_t value = 0; value < 256; ++value) {
+        const auto v = static_cast<std::uint8_t>(value);
+        const auto w = static_cast<std::uint8_t>(255 - value);
+        const Colour row[] = {{v, 0x80, w}, {w, v, 0x01}, {0xFE, w, v}};
+        for (std::int32_t r = 0; r < 3; ++r) {
+            setDrawColour(pixels, row[r]);
+            setDrawColour(pdf, row[r]);
+            drawBox(pixels, value * kBox, r * kBox, kBox, kBox);
+            drawBox(pdf, value * kBox, r * kBox, kBox, kBox);
+        }
+    }
+    const ScratchFolder folder;
+    const ScreenImage page = rasterised(folder, screen::finishPdf(pdf, background, {}));
+    ASSERT_EQ(page.width, kWidth);
+    ASSERT_EQ(page.height, kHeight);
+    EXPECT_TRUE(page.rgb == picture.rgb);
+}
+
+// One page of the picture's size at 96 pixels an inch, for even and odd sides down to 3; sound
+// with the content stream plain and deflated, with and without a description.
+TEST(PdfDocument, ReadersFindOneSoundPageOfThePicturesSize) {
+    struct Case {
+        std::int32_t width, height;
+        const char* pageSize;
+    };
+    const Case cases[] = {
+        {1024, 1024, "768 x 768 pts"},
+        {768, 768, "576 x 576 pts"},
+        {512, 512, "384 x 384 pts"},
+        {41, 30, "30.75 x 22.5 pts"},
+        {3, 5, "2.25 x 3.75 pts"},
+    };
+    const screen::PdfDescription described{"capture.dump", "CH1, CH2", "velumar",
+                                           "2024-05-17T09:30:00Z"};
+    const ScratchFolder folder;
+    for (const Case& c : cases) {
+        for (const screen::PdfContent encoding :
+             {screen::PdfContent::Plain, screen::PdfContent::Deflated}) {
+            for (const screen::PdfDescription& description : {screen::PdfDescription{}, described}) {
+                SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                             (encoding == screen::PdfContent::Plain ? " plain" : " deflated") +
+                             (description.title.empty() ? "" : ", described"));
+                screen::PdfCanvas canvas = screen::beginPdf(c.width, c.height);
+                setDrawColour(canvas, screen::kYellow);
+                drawLine(canvas, 0, 0, c.width - 1, c.height - 1);
+                drawBox(canvas, 0, c.height - 1, c.width, 1);
+                std::string content = screen::finishPdfContent(canvas, screen::kBlack);
+                if (encoding == screen::PdfContent::Deflated) content = deflated(content);
+                const std::string document =
+                    screen::pdfDocument(c.width, c.height, content, encoding, description);
+
+                const ToolRun check = read(folder, document, VELUMAR_QPDF, "--check");
+                EXPECT_EQ(check.status, 0) << check.out;
+                EXPECT_EQ(check.out.find("WARNING"), std::string::npos) << check.out;
+                const ToolRun info = read(folder, document, VELUMAR_PDFINFO);
+                EXPECT_EQ(info.status, 0) << info.out;
+                EXPECT_EQ(info.out.find("Syntax"), std::string::npos) << info.out;
+                EXPECT_EQ(infoLine(info.out, "Pages"), "1");
+                EXPECT_EQ(infoLine(info.out, "Page size"), c.pageSize);
+                const ScreenImage page = rasterised(folder, document);
+                ASSERT_EQ(page.width, c.width);
+                ASSERT_EQ(page.height, c.height);
+                EXPECT_EQ(page.pixel(c.width - 1, c.height - 1), screen::kYellow);
+            }
+        }
+    }
+}
+
+// The information dictionary as pdfinfo reads it: each entry given, the rest left out; text
+// that is not ASCII, and the characters a literal string must escape, as they were.
+TEST(PdfDocument, SaysWhatItShows) {
+    struct Case {
+        const char* name;
+        screen::PdfDescription description;
+        std::optional<std::string> title, subject, producer, creationDate;
+    };
+    const Case cases[] = {
+        {"everything",
+         {"capture.dump", "CH1, ZCH1, POD1", "velumar 2.1", "2024-05-17T09:30:00Z"},
+         "capture.dump",
+         "CH1, ZCH1, POD1",
+         "velumar 2.1",
+         "2024-05-17T09:30:00Z"},
+        {"nothing", {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"a name with what a literal string escapes",
+         {R"(a (b) \c\ ).dump)", "", "", ""},
+         R"(a (b) \c\ ).dump)",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
+        {"UTF-8 beyond ASCII and beyond 16 bits",
+         {"Grüße \xE2\x98\x83 \xF0\x9D\x84\x9E.dump", "", "", ""},
+         "Grüße \xE2\x98\x83 \xF0\x9D\x84\x9E.dump",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
+        {"a name that is not UTF-8 reads as Latin-1",
+         {"Messung\xE4.dump", "", "", ""},
+         "Messung\xC3\xA4.dump",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
+        {"a time with an offset, and one that is no time",
+         {"", "", "", "2024-05-17T09:30:00.25+02:00"},
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         "2024-05-17T09:30:00+02"},
+        {"no time", {"x", "", "", "yesterday"}, "x", std::nullopt, std::nullopt, std::nullopt},
+    };
+    const ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen::PdfCanvas canvas = screen::beginPdf(8, 8);
+        const std::string document = screen::finishPdf(canvas, screen::kBlack, c.description);
+        EXPECT_EQ(read(folder, document, VELUMAR_QPDF, "--check").status, 0);
+        const ToolRun info = read(folder, document, VELUMAR_PDFINFO, "-isodates");
+        ASSERT_EQ(info.status, 0) << info.out;
+        EXPECT_EQ(infoLine(info.out, "Title"), c.title);
+        EXPECT_EQ(infoLine(info.out, "Subject"), c.subject);
+        EXPECT_EQ(infoLine(info.out, "Producer"), c.producer);
+        EXPECT_EQ(infoLine(info.out, "CreationDate"), c.creationDate);
+    }
+}
+
+TEST(PdfDocument, WithoutADescriptionNoInformationDictionary) {
+    screen::PdfCanvas canvas = screen::beginPdf(8, 8);
+    const std::string document = screen::finishPdf(canvas, screen::kBlack, {});
+    EXPECT_EQ(document.find("/Info"), std::string::npos);
+    EXPECT_EQ(document.find("/Producer"), std::string::npos);
+}
+
+TEST(PdfDate, FromRfc3339) {
+    struct Case {
+        const char* time;
+        std::optional<std::string> date;
+    };
+    const Case cases[] = {
+        {"2024-05-17T09:30:00Z", "D:20240517093000Z"},
+        {"2024-05-17t09:30:00z", "D:20240517093000Z"},
+        {"2024-05-17 09:30:00Z", "D:20240517093000Z"},
+        {"2024-05-17T09:30:00.123Z", "D:20240517093000Z"},
+        {"2024-05-17T09:30:00+02:00", "D:20240517093000+02'00'"},
+        {"2024-05-17T09:30:00-09:30", "D:20240517093000-09'30'"},
+        {"", std::nullopt},
+        {"2024-05-17T09:30:00", std::nullopt},
+        {"2024-05-17T09:30:00.Z", std::nullopt},
+        {"2024-05-17T09:30:00+0200", std::nullopt},
+        {"2024-05-17T09:30:00+02:00x", std::nullopt},
+        {"2024-5-17T09:30:00Z", std::nullopt},
+        {"2024-05-17X09:30:00Z", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(screen::pdfDate(c.time), c.date) << c.time;
+}
+
+}  // namespace
