@@ -45,7 +45,7 @@ struct GrabTarget {
     fs::path folder;
     std::string stem;  // from the name template, numbered when taken
     fs::path chosen;   // -o FILE, else empty
-    PictureFormat format = PictureFormat::Png;
+    picture::Format format = picture::Format::Png;
 };
 
 std::tm localTimeNow() {
@@ -61,7 +61,7 @@ const std::string& nameTemplateOf(const GrabSettings& settings) {
 
 GrabTarget planTarget(const GrabSettings& settings, unsigned number) {
     GrabTarget target;
-    target.format = settings.picture.format.value_or(PictureFormat::Png);
+    target.format = settings.picture.format.value_or(picture::Format::Png);
     if (!settings.output.empty()) {
         target.chosen = settings.output;
         target.folder = settings.output.has_parent_path() ? settings.output.parent_path() : ".";
@@ -75,9 +75,9 @@ GrabTarget planTarget(const GrabSettings& settings, unsigned number) {
     return target;
 }
 
-fs::path picturePathFor(const fs::path& saved, PictureFormat format) {
+fs::path picturePathFor(const fs::path& saved, picture::Format format) {
     fs::path picture = saved;
-    return picture.replace_extension(extensionOf(format));
+    return picture.replace_extension(picture::extensionOf(format));
 }
 
 // Updates one line in place, and only when the percentage moves, so a slow serial link
@@ -108,7 +108,7 @@ capture::Capture fetchAnswer(const capture::Address& address, const GrabSettings
 SaveResult save(const GrabTarget& target, std::span<const std::uint8_t> file, bool withPicture) {
     if (!target.chosen.empty()) return saveReplacing(file, target.chosen);
     // The picture will take the same stem, so its name must be free as well.
-    const std::string_view picture = extensionOf(target.format);
+    const std::string_view picture = picture::extensionOf(target.format);
     const std::span<const std::string_view> companions(&picture, withPicture ? 1 : 0);
     return saveUnderFreeName(file, target.folder, target.stem, capture::kAnswerFileExtension,
                              companions);
@@ -116,7 +116,7 @@ SaveResult save(const GrabTarget& target, std::span<const std::uint8_t> file, bo
 
 // The same steps as `velumar render` of the saved file, so both give the same picture.
 int renderSaved(const SaveResult& saved, std::vector<std::uint8_t> file,
-                const GrabSettings& settings, PictureFormat format, Clock::time_point grabbed,
+                const GrabSettings& settings, picture::Format format, Clock::time_point grabbed,
                 std::ostream& out, std::ostream& err) {
     const files::LoadedAnswer loaded = files::loadAnswerBytes(std::move(file));
     PictureOrigin origin = originOf(saved.path, loaded.read.bytes, grabbed);
@@ -257,7 +257,7 @@ std::optional<std::string> grabUsageProblem(const GrabSettings& settings) {
     }
     if (const auto problem = nameTemplateProblem(settings.nameTemplate)) return problem;
     if (!settings.noRender && !settings.output.empty()) {
-        const PictureFormat format = settings.picture.format.value_or(PictureFormat::Png);
+        const picture::Format format = settings.picture.format.value_or(picture::Format::Png);
         if (picturePathFor(settings.output, format) == settings.output) {
             return "the picture would replace the answer file " + settings.output.string() +
                    "; name it .dump, or give --no-render";

@@ -21,8 +21,7 @@
 #include "files/atomic_file.h"
 #include "files/load_answer.h"
 #include "files/same_file.h"
-#include "picture/bmp_file.h"
-#include "picture/png_file.h"
+#include "picture/formats.h"
 #include "screen/screen_size.h"
 
 namespace cli {
@@ -34,9 +33,6 @@ namespace fs = std::filesystem;
 // In place of a file name: standard input for an answer file, standard output for a picture.
 constexpr std::string_view kDash = "-";
 constexpr std::string_view kStandardInputName = "standard input";
-constexpr std::string_view kPngExtension = ".png";
-constexpr std::string_view kBmpExtension = ".bmp";
-constexpr std::string_view kSvgExtension = ".svg";
 // A guard against a typo starting thousands of threads.
 constexpr unsigned kMaxJobs = 1024;
 
@@ -53,7 +49,7 @@ struct RenderSettings {
 struct Target {
     fs::path input;
     fs::path output;  // "-": standard output
-    PictureFormat format = PictureFormat::Png;
+    picture::Format format = picture::Format::Png;
     std::optional<std::size_t> sameOutputAs;  // an earlier input whose picture goes there too
 };
 
@@ -68,12 +64,6 @@ screen::ScreenSize screenSizeFor(int side) {
     return screen::sizeWithSide(side).value_or(screen::ScreenSize::Large);
 }
 
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 bool isStandardOutput(const fs::path& output) { return output == kDash; }
 
 bool isStandardInput(const fs::path& input) { return input == kDash; }
@@ -83,21 +73,28 @@ std::string shownName(const fs::path& input) {
     return isStandardInput(input) ? std::string(kStandardInputName) : input.string();
 }
 
-struct NamedFormat {
-    std::string_view name;  // as -f takes it, in any case
-    PictureFormat format;
-};
-
-constexpr std::array kFormatNames{NamedFormat{"png", PictureFormat::Png},
-                                  NamedFormat{"bmp", PictureFormat::Bmp},
-                                  NamedFormat{"svg", PictureFormat::Svg}};
-
-std::optional<PictureFormat> formatNamed(const std::string& name) {
-    const std::string lower = lowerCase(name);
-    for (const NamedFormat& named : kFormatNames) {
-        if (named.name == lower) return named.format;
+// "png, bmp or svg": the choices as a sentence gives them.
+std::string choiceText(const std::vector<std::string>& choices) {
+    std::string text;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) text += i + 1 == choices.size() ? " or " : ", ";
+        text += choices[i];
     }
-    return std::nullopt;
+    return text;
+}
+
+// Each format's name as -f takes it, or with `FormatRow::extension` its extension.
+std::vector<std::string> formatWords(std::string_view picture::FormatRow::*word) {
+    std::vector<std::string> words;
+    for (const picture::FormatRow& row : picture::formats()) words.emplace_back(row.*word);
+    return words;
+}
+
+// "png|bmp|svg": the choices as the help gives an option's values.
+std::string typeNameOf(const std::vector<std::string>& choices) {
+    std::string text;
+    for (const std::string& choice : choices) text += (text.empty() ? "" : "|") + choice;
+    return text;
 }
 
 std::string upperCase(std::string_view text) {
@@ -108,47 +105,28 @@ std::string upperCase(std::string_view text) {
 }
 
 // "PNG", "BMP".
-std::string formatTitle(PictureFormat format) {
-    for (const NamedFormat& named : kFormatNames) {
-        if (named.format == format) return upperCase(named.name);
-    }
-    return "";
-}
+std::string formatTitle(picture::Format format) { return upperCase(picture::rowOf(format).name); }
 
 // The format the name's extension stands for; none for no extension or another one.
-std::optional<PictureFormat> formatOfExtension(const fs::path& output) {
-    const std::string extension = lowerCase(output.extension().string());
-    for (const NamedFormat& named : kFormatNames) {
-        if (extension == extensionOf(named.format)) return named.format;
-    }
-    return std::nullopt;
+std::optional<picture::Format> formatOfExtension(const fs::path& output) {
+    return picture::formatWithExtension(output.extension().string());
 }
 
 CLI::Validator formatName() {
     return CLI::Validator(
         [](const std::string& text) {
-            return formatNamed(text) ? std::string()
-                                     : "--format wants png, bmp or svg, not '" + text + "'";
+            return picture::formatNamed(text)
+                       ? std::string()
+                       : "--format wants " + choiceText(formatWords(&picture::FormatRow::name)) +
+                             ", not '" + text + "'";
         },
         "");
 }
 
-// "1024, 768 or 512".
-std::string sidesText() {
-    const std::vector<int> sides = pictureSides();
-    std::string text;
-    for (std::size_t i = 0; i < sides.size(); ++i) {
-        if (i > 0) text += i + 1 == sides.size() ? " or " : ", ";
-        text += std::to_string(sides[i]);
-    }
-    return text;
-}
-
-// "1024|768|512".
-std::string sidesTypeName() {
-    std::string text;
-    for (const int side : pictureSides()) text += (text.empty() ? "" : "|") + std::to_string(side);
-    return text;
+std::vector<std::string> sideWords() {
+    std::vector<std::string> words;
+    for (const int side : pictureSides()) words.push_back(std::to_string(side));
+    return words;
 }
 
 CLI::Validator pictureSide() {
@@ -157,8 +135,8 @@ CLI::Validator pictureSide() {
             for (const int side : pictureSides()) {
                 if (text == std::to_string(side)) return std::string();
             }
-            return "--size wants the picture's side in pixels, " + sidesText() + ", not '" + text +
-                   "'";
+            return "--size wants the picture's side in pixels, " + choiceText(sideWords()) +
+                   ", not '" + text + "'";
         },
         "");
 }
@@ -237,7 +215,8 @@ std::optional<std::string> usageProblem(const RenderSettings& settings) {
     }
     if (!formatFor(settings.picture, settings.output)) {
         return "cannot tell the picture format from the name " + settings.output.string() +
-               "; end it in .png, .bmp or .svg, or give --format";
+               "; end it in " + choiceText(formatWords(&picture::FormatRow::extension)) +
+               ", or give --format";
     }
     return std::nullopt;
 }
@@ -261,7 +240,7 @@ std::optional<std::string> terminalProblem(const RenderSettings& settings) {
 // --format wins over the name; the user is told, since the name says otherwise.
 std::optional<std::string> formatMismatch(const RenderSettings& settings) {
     if (!settings.picture.format || settings.output.empty()) return std::nullopt;
-    const std::optional<PictureFormat> named = formatOfExtension(settings.output);
+    const std::optional<picture::Format> named = formatOfExtension(settings.output);
     if (!named || *named == *settings.picture.format) return std::nullopt;
     return settings.output.string() + " is written as " + formatTitle(*settings.picture.format) +
            ", as --format asks, though its name says " + formatTitle(*named);
@@ -285,16 +264,16 @@ files::LoadedAnswer loadInput(const fs::path& input, files::LoadSettings setting
     return files::loadAnswerStream(stdin, settings);
 }
 
-fs::path outputFor(const RenderSettings& settings, const fs::path& input, PictureFormat format) {
+fs::path outputFor(const RenderSettings& settings, const fs::path& input, picture::Format format) {
     if (!settings.output.empty()) return settings.output;
     fs::path picture = settings.outDir.empty() ? input : settings.outDir / input.filename();
-    return picture.replace_extension(extensionOf(format));
+    return picture.replace_extension(picture::extensionOf(format));
 }
 
 std::vector<Target> plan(const RenderSettings& settings) {
-    const PictureFormat format = settings.output.empty()
-                                     ? settings.picture.format.value_or(PictureFormat::Png)
-                                     : *formatFor(settings.picture, settings.output);
+    const picture::Format format = settings.output.empty()
+                                       ? settings.picture.format.value_or(picture::Format::Png)
+                                       : *formatFor(settings.picture, settings.output);
     std::vector<Target> targets;
     targets.reserve(settings.inputs.size());
     std::unordered_map<std::string, std::size_t> firstFor;
@@ -429,7 +408,7 @@ int runRender(const CLI::App& command, const RenderSettings& settings) {
 
 void addPictureOptions(CLI::App& command, PictureOptions& options) {
     command.add_option("-s,--size", options.side, "picture side in pixels")
-        ->type_name(sidesTypeName())
+        ->type_name(typeNameOf(sideWords()))
         ->check(pictureSide())
         ->capture_default_str();
     command.add_flag("--no-title", options.noTitle, "leave out the dot-matrix title");
@@ -439,9 +418,11 @@ void addPictureOptions(CLI::App& command, PictureOptions& options) {
     command
         .add_option_function<std::string>(
             "-f,--format",
-            [&options](const std::string& name) { options.format = *formatNamed(name); },
-            "png, bmp or svg (default: from the output's extension, else png)")
-        ->type_name("png|bmp|svg")
+            [&options](const std::string& name) { options.format = *picture::formatNamed(name); },
+            choiceText(formatWords(&picture::FormatRow::name)) +
+                " (default: from the output's extension, else " +
+                std::string(picture::formats().front().name) + ")")
+        ->type_name(typeNameOf(formatWords(&picture::FormatRow::name)))
         ->check(formatName());
 }
 
@@ -449,68 +430,29 @@ screen::RenderOptions renderOptionsFor(const PictureOptions& options) {
     return {screenSizeFor(options.side), !options.noTitle, options.blackWhite};
 }
 
-std::optional<PictureFormat> formatFor(const PictureOptions& options, const fs::path& output) {
+std::optional<picture::Format> formatFor(const PictureOptions& options, const fs::path& output) {
     if (options.format) return options.format;
-    if (isStandardOutput(output) || output.extension().empty()) return PictureFormat::Png;
+    if (isStandardOutput(output) || output.extension().empty())
+        return picture::formats().front().format;
     return formatOfExtension(output);
 }
 
-std::string_view extensionOf(PictureFormat format) {
-    switch (format) {
-        case PictureFormat::Bmp:
-            return kBmpExtension;
-        case PictureFormat::Svg:
-            return kSvgExtension;
-        case PictureFormat::Png:
-            break;
-    }
-    return kPngExtension;
-}
-
 answer::AnswerResult renderAnswer(std::span<const std::uint8_t> file, std::int64_t length,
-                                  const screen::RenderOptions& options, PictureFormat format,
+                                  const screen::RenderOptions& options, picture::Format format,
                                   const PictureOrigin& origin) {
-    if (format != PictureFormat::Svg) return answer::renderAnswerFileIndexed(file, length, options);
     const screen::SvgDescription description{
         origin.title, origin.captured ? rfc3339(*origin.captured) : std::string()};
-    return answer::renderAnswerFileSvg(file, length, options, description);
+    return picture::drawFor(format, file, length, options, description);
 }
 
-namespace {
-
 // An empty file is an encoder that had no memory.
-std::string writeFile(std::span<const std::uint8_t> bytes, const fs::path& output) {
+std::string writeRendered(const answer::AnswerResult& result, const fs::path& output,
+                          picture::Format format, std::span<const picture::PngText> texts) {
+    const std::vector<std::uint8_t> bytes =
+        picture::encode(format, picture::drawnOf(result), texts);
     if (bytes.empty()) return "not enough memory to encode the picture";
     if (isStandardOutput(output)) return writeStandardOutput(bytes);
     return files::writeFileAtomically(bytes, output);
-}
-
-}  // namespace
-
-std::string writeRendered(const answer::AnswerResult& result, const fs::path& output,
-                          PictureFormat format, std::span<const picture::PngText> texts) {
-    if (result.indexed) return writeFile(encodePicture(*result.indexed, format, texts), output);
-    if (result.image) return writePicture(*result.image, output, format, texts);
-    const std::vector<std::uint8_t> bytes(result.svg.begin(), result.svg.end());
-    if (isStandardOutput(output)) return writeStandardOutput(bytes);
-    return files::writeFileAtomically(bytes, output);
-}
-
-std::vector<std::uint8_t> encodePicture(const screen::ScreenImage& image, PictureFormat format,
-                                        std::span<const picture::PngText> texts) {
-    return format == PictureFormat::Bmp ? picture::encodeBmp(image)
-                                        : picture::encodePng(image, texts);
-}
-
-std::vector<std::uint8_t> encodePicture(const screen::IndexImage& image, PictureFormat format,
-                                        std::span<const picture::PngText> texts) {
-    return format == PictureFormat::Bmp ? picture::encodeBmp(image)
-                                        : picture::encodePng(image, texts);
-}
-
-std::string writePicture(const screen::ScreenImage& image, const fs::path& output,
-                         PictureFormat format, std::span<const picture::PngText> texts) {
-    return writeFile(encodePicture(image, format, texts), output);
 }
 
 namespace {

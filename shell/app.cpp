@@ -229,9 +229,9 @@ void saveShownPicture() {
         state.folder.empty() ? platform::documentsFolder() : state.folder;
     const std::optional<platform::SaveTarget> target =
         platform::askSaveTarget(folder, suggestedStem(state.shown), saveFormats());
-    if (!target || target->format >= kSaveFormats.size()) return;  // cancelled
+    if (!target || target->format >= picture::formats().size()) return;  // cancelled
     const std::vector<std::uint8_t> bytes =
-        pictureFileBytes(kSaveFormats[target->format].format, *state.picture);
+        pictureFileBytes(picture::formats()[target->format].format, *state.picture);
     if (bytes.empty()) {
         showNote("nicht gespeichert: zu wenig Speicher");
         return;

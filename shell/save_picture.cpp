@@ -2,17 +2,26 @@
 
 #include <filesystem>
 
-#include "answer/render_answer.h"
-#include "picture/bmp_file.h"
-#include "picture/png_file.h"
-
 namespace shell {
 
+std::string_view saveLabelOf(picture::Format format) {
+    switch (format) {
+        case picture::Format::Png:
+            return "PNG-Bild";
+        case picture::Format::Bmp:
+            return "BMP-Bild";
+        case picture::Format::Svg:
+            return "SVG-Grafik";
+    }
+    return "";
+}
+
 std::vector<platform::SaveFormat> saveFormats() {
-    std::vector<platform::SaveFormat> formats;
-    for (const PictureFormatText& format : kSaveFormats)
-        formats.push_back(platform::SaveFormat{format.label, format.extension});
-    return formats;
+    std::vector<platform::SaveFormat> offered;
+    // The dialog's extension goes without the dot.
+    for (const picture::FormatRow& row : picture::formats())
+        offered.push_back(platform::SaveFormat{saveLabelOf(row.format), row.extension.substr(1)});
+    return offered;
 }
 
 std::string suggestedStem(std::string_view shownName) {
@@ -22,19 +31,13 @@ std::string suggestedStem(std::string_view shownName) {
     return std::string(stem.begin(), stem.end());
 }
 
-std::vector<std::uint8_t> pictureFileBytes(PictureFormat format, const ShownScreen& shown) {
-    switch (format) {
-        case PictureFormat::Png:
-            return picture::encodePng(shown.picture);
-        case PictureFormat::Bmp:
-            return picture::encodeBmp(shown.picture);
-        case PictureFormat::Svg: {
-            const answer::AnswerResult svg = answer::renderAnswerFileSvg(
-                shown.answer, shown.answerLength, shown.options, {shown.title, {}});
-            return std::vector<std::uint8_t>(svg.svg.begin(), svg.svg.end());
-        }
-    }
-    return {};
+// A raster file from the picture as it is shown: a BMP of the window is 24 bits a pixel.
+std::vector<std::uint8_t> pictureFileBytes(picture::Format format, const ShownScreen& shown) {
+    if (picture::rowOf(format).drawing == picture::Drawing::Raster)
+        return picture::encode(format, picture::drawnOf(shown.picture));
+    const answer::AnswerResult drawn = picture::drawFor(format, shown.answer, shown.answerLength,
+                                                        shown.options, {shown.title, {}});
+    return picture::encode(format, picture::drawnOf(drawn));
 }
 
 }  // namespace shell

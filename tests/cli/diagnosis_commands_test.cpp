@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "answer/render_answer.h"
-#include "tests/cli/png_reading.h"
+#include "tests/support/png_reading.h"
 #include "tests/support/damage.h"
 #include "tests/support/scratch_folder.h"
 
@@ -49,7 +49,7 @@ std::vector<std::uint8_t> pixelsOf(const ByteVector& answer) {
 
 std::vector<std::uint8_t> pixelsInPng(const fs::path& file) {
     const ByteVector bytes = testsupport::readBytes(file);
-    return clitest::isPng(bytes) ? clitest::decodePng(bytes).rgb : std::vector<std::uint8_t>{};
+    return testsupport::isPng(bytes) ? testsupport::decodePng(bytes).rgb : std::vector<std::uint8_t>{};
 }
 
 const ByteVector& capture() {

@@ -19,7 +19,7 @@ TEST(RenderOptions, MapSidesAndFlagsToRenderOptions) {
         {{768, false, false, std::nullopt}, {.size = ScreenSize::Medium}},
         {{512, false, false, std::nullopt}, {.size = ScreenSize::Small}},
         {{1024, true, false, std::nullopt}, {.size = ScreenSize::Large, .title = false}},
-        {{512, true, true, PictureFormat::Bmp},
+        {{512, true, true, picture::Format::Bmp},
          {.size = ScreenSize::Small, .title = false, .blackWhite = true}},
     };
     for (const Case& c : cases) {
@@ -34,22 +34,22 @@ TEST(RenderOptions, MapSidesAndFlagsToRenderOptions) {
 
 TEST(RenderOptions, TakeTheFormatFromTheOptionElseTheExtension) {
     struct Case {
-        std::optional<PictureFormat> option;
+        std::optional<picture::Format> option;
         const char* output;
-        std::optional<PictureFormat> want;
+        std::optional<picture::Format> want;
     };
     const Case cases[] = {
-        {std::nullopt, "screen.png", PictureFormat::Png},
-        {std::nullopt, "screen.bmp", PictureFormat::Bmp},
-        {std::nullopt, "SCREEN.BMP", PictureFormat::Bmp},
-        {std::nullopt, "dir.bmp/screen.Png", PictureFormat::Png},
-        {std::nullopt, "screen", PictureFormat::Png},
-        {std::nullopt, "-", PictureFormat::Png},
+        {std::nullopt, "screen.png", picture::Format::Png},
+        {std::nullopt, "screen.bmp", picture::Format::Bmp},
+        {std::nullopt, "SCREEN.BMP", picture::Format::Bmp},
+        {std::nullopt, "dir.bmp/screen.Png", picture::Format::Png},
+        {std::nullopt, "screen", picture::Format::Png},
+        {std::nullopt, "-", picture::Format::Png},
         {std::nullopt, "screen.jpg", std::nullopt},
         {std::nullopt, "screen.png.gz", std::nullopt},
-        {PictureFormat::Bmp, "screen.png", PictureFormat::Bmp},
-        {PictureFormat::Png, "screen.jpg", PictureFormat::Png},
-        {PictureFormat::Bmp, "-", PictureFormat::Bmp},
+        {picture::Format::Bmp, "screen.png", picture::Format::Bmp},
+        {picture::Format::Png, "screen.jpg", picture::Format::Png},
+        {picture::Format::Bmp, "-", picture::Format::Bmp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);

@@ -16,7 +16,7 @@
 #include "answer/render_answer.h"
 #include "screen/drawing.h"
 #include "screen/svg_canvas.h"
-#include "tests/cli/png_reading.h"
+#include "tests/support/png_reading.h"
 #include "tests/support/pixel_art.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/vector_raster.h"
@@ -59,7 +59,7 @@ ScreenImage rasterised(const ScratchFolder& folder, const std::string& svg, int 
     const std::string command = std::string(VELUMAR_RSVG_CONVERT) + " -z " + std::to_string(zoom) +
                                 " -f png -o '" + out.string() + "' '" + in.string() + "'";
     if (std::system(command.c_str()) != 0) return {};
-    return clitest::decodePng(testsupport::readBytes(out));
+    return testsupport::decodePng(testsupport::readBytes(out));
 }
 
 std::set<std::uint32_t> coloursOf(const ScreenImage& image) {

@@ -18,7 +18,7 @@
 
 #include "answer/render_answer.h"
 #include "tests/cli/fixtures.h"
-#include "tests/cli/png_reading.h"
+#include "tests/support/png_reading.h"
 #include "tests/support/bmp_reading.h"
 #include "tests/support/hostile_lists.h"
 #include "tests/support/scratch_folder.h"
@@ -102,8 +102,8 @@ screen::ScreenImage rendered(const std::vector<std::uint8_t>& answer,
 
 testing::AssertionResult holdsPicture(const std::vector<std::uint8_t>& file,
                                       const screen::ScreenImage& want) {
-    if (!clitest::isPng(file)) return testing::AssertionFailure() << "no PNG file";
-    const screen::ScreenImage got = clitest::decodePng(file);
+    if (!testsupport::isPng(file)) return testing::AssertionFailure() << "no PNG file";
+    const screen::ScreenImage got = testsupport::decodePng(file);
     if (got.width != want.width || got.height != want.height)
         return testing::AssertionFailure() << got.width << "x" << got.height << " pixels";
     if (got.rgb != want.rgb) return testing::AssertionFailure() << "other pixels";
@@ -263,7 +263,7 @@ TEST(VelumarProgram, NamesStandardInputWhenItHoldsNoAnswerFile) {
 // The text chunks of a PNG file, keyword and text, in file order.
 std::vector<std::pair<std::string, std::string>> pngTexts(const std::vector<std::uint8_t>& file) {
     std::vector<std::pair<std::string, std::string>> texts;
-    for (const clitest::PngChunk& chunk : clitest::pngChunks(file)) {
+    for (const testsupport::PngChunk& chunk : testsupport::pngChunks(file)) {
         if (chunk.type != "tEXt" && chunk.type != "iTXt") continue;
         const std::string data(chunk.data.begin(), chunk.data.end());
         const std::size_t nul = data.find('\0');
@@ -275,7 +275,7 @@ std::vector<std::pair<std::string, std::string>> pngTexts(const std::vector<std:
 }
 
 std::vector<std::uint8_t> idat(const std::vector<std::uint8_t>& file) {
-    for (const clitest::PngChunk& chunk : clitest::pngChunks(file)) {
+    for (const testsupport::PngChunk& chunk : testsupport::pngChunks(file)) {
         if (chunk.type == "IDAT") return chunk.data;
     }
     return {};

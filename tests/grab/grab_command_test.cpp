@@ -38,12 +38,12 @@ std::string bytesAsText(const std::vector<std::uint8_t>& bytes) {
 // What `velumar render` makes of an answer file with these picture options.
 std::string renderedPicture(const std::vector<std::uint8_t>& file,
                             const cli::PictureOptions& picture) {
-    const cli::PictureFormat format = picture.format.value_or(cli::PictureFormat::Png);
+    const picture::Format format = picture.format.value_or(picture::Format::Png);
     const auto result = cli::renderAnswer(file, static_cast<std::int64_t>(file.size()),
                                           cli::renderOptionsFor(picture), format, {});
     EXPECT_TRUE(result.indexed);
     if (!result.indexed) return {};
-    return bytesAsText(cli::encodePicture(*result.indexed, format));
+    return bytesAsText(picture::encode(format, picture::drawnOf(result)));
 }
 
 struct Grab {
@@ -188,7 +188,7 @@ TEST(Grab, HonoursThePictureOptionsAndNoRender) {
     settings.picture.side = 512;
     settings.picture.blackWhite = true;
     settings.picture.noTitle = true;
-    settings.picture.format = cli::PictureFormat::Bmp;
+    settings.picture.format = picture::Format::Bmp;
     const auto grab = grabFrom(Transport::Tcp, behaviour, settings);
     ASSERT_EQ(grab.exitCode, cli::kExitSuccess) << grab.err;
     EXPECT_EQ(testsupport::readAll(folder.path / "small.bmp"),

@@ -12,7 +12,7 @@
 
 #include "screen/image.h"
 
-namespace clitest {
+namespace testsupport {
 
 // The picture in the file as top-down RGB rows; width 0 when libpng cannot read it.
 inline screen::ScreenImage decodePng(const std::vector<std::uint8_t>& file) {
@@ -75,4 +75,4 @@ inline std::vector<PngChunk> pngChunks(const std::vector<std::uint8_t>& file) {
     return chunks;
 }
 
-}  // namespace clitest
+}  // namespace testsupport

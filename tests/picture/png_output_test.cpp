@@ -15,18 +15,18 @@
 #include "picture/bmp_file.h"
 #include "picture/png_file.h"
 #include "tests/cli/fixtures.h"
-#include "tests/cli/png_reading.h"
 #include "tests/support/bmp_reading.h"
+#include "tests/support/png_reading.h"
 
 namespace picture {
 namespace {
 
-using clitest::decodePng;
-using clitest::kBitDepthOffset;
-using clitest::kColourTypeOffset;
-using clitest::kColourTypePalette;
-using clitest::kColourTypeRgb;
-using clitest::pngChunks;
+using testsupport::decodePng;
+using testsupport::kBitDepthOffset;
+using testsupport::kColourTypeOffset;
+using testsupport::kColourTypePalette;
+using testsupport::kColourTypeRgb;
+using testsupport::pngChunks;
 
 // An odd width, so that packed rows end inside a byte.
 constexpr std::int32_t kWidth = 37;
@@ -74,7 +74,7 @@ TEST(PngOutput, KeepsEveryPixelAtTheSmallestColourTypeThatHoldsThem) {
         SCOPED_TRACE(testing::Message() << c.colours << " colours");
         const screen::ScreenImage image = withColours(c.colours);
         const std::vector<std::uint8_t> file = encodePng(image);
-        ASSERT_TRUE(clitest::isPng(file));
+        ASSERT_TRUE(testsupport::isPng(file));
         EXPECT_EQ(file[kColourTypeOffset], c.colourType);
         EXPECT_EQ(file[kBitDepthOffset], c.bitDepth);
         expectSamePixels(decodePng(file), image);
@@ -168,7 +168,7 @@ TEST(PngOutput, WritesTheSameBytesForTheSamePictureOnEveryBuild) {
 TEST(PngOutput, FramesEveryChunkInOrderWithItsChecksum) {
     const std::vector<PngText> texts{{"Software", "velumar 1.2.3"}, {"Title", "screen.dump"}};
     const std::vector<std::uint8_t> file = encodePng(withColours(5), texts);
-    const std::vector<clitest::PngChunk> chunks = pngChunks(file);
+    const std::vector<testsupport::PngChunk> chunks = pngChunks(file);
     std::vector<std::string> types;
     for (const auto& chunk : chunks) {
         types.push_back(chunk.type);
