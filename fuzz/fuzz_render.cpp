@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/read_back.h"
 #include "fuzz/render_input.h"
+#include "fuzz/text_checks.h"
 #include "picture/bmp_file.h"
 #include "picture/png_file.h"
 #include "screen/index_canvas.h"

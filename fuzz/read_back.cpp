@@ -57,20 +57,4 @@ bool wellFormedSvg(std::string_view document) {
     return svgRoot;
 }
 
-bool hasControlCharacter(std::string_view text) {
-    constexpr unsigned char kFirstPrintable = 0x20;
-    constexpr unsigned char kDelete = 0x7F;
-    constexpr unsigned char kC1Lead = 0xC2;  // U+0080 to U+009F are C2 80 to C2 9F
-    constexpr unsigned char kC1Last = 0x9F;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < kFirstPrintable && byte != '\t' && byte != '\n' && byte != '\r') return true;
-        if (byte == kDelete) return true;
-        if (byte == kC1Lead && i + 1 < text.size() &&
-            static_cast<unsigned char>(text[i + 1]) <= kC1Last)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace velumarfuzz

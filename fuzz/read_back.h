@@ -26,7 +26,4 @@ bool bmpShows(const std::vector<std::uint8_t>& file, const screen::ScreenImage& 
 // libxml2 parses the document, encoding and all, and its root is an svg element.
 bool wellFormedSvg(std::string_view document);
 
-// A C0 control other than tab, line feed and carriage return, DEL, or a C1 control in UTF-8.
-bool hasControlCharacter(std::string_view text);
-
 }  // namespace velumarfuzz
