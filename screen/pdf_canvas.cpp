@@ -12,6 +12,7 @@
 // The content stream's paths give absolute coordinates: PDF has no relative path steps.
 #include "screen/pdf_canvas.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>

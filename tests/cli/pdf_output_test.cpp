@@ -43,13 +43,16 @@ ToolRun read(const ScratchFolder& folder, const std::string& document, const std
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testsupport::readAll(folder / "out")};
 }
 
-// The page as pdftoppm draws it at the native size, every pixel its own colour.
-ScreenImage rasterised(const ScratchFolder& folder, const std::string& document) {
+constexpr int kNativeDpi = 96;
+
+// The page as pdftoppm draws it, zoom times the native size, every pixel its own colour.
+ScreenImage rasterised(const ScratchFolder& folder, const std::string& document, int zoom = 1) {
     const fs::path in =
         folder.write("picture.pdf", std::vector<std::uint8_t>(document.begin(), document.end()));
     const fs::path out = folder / "page";
-    const std::string command = std::string(VELUMAR_PDFTOPPM) +
-                                " -r 96 -aa no -aaVector no -png -singlefile " + quoted(in) + " " +
+    const std::string command = std::string(VELUMAR_PDFTOPPM) + " -r " +
+                                std::to_string(kNativeDpi * zoom) +
+                                " -aa no -aaVector no -png -singlefile " + quoted(in) + " " +
                                 quoted(out);
     if (std::system(command.c_str()) != 0) return {};
     return clitest::decodePng(testsupport::readBytes(folder / "page.png"));
@@ -82,15 +85,35 @@ std::optional<std::string> infoLine(const std::string& report, const std::string
     return std::nullopt;
 }
 
+// The picture with each pixel a square of zoom by zoom pixels.
+ScreenImage enlarged(const ScreenImage& picture, int zoom) {
+    ScreenImage big = testsupport::makeScreenImage(picture.width * zoom, picture.height * zoom,
+                                                   screen::kBlack);
+    screen::Canvas canvas = screen::beginDrawing(big);
+    for (std::int32_t y = 0; y < picture.height; ++y)
+        for (std::int32_t x = 0; x < picture.width; ++x) {
+            setDrawColour(canvas, picture.pixel(x, y));
+            drawBox(canvas, x * zoom, y * zoom, zoom, zoom);
+        }
+    return big;
+}
+
+// At the native size the pixel canvas's pixels; at four times the size a rectangle's pixels
+// are squares of four by four, drawn as shapes and not as an image of the pixels.
 TEST(DrawingSinks, ThePdfCanvasGivesTheSamePixels) {
+    constexpr int kZoom = 4;
     const ScratchFolder folder;
     for (const testsupport::SinkCase& c : testsupport::sinkContractCases()) {
         SCOPED_TRACE(c.name);
         screen::PdfCanvas canvas =
             screen::beginPdf(testsupport::kSinkCaseSide, testsupport::kSinkCaseSide);
         testsupport::replay(canvas, c.calls);
-        testsupport::expectSameAsPicture(
-            c, rasterised(folder, screen::finishPdf(canvas, screen::kBlack, {})));
+        const std::string document = screen::finishPdf(canvas, screen::kBlack, {});
+        testsupport::expectSameAsPicture(c, rasterised(folder, document));
+        if (c.exact) {
+            EXPECT_TRUE(rasterised(folder, document, kZoom).rgb ==
+                        enlarged(testsupport::pictureOf(c), kZoom).rgb);
+        }
     }
 }
 
