@@ -58,6 +58,24 @@ check_man_pages() {
 check_desktop_entry() {
     local entry="$source_dir/packaging/linux/velumar.desktop" type
     desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
+    # "Open with" of two files starts the program once for each, with that file alone, as a
+    # window shows one file; a stand-in program on PATH writes down what it was given.
+    mkdir -p "$scratch/bin" "$scratch/files" "$scratch/calls"
+    cat >"$scratch/bin/velumar-gui" <<'EOF'
+#!/bin/sh
+printf '%s\n' "$# argument(s): $*" >"$CALLS/$$.part" && mv "$CALLS/$$.part" "$CALLS/$$"
+EOF
+    chmod +x "$scratch/bin/velumar-gui"
+    touch "$scratch/files/a.dump" "$scratch/files/b c.dump"
+    CALLS="$scratch/calls" PATH="$scratch/bin:$PATH" GIO_USE_VFS=local gio launch "$entry" \
+        "$scratch/files/a.dump" "$scratch/files/b c.dump" || fail "gio cannot launch $entry"
+    local tries=0
+    while (( $(find "$scratch/calls" -type f ! -name '*.part' | wc -l) < 2 && tries++ < 100 )); do
+        sleep 0.1
+    done
+    same_lists "the programs the desktop entry started" \
+        "$(printf '1 argument(s): %s\n' "$scratch/files/a.dump" "$scratch/files/b c.dump")" \
+        "$(find "$scratch/calls" -type f ! -name '*.part' -exec cat {} +)"
     type="$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$entry")"
     grep -q "<mime-type type=\"$type\">" "$source_dir/packaging/linux/velumar.xml" ||
         fail "the desktop entry's MIME type $type is not the one velumar.xml defines"
