@@ -45,11 +45,15 @@ same_lists() {
 }
 
 check_man_pages() {
-    local build="$1" page warnings
+    local build="$1" version="$2" page warnings footer
     for page in "$build"/packaging/man/*.1; do
         warnings="$(groff -man -ww -z "$page" 2>&1)"
         [[ -z "$warnings" ]] || fail "groff warns about $(basename "$page"): $warnings"
-        MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q '^NAME' || fail "man cannot show $page"
+        MANWIDTH=80 man -l "$page" 2>/dev/null >"$scratch/page" || fail "man cannot show $page"
+        grep -q '^NAME' "$scratch/page" || fail "man cannot show $page"
+        footer="$(grep -v '^ *$' "$scratch/page" | tail -n 1)"
+        [[ "$footer" =~ ^Velumar\ ${version//./\\.}\ +[0-9]{4}-[0-9]{2}-[0-9]{2}\ + ]] ||
+            fail "the footer of $(basename "$page") does not say Velumar $version and a date: '$footer'"
     done
     grep -q 'velumar render' <(MANWIDTH=80 man -l "$build/packaging/man/velumar.1" 2>/dev/null) ||
         fail "velumar.1 does not show velumar render"
