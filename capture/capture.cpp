@@ -27,7 +27,7 @@ Capture captureOnce(const Address& address, const CaptureSettings& settings,
 
     Link& link = *opened.link;
     const ReceivedAnswer answer = receiveAnswer(
-        [&link](std::span<std::uint8_t> buffer, std::chrono::milliseconds wait) {
+        [&link](std::span<std::uint8_t> buffer, std::chrono::microseconds wait) {
             return readSome(link, buffer, wait);
         },
         settings.timeout, progress);

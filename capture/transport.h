@@ -64,7 +64,8 @@ LinkOpen openLink(const Address& address, unsigned baud, std::chrono::millisecon
 SendResult sendAll(Link& link, std::span<const std::uint8_t> bytes,
                    std::chrono::milliseconds timeout);
 
-// Waits at most `timeout` for bytes and reads what is there.
-ChunkRead readSome(Link& link, std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout);
+// Waits at most `timeout` for bytes and reads what is there. Finer than a millisecond: the
+// wait for stray bytes after an answer is often shorter.
+ChunkRead readSome(Link& link, std::span<std::uint8_t> buffer, std::chrono::microseconds timeout);
 
 }  // namespace capture

@@ -25,6 +25,7 @@ void LinkCloser::operator()(Link* link) const noexcept { delete link; }
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
 // The rates the instrument's menu offers, and the common ones around them: every system can
@@ -45,17 +46,20 @@ milliseconds remaining(Clock::time_point deadline) {
 }
 
 // Runs the started operation for at most `timeout`; an operation still waiting then is
-// cancelled and its handler run, so nothing of it outlives the call. False on time-out.
+// cancelled and its handler run, so nothing of it outlives the call. False on time-out. A
+// timer ends the wait rather than run_for, whose wait the reactor rounds up to milliseconds.
 template <typename Cancel>
-bool finishWithin(asio::io_context& io, milliseconds timeout, const Outcome& outcome,
+bool finishWithin(asio::io_context& io, microseconds timeout, const Outcome& outcome,
                   Cancel cancel) {
+    asio::steady_timer timer(io, timeout);
+    timer.async_wait([&outcome, &cancel](const asio::error_code& error) {
+        if (!error && !outcome.called) cancel();
+    });
     io.restart();
-    io.run_for(timeout);
-    if (!outcome.called) {
-        cancel();
-        io.restart();
-        io.run();
+    while (!outcome.called && io.run_one() > 0) {
     }
+    timer.cancel();
+    io.run();
     return outcome.called && outcome.error != asio::error::operation_aborted;
 }
 
@@ -181,7 +185,7 @@ SendResult sendOn(Stream& stream, asio::io_context& io, std::span<const std::uin
 
 template <typename Stream>
 ChunkRead readOn(Stream& stream, asio::io_context& io, std::span<std::uint8_t> buffer,
-                 milliseconds timeout) {
+                 microseconds timeout) {
     Outcome outcome;
     stream.async_read_some(asio::buffer(buffer.data(), buffer.size()),
                            [&outcome](const asio::error_code& error, std::size_t count) {
@@ -197,7 +201,8 @@ ChunkRead readOn(Stream& stream, asio::io_context& io, std::span<std::uint8_t> b
     if (outcome.count > 0) return {ChunkOutcome::Data, outcome.count, {}};
     if (!finished) {
         return {ChunkOutcome::TimedOut, 0,
-                "the instrument sent nothing for " + durationText(timeout)};
+                "the instrument sent nothing for " +
+                    durationText(std::chrono::ceil<milliseconds>(timeout))};
     }
     if (!outcome.error) return {ChunkOutcome::Data, outcome.count, {}};
     if (isHangUp(outcome.error)) return {ChunkOutcome::Closed, 0, {}};
@@ -269,7 +274,7 @@ SendResult sendAll(Link& link, std::span<const std::uint8_t> bytes, milliseconds
     return sendOn(*link.serial, link.io, bytes, timeout);
 }
 
-ChunkRead readSome(Link& link, std::span<std::uint8_t> buffer, milliseconds timeout) {
+ChunkRead readSome(Link& link, std::span<std::uint8_t> buffer, microseconds timeout) {
     if (link.socket) return readOn(*link.socket, link.io, buffer, timeout);
     return readOn(*link.serial, link.io, buffer, timeout);
 }

@@ -32,7 +32,7 @@ capture::ReadChunk scriptedReads(std::vector<std::uint8_t> stream, std::size_t c
                                  ChunkOutcome end = ChunkOutcome::Closed) {
     auto position = std::make_shared<std::size_t>(0);
     return [stream = std::move(stream), chunk, end, position](std::span<std::uint8_t> buffer,
-                                                              std::chrono::milliseconds) {
+                                                              std::chrono::microseconds) {
         if (*position >= stream.size()) {
             return ChunkRead{end, 0,
                              end == ChunkOutcome::TimedOut ? "silence for 300 ms" : "broken"};
@@ -128,7 +128,7 @@ TEST(AnswerReader, BoundsTheTimeBeforeTheHeaderWhateverBlanksCome) {
     // must still begin within the timeout.
     int calls = 0;
     const capture::ReadChunk lineEnds = [&calls](std::span<std::uint8_t> buffer,
-                                                 std::chrono::milliseconds wait) {
+                                                 std::chrono::microseconds wait) {
         if (++calls > 1000) return ChunkRead{ChunkOutcome::Closed, 0, {}};
         if (wait < 20ms) return ChunkRead{ChunkOutcome::TimedOut, 0, "silence"};
         std::this_thread::sleep_for(10ms);

@@ -29,8 +29,9 @@ constexpr milliseconds kFakeLimit{10000};
 constexpr std::size_t kMaxCommandLength = 1024;
 constexpr std::size_t kPathLength = 256;
 
+// Rounded up: a pause of a millisecond that poll took as 0 would pace nothing.
 int remainingMs(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
     return static_cast<int>(std::max<long long>(left, 0));
 }
 
@@ -120,6 +121,13 @@ void sendAnswer(int fd, const Behaviour& behaviour, Report& report, Clock::time_
             return;
         }
     }
+    if (behaviour.trailer.empty()) return;
+    if (clientHungUp(fd, std::min(deadline, Clock::now() + behaviour.pause))) {
+        report.error = "the client hung up before the trailer went out";
+        return;
+    }
+    if (!writeAll(fd, behaviour.trailer.data(), behaviour.trailer.size(), deadline))
+        report.error = "the trailer could not be written";
 }
 
 void serveConnection(FakeInstrument& fake, int& fd, Clock::time_point deadline) {

@@ -32,6 +32,8 @@ struct Behaviour {
     std::size_t chunkSize = 0;           // 0: everything in one write
     std::chrono::milliseconds pause{0};  // between two chunks: a slow instrument
     std::size_t sendOnly = std::numeric_limits<std::size_t>::max();  // cut the answer short
+    // Sent after the answer as a chunk of its own, `pause` later: more of the same burst.
+    std::vector<std::uint8_t> trailer;
     Ending ending = Ending::AwaitHangUp;
     std::size_t connections = 1;  // Tcp: clients served one after another, each the same way
     // Called on the fake's thread as the answer to connection 0, 1, ... starts going out.
