@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The files Velumar installs and the packages it makes, checked one subject at a time:
-#   packaging_test.sh man_pages SOURCE BUILD
+#   packaging_test.sh man_pages SOURCE BUILD VERSION
 #   packaging_test.sh desktop_entry SOURCE
 #   packaging_test.sh mime_type SOURCE
 #   packaging_test.sh completion SOURCE VELUMAR
 #   packaging_test.sh install_layout SOURCE BUILD WITH_GUI(0|1)
-#   packaging_test.sh debian_package SOURCE BUILD WITH_GUI(0|1) VERSION
+#   packaging_test.sh debian_package SOURCE BUILD WITH_GUI(0|1) VERSION HARDENED(0|1)
 #   packaging_test.sh windows_zip SOURCE BUILD WITH_CLI(0|1) VERSION
 # Prints what is wrong and exits 1 on the first fault.
 set -euo pipefail
@@ -25,7 +25,7 @@ expected_paths() {
     local with_gui="$1"
     printf '%s\n' bin/velumar share/man/man1/velumar.1.gz \
         share/bash-completion/completions/velumar share/zsh/vendor-completions/_velumar \
-        share/doc/velumar/README.md share/doc/velumar/copyright
+        share/doc/velumar/README.md share/doc/velumar/copyright share/doc/velumar/changelog.gz
     if [[ "$with_gui" == 1 ]]; then
         printf '%s\n' bin/velumar-gui share/man/man1/velumar-gui.1.gz \
             share/applications/velumar.desktop share/mime/packages/velumar.xml \
@@ -188,7 +188,7 @@ check_install_layout() {
 }
 
 check_debian_package() {
-    local build="$1" with_gui="$2" version="$3" deb depends
+    local build="$1" with_gui="$2" version="$3" hardened="$4" deb depends program
     (cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log") ||
         { cat "$scratch/cpack.log" >&2; fail "cpack -G DEB failed"; }
     deb="$scratch/out/velumar_${version}_amd64.deb"
@@ -210,6 +210,20 @@ check_debian_package() {
         fail "the packaged velumar does not say its version"
     MANWIDTH=80 man -l "$scratch/root/usr/share/man/man1/velumar.1.gz" 2>/dev/null | grep -q 'velumar grab' ||
         fail "the packaged man page does not show"
+    zcat "$scratch/root/usr/share/doc/velumar/changelog.gz" >"$scratch/changelog"
+    [[ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)" == "$version" ]] ||
+        fail "the newest entry of packaging/debian/changelog is not for $version"
+    # What Debian's own checker finds (lintian warns on stderr when run as root: not a finding).
+    lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>"$scratch/lintian.err" &&
+        [[ ! -s "$scratch/lintian.log" ]] ||
+        { cat "$scratch/lintian.log" "$scratch/lintian.err" >&2; fail "lintian finds fault with the package"; }
+    # Debian 12's C start files carry no control-flow marks, so no program linked there has them.
+    if [[ "$hardened" == 1 ]]; then
+        for program in "$scratch"/root/usr/bin/*; do
+            hardening-check --nocfprotection "$program" >"$scratch/hardening.log" ||
+                { cat "$scratch/hardening.log" >&2; fail "$(basename "$program") lacks Debian's hardening"; }
+        done
+    fi
     # Its Depends can be met on this system.
     apt-get install -s "$deb" >"$scratch/apt.log" 2>&1 && grep -q '^Inst velumar' "$scratch/apt.log" ||
         { cat "$scratch/apt.log" >&2; fail "apt cannot install the package"; }
