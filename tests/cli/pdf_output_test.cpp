@@ -13,8 +13,8 @@
 
 #include "screen/drawing.h"
 #include "screen/pdf_canvas.h"
-#include "tests/cli/png_reading.h"
 #include "tests/support/pixel_art.h"
+#include "tests/support/png_reading.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/vector_raster.h"
 
@@ -55,7 +55,7 @@ ScreenImage rasterised(const ScratchFolder& folder, const std::string& document,
                                 " -aa no -aaVector no -png -singlefile " + quoted(in) + " " +
                                 quoted(out);
     if (std::system(command.c_str()) != 0) return {};
-    return clitest::decodePng(testsupport::readBytes(folder / "page.png"));
+    return testsupport::decodePng(testsupport::readBytes(folder / "page.png"));
 }
 
 std::string deflated(const std::string& content) {
