@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 #include "response/block_header.h"
 #include "response/text_bytes.h"
@@ -275,12 +276,23 @@ CaptureFailure faultKind(AnswerFault fault) {
     }
 }
 
+std::chrono::microseconds quietAfterAnswer(std::chrono::microseconds longestGap,
+                                           std::chrono::milliseconds timeout) {
+    const auto paced =
+        std::chrono::duration_cast<std::chrono::microseconds>(longestGap * kQuietPerLongestGap);
+    return std::min<std::chrono::microseconds>(std::max(kQuietFloor, paced), timeout);
+}
+
 ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::milliseconds timeout,
                              const ChunkProgress& progress) {
     using Clock = std::chrono::steady_clock;
     AnswerReader reader;
     std::vector<std::uint8_t> buffer(kReadChunk);
     ReceivedAnswer answer;
+    // Gaps count from the first chunk of the answer itself: the instrument's pause before it
+    // begins, blanks or not, is no measure of the burst.
+    std::optional<Clock::time_point> lastArrival;
+    std::chrono::microseconds longestGap{0};
     // Blanks keep a link busy without starting the answer; they do not extend its time.
     const auto headerDeadline = Clock::now() + timeout;
     while (reader.stage != AnswerStage::Complete) {
@@ -310,8 +322,14 @@ ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::millisecond
             answer.failure = CaptureFailure::LinkFailed;
             return answer;
         }
+        const auto arrived = Clock::now();
+        if (lastArrival) {
+            longestGap = std::max(longestGap, std::chrono::duration_cast<std::chrono::microseconds>(
+                                                  arrived - *lastArrival));
+        }
         const auto count = std::min(result.count, buffer.size());
         feedAnswer(reader, std::span<const std::uint8_t>(buffer.data(), count));
+        if (reader.stage != AnswerStage::BeforeHeader) lastArrival = arrived;
         if (reader.stage == AnswerStage::Failed) {
             answer.error = describeFault(reader);
             answer.failure = faultKind(reader.fault);
@@ -320,7 +338,7 @@ ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::millisecond
         if (progress && headerRead(reader)) progress(listBytesReceived(reader), reader.announced);
     }
     // Whatever still comes belongs to no part of the answer; the file would hide it.
-    const ChunkRead after = readSome(buffer, std::min(kQuietAfterAnswer, timeout));
+    const ChunkRead after = readSome(buffer, quietAfterAnswer(longestGap, timeout));
     if (after.outcome == ChunkOutcome::Data && after.count > 0) {
         feedAnswer(reader, std::span<const std::uint8_t>(buffer.data(),
                                                          std::min(after.count, buffer.size())));

@@ -30,9 +30,16 @@ inline constexpr auto kMaxCatalogLength = static_cast<std::size_t>(answer::kMaxC
 // Blanks and line ends before the header: an instrument sends a few at most; this only stops
 // a peer that sends line ends for ever.
 inline constexpr std::size_t kMaxBlanksBeforeHeader = 64 * 1024;
-// After the catalog's line end the instrument is silent. Bytes that still arrive within this
-// time are a layout the reader does not know, not a stray echo to ignore.
-inline constexpr std::chrono::milliseconds kQuietAfterAnswer{250};
+// After the catalog's line end the instrument is silent. Bytes that still come in the answer's
+// burst are a layout the reader does not know, not a stray echo to ignore. The burst's pace is
+// the longest gap between two chunks of the answer, measured as they arrive: a loopback socket
+// hands over a whole answer in one read or two, a pseudo-terminal in 4 KiB pieces about a
+// hundred microseconds apart, a serial line at 115200 baud a dozen bytes every millisecond or
+// so. The link counts as quiet once it has been silent half as long again as that gap, never
+// sooner than the floor, which covers an answer that came in one read, and never later than the
+// timeout.
+inline constexpr std::chrono::microseconds kQuietFloor{50};
+inline constexpr double kQuietPerLongestGap = 1.5;
 
 enum class AnswerStage {
     BeforeHeader,       // skipping blanks and line ends, waiting for "#"
@@ -97,7 +104,7 @@ struct ChunkRead {
 
 // Reads some bytes into the buffer, waiting at most `wait` for the first of them.
 using ReadChunk =
-    std::function<ChunkRead(std::span<std::uint8_t> buffer, std::chrono::milliseconds wait)>;
+    std::function<ChunkRead(std::span<std::uint8_t> buffer, std::chrono::microseconds wait)>;
 // Display-list bytes received, bytes announced.
 using ChunkProgress = std::function<void(std::uint64_t received, std::uint64_t announced)>;
 
@@ -109,8 +116,13 @@ struct ReceivedAnswer {
     CaptureFailure failure = CaptureFailure::None;  // its kind
 };
 
+// How long the link must stay quiet after a complete answer whose chunks came at most
+// `longestGap` apart.
+std::chrono::microseconds quietAfterAnswer(std::chrono::microseconds longestGap,
+                                           std::chrono::milliseconds timeout);
+
 // Drives the reader with readSome until the answer is complete and the link has stayed quiet
-// for kQuietAfterAnswer, the stream ends, it stays silent for `timeout`, the header has not
+// for quietAfterAnswer, the stream ends, it stays silent for `timeout`, the header has not
 // begun within `timeout`, or the answer turns out malformed.
 ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::milliseconds timeout,
                              const ChunkProgress& progress = {});
