@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "tests/cli/png_reading.h"
 #include "tests/support/bmp_reading.h"
+#include "tests/support/png_reading.h"
 
 namespace velumarfuzz {
 
@@ -26,9 +26,9 @@ namespace {
 bool pngChunksWhole(const std::vector<std::uint8_t>& file) {
     constexpr std::size_t kSignatureSize = 8;
     constexpr std::size_t kChunkFraming = 12;  // length, type and checksum
-    const std::vector<clitest::PngChunk> chunks = clitest::pngChunks(file);
+    const std::vector<testsupport::PngChunk> chunks = testsupport::pngChunks(file);
     std::size_t length = kSignatureSize;
-    for (const clitest::PngChunk& chunk : chunks) {
+    for (const testsupport::PngChunk& chunk : chunks) {
         if (!chunk.checksumMatches) return false;
         length += kChunkFraming + chunk.data.size();
     }
@@ -38,8 +38,8 @@ bool pngChunksWhole(const std::vector<std::uint8_t>& file) {
 }  // namespace
 
 bool pngShows(const std::vector<std::uint8_t>& file, const screen::ScreenImage& picture) {
-    return clitest::isPng(file) && pngChunksWhole(file) &&
-           samePicture(clitest::decodePng(file), picture);
+    return testsupport::isPng(file) && pngChunksWhole(file) &&
+           samePicture(testsupport::decodePng(file), picture);
 }
 
 bool bmpShows(const std::vector<std::uint8_t>& file, const screen::ScreenImage& picture) {
