@@ -2,7 +2,6 @@
 // pixels, qpdf finds the file's structure sound, and pdfinfo reads its page and what it says
 // about itself.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/pdf_file.h"
 #include "screen/drawing.h"
 #include "screen/pdf_canvas.h"
 #include "tests/support/pixel_art.h"
@@ -56,17 +56,6 @@ ScreenImage rasterised(const ScratchFolder& folder, const std::string& document,
                                 quoted(out);
     if (std::system(command.c_str()) != 0) return {};
     return testsupport::decodePng(testsupport::readBytes(folder / "page.png"));
-}
-
-std::string deflated(const std::string& content) {
-    uLongf size = compressBound(static_cast<uLong>(content.size()));
-    std::string out(size, '\0');
-    const int status = compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                                 reinterpret_cast<const Bytef*>(content.data()),
-                                 static_cast<uLong>(content.size()), Z_BEST_COMPRESSION);
-    if (status != Z_OK) return {};
-    out.resize(size);
-    return out;
 }
 
 // The line of pdfinfo's report that starts with the label, without the label and the blanks
@@ -145,8 +134,8 @@ TEST(PdfCanvas, EveryChannelValueComesBack) {
     EXPECT_TRUE(page.rgb == picture.rgb);
 }
 
-// One page of the picture's size at 96 pixels an inch, for even and odd sides down to 3; sound
-// with the content stream plain and deflated, with and without a description.
+// One page of the picture's size at 96 pixels an inch, for even and odd sides down to 3, sound
+// with and without a description.
 TEST(PdfDocument, ReadersFindOneSoundPageOfThePicturesSize) {
     struct Case {
         std::int32_t width, height;
@@ -163,36 +152,74 @@ TEST(PdfDocument, ReadersFindOneSoundPageOfThePicturesSize) {
                                            "2024-05-17T09:30:00Z"};
     const ScratchFolder folder;
     for (const Case& c : cases) {
-        for (const screen::PdfContent encoding :
-             {screen::PdfContent::Plain, screen::PdfContent::Deflated}) {
-            for (const screen::PdfDescription& description : {screen::PdfDescription{}, described}) {
-                SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
-                             (encoding == screen::PdfContent::Plain ? " plain" : " deflated") +
-                             (description.title.empty() ? "" : ", described"));
-                screen::PdfCanvas canvas = screen::beginPdf(c.width, c.height);
-                setDrawColour(canvas, screen::kYellow);
-                drawLine(canvas, 0, 0, c.width - 1, c.height - 1);
-                drawBox(canvas, 0, c.height - 1, c.width, 1);
-                std::string content = screen::finishPdfContent(canvas, screen::kBlack);
-                if (encoding == screen::PdfContent::Deflated) content = deflated(content);
-                const std::string document =
-                    screen::pdfDocument(c.width, c.height, content, encoding, description);
+        for (const screen::PdfDescription& description : {screen::PdfDescription{}, described}) {
+            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                         (description.title.empty() ? "" : ", described"));
+            screen::PdfCanvas canvas = screen::beginPdf(c.width, c.height);
+            setDrawColour(canvas, screen::kYellow);
+            drawLine(canvas, 0, 0, c.width - 1, c.height - 1);
+            drawBox(canvas, 0, c.height - 1, c.width, 1);
+            const std::string document = screen::finishPdf(canvas, screen::kBlack, description);
 
-                const ToolRun check = read(folder, document, VELUMAR_QPDF, "--check");
-                EXPECT_EQ(check.status, 0) << check.out;
-                EXPECT_EQ(check.out.find("WARNING"), std::string::npos) << check.out;
-                const ToolRun info = read(folder, document, VELUMAR_PDFINFO);
-                EXPECT_EQ(info.status, 0) << info.out;
-                EXPECT_EQ(info.out.find("Syntax"), std::string::npos) << info.out;
-                EXPECT_EQ(infoLine(info.out, "Pages"), "1");
-                EXPECT_EQ(infoLine(info.out, "Page size"), c.pageSize);
-                const ScreenImage page = rasterised(folder, document);
-                ASSERT_EQ(page.width, c.width);
-                ASSERT_EQ(page.height, c.height);
-                EXPECT_EQ(page.pixel(c.width - 1, c.height - 1), screen::kYellow);
-            }
+            const ToolRun check = read(folder, document, VELUMAR_QPDF, "--check");
+            EXPECT_EQ(check.status, 0) << check.out;
+            EXPECT_EQ(check.out.find("WARNING"), std::string::npos) << check.out;
+            const ToolRun info = read(folder, document, VELUMAR_PDFINFO);
+            EXPECT_EQ(info.status, 0) << info.out;
+            EXPECT_EQ(info.out.find("Syntax"), std::string::npos) << info.out;
+            EXPECT_EQ(infoLine(info.out, "Pages"), "1");
+            EXPECT_EQ(infoLine(info.out, "Page size"), c.pageSize);
+            const ScreenImage page = rasterised(folder, document);
+            ASSERT_EQ(page.width, c.width);
+            ASSERT_EQ(page.height, c.height);
+            EXPECT_EQ(page.pixel(c.width - 1, c.height - 1), screen::kYellow);
         }
     }
+}
+
+// The file a program writes: the content stream deflated, and what the PNG file of the picture
+// says about itself in the information dictionary; without texts none, the same bytes each time.
+TEST(PdfFile, DeflatedAndDescribedAsThePng) {
+    constexpr std::int32_t kSide = 64;
+    const auto draw = [] {
+        screen::PdfCanvas canvas = screen::beginPdf(kSide, kSide);
+        setDrawColour(canvas, screen::kCyan);
+        for (std::int32_t x = 0; x + 4 < kSide; x += 4) drawLine(canvas, x, 10, x + 4, 50);
+        drawBox(canvas, 3, 3, 5, 5);
+        return canvas;
+    };
+    screen::PdfCanvas plainCanvas = draw();
+    const std::string plain = screen::finishPdf(plainCanvas, screen::kBlack, {});
+    screen::PdfCanvas canvas = draw();
+    const std::string content = screen::finishPdfContent(canvas, screen::kBlack);
+    const std::vector<picture::PngText> texts = {{"Software", "velumar 9.8.7"},
+                                                 {"Title", "Messung (3).dump"},
+                                                 {"Comment", "CH1, POD1"},
+                                                 {"Creation Time", "2026-03-04T05:06:07Z"},
+                                                 {"Author", "nobody"}};
+    const std::vector<std::uint8_t> described = picture::encodePdf(kSide, kSide, content, texts);
+    const std::vector<std::uint8_t> bare = picture::encodePdf(kSide, kSide, content);
+    ASSERT_FALSE(described.empty());
+    EXPECT_TRUE(bare == picture::encodePdf(kSide, kSide, content));
+
+    const ScratchFolder folder;
+    const ScreenImage want = rasterised(folder, plain);
+    for (const auto* file : {&described, &bare}) {
+        const std::string document(file->begin(), file->end());
+        EXPECT_NE(document.find("/FlateDecode"), std::string::npos);
+        EXPECT_LT(document.size(), plain.size());
+        const ToolRun check = read(folder, document, VELUMAR_QPDF, "--check");
+        EXPECT_EQ(check.status, 0) << check.out;
+        EXPECT_TRUE(rasterised(folder, document).rgb == want.rgb);
+    }
+    const ToolRun info =
+        read(folder, std::string(described.begin(), described.end()), VELUMAR_PDFINFO, "-isodates");
+    EXPECT_EQ(infoLine(info.out, "Title"), "Messung (3).dump");
+    EXPECT_EQ(infoLine(info.out, "Subject"), "CH1, POD1");
+    EXPECT_EQ(infoLine(info.out, "Producer"), "velumar 9.8.7");
+    EXPECT_EQ(infoLine(info.out, "CreationDate"), "2026-03-04T05:06:07Z");
+    EXPECT_EQ(infoLine(info.out, "Author"), std::nullopt);
+    EXPECT_EQ(std::string(bare.begin(), bare.end()).find("/Info"), std::string::npos);
 }
 
 // The information dictionary as pdfinfo reads it: each entry given, the rest left out; text

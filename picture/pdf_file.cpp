@@ -1,0 +1,52 @@
+#include "picture/pdf_file.h"
+
+#include <zlib.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "screen/pdf_canvas.h"
+
+namespace picture {
+namespace {
+
+// The PNG keywords and the entries that say the same.
+constexpr std::pair<std::string_view, std::string screen::PdfDescription::*> kEntries[] = {
+    {"Title", &screen::PdfDescription::title},
+    {"Comment", &screen::PdfDescription::subject},
+    {"Software", &screen::PdfDescription::producer},
+    {"Creation Time", &screen::PdfDescription::creationTime},
+};
+
+screen::PdfDescription descriptionOf(std::span<const PngText> texts) {
+    screen::PdfDescription description;
+    for (const PngText& text : texts)
+        for (const auto& [keyword, entry] : kEntries)
+            if (text.keyword == keyword) description.*entry = text.text;
+    return description;
+}
+
+std::optional<std::string> deflated(std::string_view content) {
+    uLongf size = compressBound(static_cast<uLong>(content.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(content.data()),
+                  static_cast<uLong>(content.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+        return std::nullopt;
+    out.resize(size);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodePdf(std::int32_t width, std::int32_t height,
+                                    std::string_view content, std::span<const PngText> texts) {
+    const std::optional<std::string> stream = deflated(content);
+    if (!stream) return {};
+    const std::string file = screen::pdfDocument(width, height, *stream,
+                                                 screen::PdfContent::Deflated, descriptionOf(texts));
+    return {file.begin(), file.end()};
+}
+
+}  // namespace picture

@@ -1,0 +1,24 @@
+// PDF files of screen pictures: the page the PDF canvas drew (screen/pdf_canvas.h), its content
+// stream deflated with zlib, and what a PNG file of the picture says about itself in the
+// information dictionary.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "picture/png_file.h"
+
+namespace picture {
+
+// The PNG's text keywords that have an entry of the information dictionary: Title the title,
+// Comment the subject (the trace sources), Software the producer, Creation Time (RFC 3339) the
+// creation date. Other texts are left out, and without texts so is the dictionary, so that the
+// file is the same for the same picture.
+//
+// The file's bytes for a page of width by height pixels; empty when the memory cannot be had.
+std::vector<std::uint8_t> encodePdf(std::int32_t width, std::int32_t height,
+                                    std::string_view content, std::span<const PngText> texts = {});
+
+}  // namespace picture
