@@ -1,12 +1,14 @@
 // Fuzzes the diagnosis of any file: what it is, whether it is sound, and the exact
-// restoration. Besides the sanitizers it checks that a restored file is sound, that a sound
-// file is never restored or warned about, and that every verdict has its words.
+// restoration. Besides the sanitizers it checks that a restored file is sound and, damaged
+// again as the diagnosis says, is the file it was given, that a sound file is never restored or
+// warned about, and that every verdict has its words.
 #include <cstddef>
 #include <cstdint>
 
 #include "answer/diagnosis.h"
 #include "cli/diagnosis_text.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/restoration_check.h"
 #include "shell/diagnosis_words.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (answer::restores(diagnosis.verdict)) {
         VELUMAR_FUZZ_REQUIRE(answer::isSound(diagnosis.restored));
         VELUMAR_FUZZ_REQUIRE(!diagnosis.damage.empty());
+        VELUMAR_FUZZ_REQUIRE(velumarfuzz::damagedAgainGives(diagnosis, file));
     } else {
         VELUMAR_FUZZ_REQUIRE(diagnosis.restored.empty());
     }

@@ -1,0 +1,86 @@
+#include "fuzz/restoration_check.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "answer/answer_file.h"
+#include "tests/support/damage.h"
+
+namespace velumarfuzz {
+namespace {
+
+using answer::Damage;
+using testsupport::ByteVector;
+
+struct ByteChange {
+    Damage damage;
+    ByteVector (*change)(const ByteVector&);
+};
+
+// In the order a file meets them, whatever order the diagnosis names them in: FF is doubled
+// before UTF-8 writes it as C3 BF (after it there is no FF left to double); a CR before each LF
+// goes with either.
+constexpr std::array<ByteChange, 3> kByteChanges{{
+    {Damage::DoubledFF, testsupport::doubleFF},
+    {Damage::Utf8Encoded, testsupport::latin1AsUtf8},
+    {Damage::CarriageReturnsAdded, testsupport::addCarriageReturns},
+}};
+
+constexpr auto kLeadLength = static_cast<std::size_t>(answer::kLeadLength);
+constexpr auto kClosingLength = static_cast<std::size_t>(answer::kClosingLength);
+
+bool isByteChange(Damage damage) {
+    return std::any_of(kByteChanges.begin(), kByteChanges.end(),
+                       [&](const ByteChange& change) { return change.damage == damage; });
+}
+
+bool isTextBefore(Damage damage) {
+    return damage == Damage::ExtraLead || damage == Damage::TextBeforeAnswer;
+}
+
+bool undoable(Damage damage) {
+    return isByteChange(damage) || isTextBefore(damage) || answer::suppliesBytes(damage);
+}
+
+bool names(const answer::Diagnosis& diagnosis, Damage damage) {
+    return std::find(diagnosis.damage.begin(), diagnosis.damage.end(), damage) !=
+           diagnosis.damage.end();
+}
+
+// The restored bytes from `front` to `back` before their end, changed as the diagnosis says.
+ByteVector changedAgain(const answer::Diagnosis& diagnosis, std::size_t front, std::size_t back) {
+    ByteVector bytes(diagnosis.restored.begin() + static_cast<std::ptrdiff_t>(front),
+                     diagnosis.restored.end() - static_cast<std::ptrdiff_t>(back));
+    for (const ByteChange& change : kByteChanges)
+        if (names(diagnosis, change.damage)) bytes = change.change(bytes);
+    return bytes;
+}
+
+bool endsWith(response::Bytes file, const ByteVector& tail, bool withTextBefore) {
+    const bool longer = file.size() > tail.size();
+    return (withTextBefore ? longer : file.size() == tail.size()) &&
+           std::equal(tail.rbegin(), tail.rend(), file.rbegin());
+}
+
+}  // namespace
+
+bool damagedAgainGives(const answer::Diagnosis& diagnosis, response::Bytes file) {
+    if (!std::all_of(diagnosis.damage.begin(), diagnosis.damage.end(), undoable)) return false;
+    const bool supplied =
+        std::any_of(diagnosis.damage.begin(), diagnosis.damage.end(), answer::suppliesBytes);
+    if (supplied != (diagnosis.verdict == answer::Verdict::PictureRestored)) return false;
+    const bool leadLost = names(diagnosis, Damage::LeadMissing);
+    const bool textBefore = std::any_of(diagnosis.damage.begin(), diagnosis.damage.end(),
+                                        isTextBefore);
+    const std::size_t back = names(diagnosis, Damage::ClosingMissing) ? kClosingLength : 0;
+    if ((leadLost && textBefore) || diagnosis.restored.size() < kLeadLength + back) return false;
+    if (!leadLost) return endsWith(file, changedAgain(diagnosis, 0, back), textBefore);
+    // The lead is lost in part or whole: the file starts with what is left of it.
+    for (std::size_t lost = 1; lost <= kLeadLength; ++lost)
+        if (endsWith(file, changedAgain(diagnosis, lost, back), false)) return true;
+    return false;
+}
+
+}  // namespace velumarfuzz
