@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "answer/diagnosis.h"
 #include "answer/render_answer.h"
 #include "fuzz/catalog_input.h"
 #include "fuzz/render_input.h"
+#include "fuzz/restoration_check.h"
 #include "fuzz/text_checks.h"
 #include "response/catalog.h"
 
@@ -81,6 +83,24 @@ TEST(FuzzFinding, SvgTitleKeepsNoControlCharacter) {
 
     // U+0085, the C1 control NEXT LINE, in a UTF-8 file name.
     EXPECT_FALSE(velumarfuzz::hasControlCharacter(svgOf(found, "a\xc2\x85" "b.dump")));
+}
+
+// Caught an exact restoration that was not the file the instrument sent: text before the answer
+// (here FF FF FF, which reads as Latin-1 text) was taken to have replaced the answer's lead, and
+// the restoration wrote the lead velumar saves, CR LF, where the file holds FF FF before its "#".
+// Damaged again as the diagnosis said, the restored file was not this file. Found on a larger
+// list and cut down to the logic-trace fixture with the three bytes in place of its lead.
+TEST(FuzzFinding, RestorationFromTextBeforeTheAnswerKeepsTheLeadBeforeTheHeader) {
+    const std::vector<std::uint8_t> found{
+        0xff, 0xff, 0xff, 0x23, 0x32, 0x34, 0x34, 0x01, 0x00, 0x04, 0x00, 0x05, 0x20, 0x88, 0x00,
+        0x08, 0x00, 0x00, 0x00, 0x05, 0xa7, 0x88, 0x00, 0x08, 0x00, 0x00, 0x04, 0x00, 0x00, 0x04,
+        0x46, 0xa0, 0x00, 0xa0, 0x00, 0xa0, 0x01, 0xa0, 0x01, 0xa0, 0x00, 0xa0, 0x01, 0xa0, 0x00,
+        0xa0, 0x00, 0xc0, 0x00, 0x03, 0x01, 0x0d, 0x0a, 0x43, 0x48, 0x31, 0x2c, 0x50, 0x4f, 0x44,
+        0x31, 0x0d, 0x0a};
+    const response::Bytes file(found.data(), found.size());
+    const answer::Diagnosis diagnosis = answer::diagnose(file);
+    ASSERT_TRUE(answer::restores(diagnosis.verdict));
+    EXPECT_TRUE(velumarfuzz::damagedAgainGives(diagnosis, file));
 }
 
 }  // namespace
