@@ -153,8 +153,8 @@ void BM_AnswerArrival(benchmark::State& state) {
         }
         const auto address = capture::parseAddress(grabtest::addressOf(*fake));
         state.ResumeTiming();
-        capture::LinkOpen opened = capture::openLink(*address.address, capture::kDefaultBaud,
-                                                     kTimeout);
+        capture::LinkOpen opened =
+            capture::openLink(*address.address, capture::kDefaultBaud, kTimeout);
         Arrival arrival;
         if (opened.link && capture::sendAll(*opened.link, commandBytes, kTimeout).error.empty())
             arrival = readArrival(*opened.link, behaviour.answer.size());

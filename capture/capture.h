@@ -40,6 +40,19 @@ struct Capture {
 Capture captureOnce(const Address& address, const CaptureSettings& settings,
                     const CaptureProgress& progress = {});
 
+// A link on which one command line went out, or why not, in one sentence that names the
+// address: what every exchange with the instrument starts with.
+struct CommandSent {
+    LinkHandle link;
+    std::string error;
+    CaptureFailure failure = CaptureFailure::None;
+};
+CommandSent sendCommandLine(const Address& address, const CaptureSettings& settings,
+                            std::string_view command);
+
+// "ADDRESS: reason", as every failed exchange tells it.
+std::string failureAt(const Address& address, const std::string& reason);
+
 // The same from an address as the user wrote it; a text that is no address gives its reason.
 Capture captureOnce(std::string_view address, const CaptureSettings& settings,
                     const CaptureProgress& progress = {});

@@ -6,6 +6,7 @@
 #include "cli/check_command.h"
 #include "cli/command.h"
 #include "cli/grab_command.h"
+#include "cli/identify_command.h"
 #include "cli/render_command.h"
 #include "cli/repair_command.h"
 #include "version.h"
@@ -18,6 +19,7 @@ int runVelumar(int argc, const char* const* argv) {
     const std::vector<Command> commands{
         addRenderCommand(program),
         addGrabCommand(program),
+        addIdentifyCommand(program),
         addCheckCommand(program),
         addRepairCommand(program),
     };

@@ -6,6 +6,7 @@ _velumar_options() {
     case $1 in
         render) echo "-o --output --out-dir -j --jobs --no-repair $picture -h --help" ;;
         grab) echo "-o --output --name --count --interval --no-render --baud --timeout $picture -h --help" ;;
+        identify) echo "--baud --timeout -h --help" ;;
         check) echo "-v --verbose -h --help" ;;
         repair) echo "-o --output --out-dir -h --help" ;;
     esac
@@ -15,7 +16,7 @@ _velumar() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="render grab check repair"
+    local commands="render grab identify check repair"
     local command="" i
     for ((i = 1; i < cword; i++)); do
         if [[ " $commands " == *" ${words[i]} "* ]]; then
@@ -65,7 +66,7 @@ _velumar() {
     case $command in
         render | repair) _filedir dump ;;
         check) _filedir ;;
-        grab)
+        grab | identify)
             # A serial device, or the instrument's host name or address.
             if [[ $cur == /* ]]; then
                 _filedir

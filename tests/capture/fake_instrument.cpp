@@ -135,7 +135,7 @@ void serveConnection(FakeInstrument& fake, int& fd, Clock::time_point deadline) 
     // The client has the pair open now; without the fake's own slave end, the client's
     // closing it shows on the master as a hang-up.
     closeFd(fake.ownSlaveFd);
-    if (fake.report.received != kDumpCommandLine) return;
+    if (fake.report.received != fake.behaviour.command) return;
     fake.report.answered = true;
     if (fake.behaviour.onAnswer) fake.behaviour.onAnswer(fake.report.served);
     ++fake.report.served;

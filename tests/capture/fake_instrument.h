@@ -28,9 +28,10 @@ enum class Ending {
 };
 
 struct Behaviour {
-    std::vector<std::uint8_t> answer;    // the bytes it sends after the command
-    std::size_t chunkSize = 0;           // 0: everything in one write
-    std::chrono::milliseconds pause{0};  // between two chunks: a slow instrument
+    std::string command{kDumpCommandLine};  // the line it answers, line feed included
+    std::vector<std::uint8_t> answer;       // the bytes it sends after the command
+    std::size_t chunkSize = 0;              // 0: everything in one write
+    std::chrono::milliseconds pause{0};     // between two chunks: a slow instrument
     std::size_t sendOnly = std::numeric_limits<std::size_t>::max();  // cut the answer short
     // Sent after the answer as a chunk of its own, `pause` later: more of the same burst.
     std::vector<std::uint8_t> trailer;
