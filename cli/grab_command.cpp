@@ -10,7 +10,6 @@
 
 #include "answer/render_answer.h"
 #include "capture/answer.h"
-#include "capture/file_names.h"
 #include "cli/argument_path.h"
 #include "cli/console.h"
 #include "cli/failure_text.h"
@@ -18,6 +17,7 @@
 #include "cli/interrupt.h"
 #include "cli/picture_metadata.h"
 #include "files/atomic_file.h"
+#include "files/file_names.h"
 #include "files/load_answer.h"
 
 namespace cli {
@@ -110,7 +110,7 @@ SaveResult save(const GrabTarget& target, std::span<const std::uint8_t> file, bo
     // The picture will take the same stem, so its name must be free as well.
     const std::string_view picture = picture::extensionOf(target.format);
     const std::span<const std::string_view> companions(&picture, withPicture ? 1 : 0);
-    return saveUnderFreeName(file, target.folder, target.stem, capture::kAnswerFileExtension,
+    return saveUnderFreeName(file, target.folder, target.stem, files::kAnswerFileExtension,
                              companions);
 }
 
@@ -195,7 +195,7 @@ TimeoutParse parseInterval(std::string_view text) {
 
 std::string expandNameTemplate(std::string_view pattern, const std::tm& localTime,
                                unsigned number) {
-    const std::string stamp = capture::timeStamp(localTime);
+    const std::string stamp = files::timeStamp(localTime);
     std::string name;
     for (std::size_t at = 0; at < pattern.size();) {
         const auto rest = pattern.substr(at);

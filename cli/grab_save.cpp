@@ -1,10 +1,9 @@
 #include "cli/grab_save.h"
 
-#include <optional>
 #include <vector>
 
-#include "capture/file_names.h"
 #include "files/atomic_file.h"
+#include "files/file_names.h"
 #include "files/path_text.h"
 
 namespace cli {
@@ -39,27 +38,24 @@ SaveResult saveReplacing(std::span<const std::uint8_t> bytes, const fs::path& pa
 SaveResult saveUnderFreeName(std::span<const std::uint8_t> bytes, const fs::path& folder,
                              std::string_view stem, std::string_view extension,
                              std::span<const std::string_view> companions) {
-    const fs::path first = folder / capture::numberedName(stem, extension, 0);
+    const fs::path first = folder / files::numberedName(stem, extension, 0);
     files::StagedFile staged = files::stageFile(bytes, folder);
     if (!staged) return notStaged(first, staged);
     std::vector<std::string_view> names{extension};
     names.insert(names.end(), companions.begin(), companions.end());
+    const files::FreeNamePlacement placed = files::placeUnderFreeName(staged, folder, stem, names);
     SaveResult result;
-    for (std::optional<unsigned> number = capture::freeNameNumber(folder, stem, names); number;
-         number = capture::freeNameNumber(folder, stem, names, *number + 1)) {
-        const fs::path candidate = folder / capture::numberedName(stem, extension, *number);
-        switch (files::placeIfFree(staged, candidate, result.error)) {
-            case files::Placement::Placed:
-                result.saved = true;
-                result.path = candidate;
-                return result;
-            case files::Placement::NameInUse:  // taken since the folder was looked at
-                continue;
-            case files::Placement::Failed:
-                return result;
-        }
+    switch (placed.placement) {
+        case files::Placement::Placed:
+            result.saved = true;
+            result.path = placed.path;
+            return result;
+        case files::Placement::Failed:
+            result.error = placed.error;
+            return result;
+        case files::Placement::NameInUse:
+            break;
     }
-    files::discardStaged(staged);
     result.error = "cannot save: every name from " + first.string() + " on is taken";
     return result;
 }

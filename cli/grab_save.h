@@ -21,7 +21,7 @@ struct SaveResult {
 SaveResult saveReplacing(std::span<const std::uint8_t> bytes, const std::filesystem::path& path);
 
 // Writes the file under the first numbered name in `folder` that is free
-// (capture::freeNameNumber), never replacing anything, even when another grab picks the same
+// (files::placeUnderFreeName), never replacing anything, even when another grab picks the same
 // name at the same moment. A number is free only when the stem with each of `companions`
 // (".png": the picture written next) is free too.
 SaveResult saveUnderFreeName(std::span<const std::uint8_t> bytes,

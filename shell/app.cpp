@@ -14,8 +14,8 @@
 #include "answer/render_answer.h"
 #include "capture/address.h"
 #include "capture/capture.h"
-#include "capture/file_names.h"
 #include "files/atomic_file.h"
+#include "files/file_names.h"
 #include "files/load_answer.h"
 #include "screen/screen_size.h"
 #include "shell/captured_file.h"
@@ -154,7 +154,7 @@ void finishCapture(capture::Capture result, const std::string& address) {
     }
     const SavedCapture saved =
         saveCapture(result.answerFile, platform::documentsFolder() / kCaptureFolder,
-                    capture::captureStem(std::chrono::system_clock::now()));
+                    files::captureStem(std::chrono::system_clock::now()));
     const std::string name =
         saved.path.empty() ? std::string(kUnsavedCapture) : shownName(saved.path);
     if (!saved.path.empty()) state.folder = saved.path.parent_path();

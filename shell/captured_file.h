@@ -18,7 +18,7 @@ struct SavedCapture {
 };
 
 // Writes the answer file as STEM.dump in the folder (made if missing), or STEM-1.dump,
-// STEM-2.dump, ... when the name is taken (capture::freeNameNumber), atomically.
+// STEM-2.dump, ... when the name is taken (files::placeUnderFreeName), atomically.
 SavedCapture saveCapture(std::span<const std::uint8_t> answerFile,
                          const std::filesystem::path& folder, std::string_view stem);
 

@@ -1,5 +1,7 @@
 #include "shell/start_screen.h"
 
+#include <string>
+
 #include "screen/drawing.h"
 #include "screen/graticule.h"
 #include "screen/screen_size.h"
@@ -14,8 +16,11 @@ std::optional<screen::PreviewImage> paintStartScreen(screen::ScreenSize size) {
     // A context that cannot start draws nothing, which is all the start screen needs to know.
     screen::Canvas canvas = screen::beginDrawing(*image);
     screen::drawGraticule(canvas, geometry.size, true);
-    for (const StartLine& line : kStartLines)
-        platform::drawText(canvas, line.x, line.y, line.text, screen::kWhite, screen::kBlack);
+    for (const StartLine& line : kStartLines) {
+        const std::string text =
+            std::string(kStartBand) + std::string(line.text) + std::string(kStartBand);
+        platform::drawText(canvas, line.x, line.y, text, screen::kWhite, screen::kBlack);
+    }
     screen::endDrawing(canvas);
     return image;
 }

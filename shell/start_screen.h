@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "answer/answer_file.h"
 #include "screen/image.h"
 #include "screen/screen_size.h"
 
@@ -15,16 +16,19 @@ namespace shell {
 struct StartLine {
     std::int32_t x;
     std::int32_t y;
-    const char* text;  // UTF-8; the three spaces at each end widen the black band under it
+    std::string_view text;  // UTF-8, set between two kStartBand
 };
 
+// Before and after each line: widens the black band under it.
+inline constexpr std::string_view kStartBand = "   ";
+
+// The second line is the command the clipboard holds at start.
 inline constexpr std::array<StartLine, 5> kStartLines{{
-    {50, 200,
-     "   Die Daten mit dem SCPI-Kommando einlesen - es wurde in die Zwischenablage kopiert:   "},
-    {50, 230, "   :SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?   "},
-    {50, 280, "   Die Daten von dem 'Display Dump' per Drag & Drop anzeigen.   "},
-    {50, 330, "   Das Bild wird jeweils in die Zwischenablage kopiert.   "},
-    {50, 380, "   Rechtsklick für Optionen im Kontextmenü.   "},
+    {50, 200, "Die Daten mit dem SCPI-Kommando einlesen - es wurde in die Zwischenablage kopiert:"},
+    {50, 230, answer::kDumpCommand},
+    {50, 280, "Die Daten von dem 'Display Dump' per Drag & Drop anzeigen."},
+    {50, 330, "Das Bild wird jeweils in die Zwischenablage kopiert."},
+    {50, 380, "Rechtsklick für Optionen im Kontextmenü."},
 }};
 
 // The grey graticule of the size on black with the five lines in white on black, set in

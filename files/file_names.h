@@ -1,7 +1,6 @@
 // The names a capture's files get: a stem from the moment of the capture, numbered "-1", "-2",
-// ... while the folder already holds a file of that name. Naming only: the folder is looked at,
-// nothing is written. The caller places each file with a call that never replaces another, and
-// asks again from the next number when someone took the name in between.
+// ... while the folder already holds a file of that name, and the placing of a staged file
+// under the first such name that is free, never over another file.
 #pragma once
 
 #include <chrono>
@@ -12,7 +11,9 @@
 #include <string>
 #include <string_view>
 
-namespace capture {
+#include "files/atomic_file.h"
+
+namespace files {
 
 inline constexpr std::string_view kAnswerFileExtension = ".dump";
 // Far more than a person captures in one second; past it something else is wrong.
@@ -34,4 +35,21 @@ std::optional<unsigned> freeNameNumber(const std::filesystem::path& folder, std:
                                        std::span<const std::string_view> extensions,
                                        unsigned from = 0);
 
-}  // namespace capture
+struct FreeNamePlacement {
+    // Placed; Failed (error says why); NameInUse: every number up to kMaxNameNumber is taken.
+    Placement placement = Placement::Failed;
+    std::filesystem::path path;  // Placed: the name the file got
+    std::string error;
+};
+
+// Gives the staged file the name STEM + extensions[0] in the folder, or the first numbered one
+// (freeNameNumber) under which the stem with each of the extensions is free: those after the
+// first are the files written beside it (".png": its picture). A name someone takes between
+// the look at the folder and the placing is passed over, so nothing is ever replaced, even
+// when another program picks the same name at the same moment. Unless placed, the staged file
+// is discarded.
+FreeNamePlacement placeUnderFreeName(StagedFile& staged, const std::filesystem::path& folder,
+                                     std::string_view stem,
+                                     std::span<const std::string_view> extensions);
+
+}  // namespace files

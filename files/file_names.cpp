@@ -1,10 +1,10 @@
-#include "capture/file_names.h"
+#include "files/file_names.h"
 
 #include <algorithm>
 #include <array>
 #include <system_error>
 
-namespace capture {
+namespace files {
 
 namespace {
 
@@ -49,4 +49,24 @@ std::optional<unsigned> freeNameNumber(const std::filesystem::path& folder, std:
     return std::nullopt;
 }
 
-}  // namespace capture
+FreeNamePlacement placeUnderFreeName(StagedFile& staged, const std::filesystem::path& folder,
+                                     std::string_view stem,
+                                     std::span<const std::string_view> extensions) {
+    FreeNamePlacement result;
+    for (std::optional<unsigned> number = freeNameNumber(folder, stem, extensions); number;
+         number = freeNameNumber(folder, stem, extensions, *number + 1)) {
+        const std::filesystem::path candidate =
+            folder / numberedName(stem, extensions.front(), *number);
+        result.placement = placeIfFree(staged, candidate, result.error);
+        if (result.placement == Placement::Failed) return result;
+        if (result.placement == Placement::Placed) {
+            result.path = candidate;
+            return result;
+        }
+    }
+    discardStaged(staged);
+    result.placement = Placement::NameInUse;
+    return result;
+}
+
+}  // namespace files
