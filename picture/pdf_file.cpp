@@ -4,9 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
-
-#include "screen/pdf_canvas.h"
 
 namespace picture {
 namespace {
@@ -40,11 +39,10 @@ std::optional<std::string> deflated(std::string_view content) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePdf(std::int32_t width, std::int32_t height,
-                                    std::string_view content, std::span<const PngText> texts) {
-    const std::optional<std::string> stream = deflated(content);
+std::vector<std::uint8_t> encodePdf(const screen::PdfPage& page, std::span<const PngText> texts) {
+    const std::optional<std::string> stream = deflated(page.content);
     if (!stream) return {};
-    const std::string file = screen::pdfDocument(width, height, *stream,
+    const std::string file = screen::pdfDocument(page.width, page.height, *stream,
                                                  screen::PdfContent::Deflated, descriptionOf(texts));
     return {file.begin(), file.end()};
 }

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <span>
-#include <string_view>
 #include <vector>
 
 #include "picture/png_file.h"
+#include "screen/pdf_canvas.h"
 
 namespace picture {
 
@@ -17,8 +17,8 @@ namespace picture {
 // creation date. Other texts are left out, and without texts so is the dictionary, so that the
 // file is the same for the same picture.
 //
-// The file's bytes for a page of width by height pixels; empty when the memory cannot be had.
-std::vector<std::uint8_t> encodePdf(std::int32_t width, std::int32_t height,
-                                    std::string_view content, std::span<const PngText> texts = {});
+// The file's bytes; empty when the memory cannot be had.
+std::vector<std::uint8_t> encodePdf(const screen::PdfPage& page,
+                                    std::span<const PngText> texts = {});
 
 }  // namespace picture

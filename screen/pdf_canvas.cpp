@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace screen {
@@ -270,7 +271,7 @@ PdfCanvas beginPdf(std::int32_t width, std::int32_t height) {
     return beginPaths<PdfPaths>(width, height);
 }
 
-std::string finishPdfContent(PdfCanvas& canvas, Colour background) {
+PdfPage finishPdfPage(PdfCanvas& canvas, Colour background) {
     finishPaths(canvas);
     std::string out;
     // Pixels from the top-left corner, y downward.
@@ -289,7 +290,7 @@ std::string finishPdfContent(PdfCanvas& canvas, Colour background) {
     out += kLineWidth;
     out += " w 2 J 4 M\n";
     out += canvas.format.content;
-    return out;
+    return {canvas.width, canvas.height, std::move(out)};
 }
 
 std::string pdfDocument(std::int32_t width, std::int32_t height, std::string_view content,
@@ -331,8 +332,8 @@ std::string pdfDocument(std::int32_t width, std::int32_t height, std::string_vie
 }
 
 std::string finishPdf(PdfCanvas& canvas, Colour background, const PdfDescription& description) {
-    const std::string content = finishPdfContent(canvas, background);
-    return pdfDocument(canvas.width, canvas.height, content, PdfContent::Plain, description);
+    const PdfPage page = finishPdfPage(canvas, background);
+    return pdfDocument(page.width, page.height, page.content, PdfContent::Plain, description);
 }
 
 std::optional<std::string> pdfDate(std::string_view rfc3339) {

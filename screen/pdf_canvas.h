@@ -37,9 +37,15 @@ using PdfCanvas = PathCanvas<PdfPaths>;
 // A PDF canvas of the given size, nothing drawn; it starts white and Filled.
 PdfCanvas beginPdf(std::int32_t width, std::int32_t height);
 
-// The page's content stream: the pixel grid and the clip set up, the background, everything
-// drawn, in drawing order.
-std::string finishPdfContent(PdfCanvas& canvas, Colour background);
+// The page: its size in pixels, and its content stream: the pixel grid and the clip set up,
+// the background, everything drawn, in drawing order.
+struct PdfPage {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::string content;
+};
+
+PdfPage finishPdfPage(PdfCanvas& canvas, Colour background);
 
 // What the document says about itself in its information dictionary, each entry left out when
 // empty and the dictionary when all are: the input's name, the trace sources, the program, and

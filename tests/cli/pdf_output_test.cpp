@@ -191,16 +191,16 @@ TEST(PdfFile, DeflatedAndDescribedAsThePng) {
     screen::PdfCanvas plainCanvas = draw();
     const std::string plain = screen::finishPdf(plainCanvas, screen::kBlack, {});
     screen::PdfCanvas canvas = draw();
-    const std::string content = screen::finishPdfContent(canvas, screen::kBlack);
+    const screen::PdfPage page = screen::finishPdfPage(canvas, screen::kBlack);
     const std::vector<picture::PngText> texts = {{"Software", "velumar 9.8.7"},
                                                  {"Title", "Messung (3).dump"},
                                                  {"Comment", "CH1, POD1"},
                                                  {"Creation Time", "2026-03-04T05:06:07Z"},
                                                  {"Author", "nobody"}};
-    const std::vector<std::uint8_t> described = picture::encodePdf(kSide, kSide, content, texts);
-    const std::vector<std::uint8_t> bare = picture::encodePdf(kSide, kSide, content);
+    const std::vector<std::uint8_t> described = picture::encodePdf(page, texts);
+    const std::vector<std::uint8_t> bare = picture::encodePdf(page);
     ASSERT_FALSE(described.empty());
-    EXPECT_TRUE(bare == picture::encodePdf(kSide, kSide, content));
+    EXPECT_TRUE(bare == picture::encodePdf(page));
 
     const ScratchFolder folder;
     const ScreenImage want = rasterised(folder, plain);
