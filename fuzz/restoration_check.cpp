@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "answer/answer_file.h"
+#include "answer/diagnosis.h"
 #include "tests/support/damage.h"
 
 namespace velumarfuzz {
@@ -81,6 +82,25 @@ bool damagedAgainGives(const answer::Diagnosis& diagnosis, response::Bytes file)
     for (std::size_t lost = 1; lost <= kLeadLength; ++lost)
         if (endsWith(file, changedAgain(diagnosis, lost, back), false)) return true;
     return false;
+}
+
+bool damagedCopiesRestoreToIt(response::Bytes soundFile) {
+    const ByteVector original(soundFile.begin(), soundFile.end());
+    const ByteVector copies[] = {
+        testsupport::addCarriageReturns(original),
+        testsupport::doubleFF(original),
+        testsupport::latin1AsUtf8(original),
+        testsupport::withPrefix("\r\n\r\n", original),
+        testsupport::withPrefix(":DISP:DUMP? ALL\r\n", original),
+        testsupport::addCarriageReturns(testsupport::withPrefix("> ", original)),
+    };
+    for (const ByteVector& copy : copies) {
+        if (copy == original) continue;
+        const answer::Diagnosis diagnosis = answer::diagnose(copy);
+        if (diagnosis.verdict == answer::Verdict::Restorable && diagnosis.restored != original)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace velumarfuzz

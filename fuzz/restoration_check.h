@@ -1,5 +1,6 @@
 // What a restoration promises, checked the other way round: the restored file, damaged again by
-// the changes the diagnosis names, is the file the diagnosis was given.
+// the changes the diagnosis names, is the file the diagnosis was given; and a sound file,
+// damaged, is restored exactly to itself or not at all.
 #pragma once
 
 #include "answer/diagnosis.h"
@@ -13,5 +14,10 @@ namespace velumarfuzz {
 // restored exactly has no bytes supplied, one whose picture was restored has some. A damage
 // that loses information is never undone, so it never checks out.
 bool damagedAgainGives(const answer::Diagnosis& diagnosis, response::Bytes file);
+
+// The same promise from the other side: a sound file, damaged in one of the ways a restoration
+// undoes, is restored exactly to nothing but itself (it is an original that yields the damaged
+// bytes, so an exact restoration that finds another has missed it).
+bool damagedCopiesRestoreToIt(response::Bytes soundFile);
 
 }  // namespace velumarfuzz
