@@ -237,9 +237,10 @@ std::optional<std::string> nameTemplateProblem(std::string_view pattern) {
     return std::nullopt;
 }
 
-std::optional<std::string> grabUsageProblem(const GrabSettings& settings) {
-    const capture::AddressParse parsed = capture::parseAddress(settings.address);
-    if (!parsed.address) return parsed.error;
+namespace {
+
+// Why the settings other than the address cannot be used at all, or nothing.
+std::optional<std::string> usageProblem(const GrabSettings& settings) {
     if (!capture::isSupportedBaud(settings.baud)) {
         return "--baud " + std::to_string(settings.baud) +
                " is not a rate serial ports run at; give one such as 9600 or 115200";
@@ -264,6 +265,15 @@ std::optional<std::string> grabUsageProblem(const GrabSettings& settings) {
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+GrabCheck checkGrab(const GrabSettings& settings) {
+    capture::AddressParse parsed = capture::parseAddress(settings.address);
+    if (!parsed.address) return {std::nullopt, std::move(parsed.error)};
+    if (auto problem = usageProblem(settings)) return {std::nullopt, std::move(*problem)};
+    return {std::move(parsed.address), {}};
 }
 
 namespace {
@@ -356,19 +366,24 @@ int grabSeries(const capture::Address& address, const GrabSettings& settings, st
     return kExitSuccess;
 }
 
-}  // namespace
-
-int runGrab(const GrabSettings& settings, std::ostream& out, std::ostream& err) {
-    if (const auto problem = grabUsageProblem(settings)) {
-        err << *problem << kLineFeed;
-        return kExitUsage;
-    }
-    const capture::Address address = *capture::parseAddress(settings.address).address;
+int grabChecked(const capture::Address& address, const GrabSettings& settings, std::ostream& out,
+                std::ostream& err) {
     if (settings.count == 1) {
         return grabOnce(address, settings, 1, out, err) == Outcome::Saved ? kExitSuccess
                                                                           : kExitFailure;
     }
     return grabSeries(address, settings, out, err);
+}
+
+}  // namespace
+
+int runGrab(const GrabSettings& settings, std::ostream& out, std::ostream& err) {
+    const GrabCheck checked = checkGrab(settings);
+    if (!checked.address) {
+        err << checked.problem << kLineFeed;
+        return kExitUsage;
+    }
+    return grabChecked(*checked.address, settings, out, err);
 }
 
 Command addGrabCommand(CLI::App& program) {
@@ -428,14 +443,13 @@ Command addGrabCommand(CLI::App& program) {
                        // The parser made the path from the argument's bytes, which are UTF-8.
                        const auto& output = command->get_option("--output")->results();
                        if (!output.empty()) settings->output = pathFromArgument(output.back());
-                       if (const auto problem = grabUsageProblem(*settings)) {
-                           return usageError(*command, *problem);
-                       }
+                       const GrabCheck checked = checkGrab(*settings);
+                       if (!checked.address) return usageError(*command, checked.problem);
                        settings->progress = standardErrorIsTerminal();
                        // A series takes Ctrl-C itself; one grab ends at once, as render does,
                        // with no half-saved file left.
                        if (settings->count == 1) files::endOnSignalsRemovingTemporaries();
-                       return runGrab(*settings, std::cout, std::cerr);
+                       return grabChecked(*checked.address, *settings, std::cout, std::cerr);
                    }};
 }
 

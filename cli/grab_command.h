@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "capture/address.h"
 #include "capture/capture.h"
 #include "cli/command.h"
 #include "cli/render_command.h"
@@ -52,8 +53,13 @@ std::string expandNameTemplate(std::string_view pattern, const std::tm& localTim
 // Why a --name cannot be used (an unknown placeholder, no file name), or nothing.
 std::optional<std::string> nameTemplateProblem(std::string_view pattern);
 
-// Why the settings cannot be used at all (a usage error), or nothing.
-std::optional<std::string> grabUsageProblem(const GrabSettings& settings);
+// The settings checked once, before anything is sent: the address parsed, or why the settings
+// cannot be used at all (a usage error).
+struct GrabCheck {
+    std::optional<capture::Address> address;  // none: problem says why
+    std::string problem;
+};
+GrabCheck checkGrab(const GrabSettings& settings);
 
 // The whole grab: the saved file's name and the picture's on `out`, progress and every
 // problem on `err`. Returns the exit status.

@@ -502,8 +502,9 @@ TEST(VelumarProgram, TellsWhatIsWrongWithTheCommandLine) {
         std::string err;
     };
     const Case cases[] = {
-        {"", "velumar: no command given; the commands are render, grab, check and repair\n" +
-                 std::string(kProgramHelp)},
+        {"",
+         "velumar: no command given; the commands are render, grab, identify, check and repair\n" +
+             std::string(kProgramHelp)},
         {"capture.dump",
          "velumar: no command given; did you mean 'velumar render capture.dump'?\n" +
              std::string(kProgramHelp)},
@@ -532,10 +533,12 @@ TEST(VelumarProgram, TellsWhatIsWrongWithTheCommandLine) {
          "velumar: 'Grap' is not a command; did you mean 'velumar grab 192.168.1.50'?\n" +
              std::string(kProgramHelp)},
         {"convert",
-         "velumar: 'convert' is not a command; the commands are render, grab, check and repair\n" +
+         "velumar: 'convert' is not a command; the commands are render, grab, identify, check and "
+         "repair\n" +
              std::string(kProgramHelp)},
-        {"--bogus", "velumar: no command given; the commands are render, grab, check and repair\n" +
-                        std::string(kProgramHelp)},
+        {"--bogus",
+         "velumar: no command given; the commands are render, grab, identify, check and repair\n" +
+             std::string(kProgramHelp)},
         {"-s 512 render a.dump",
          "velumar: options go after the command; did you mean 'velumar render -s 512 "
          "a.dump'?\n" +
