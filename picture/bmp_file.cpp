@@ -4,15 +4,29 @@
 #include <cstring>
 #include <new>
 
-#include "screen/packed_dib.h"
+#include "picture/dib.h"
 
 namespace picture {
 
 namespace {
 
 constexpr std::uint8_t kMagic[] = {'B', 'M'};
-// The DIB has no colour table, so its pixel rows follow its header at once.
-constexpr std::uint32_t kPixelOffset = kBmpFileHeaderSize + screen::kDibHeaderSize;
+// The picture's DIB has no colour table, so its pixel rows follow its header at once.
+constexpr std::uint32_t kPixelOffset = kBmpFileHeaderSize + kDibHeaderSize;
+
+// A picture of palette indices goes out as 8 bits a pixel with a colour table of all 256
+// entries, those past the canvas's palette black: its rows are the canvas's rows as they are, a
+// third of the 24-bit file.
+//
+//   offset  size  field
+//       14    40  DIB header: 8 bits a pixel, 256 colours used
+//       54  1024  colour table: B G R 0 an entry
+//     1078        rows, bottom-up, each padded to 4 bytes
+constexpr std::uint16_t kIndexedBitsPerPixel = 8;
+constexpr std::size_t kColourTableEntries = 256;
+constexpr std::size_t kColourTableEntrySize = 4;
+constexpr std::size_t kIndexedPixelOffset =
+    kBmpFileHeaderSize + kDibHeaderSize + kColourTableEntries * kColourTableEntrySize;
 
 void putU32(std::uint8_t* at, std::uint32_t value) {
     at[0] = static_cast<std::uint8_t>(value);
@@ -21,35 +35,12 @@ void putU32(std::uint8_t* at, std::uint32_t value) {
     at[3] = static_cast<std::uint8_t>(value >> 24);
 }
 
-// A picture of palette indices goes out as 8 bits a pixel with a colour table of all 256
-// entries, those past the canvas's palette black: its rows are the canvas's rows as they are, a
-// third of the 24-bit file.
-//
-//   offset  size  field
-//       14     4  DIB header size, 40
-//       18     4  width
-//       22     4  height, positive: rows run bottom-up
-//       26     2  planes, 1
-//       28     2  bits per pixel, 8
-//       30     4  compression, 0 (BI_RGB)
-//       34     4  size of the pixel data
-//       38     8  resolution, 0 (unknown)
-//       46     4  colours used, 256
-//       50     4  important colours, 0
-//       54  1024  colour table: B G R 0 an entry
-//     1078        rows, each padded to 4 bytes
-constexpr std::uint16_t kPlanes = 1;
-constexpr std::uint16_t kIndexedBitsPerPixel = 8;
-constexpr std::uint32_t kCompressionRgb = 0;
-constexpr std::size_t kColourTableEntries = 256;
-constexpr std::size_t kColourTableEntrySize = 4;
-constexpr std::size_t kIndexedPixelOffset =
-    kBmpFileHeaderSize + screen::kDibHeaderSize + kColourTableEntries * kColourTableEntrySize;
-constexpr std::size_t kRowAlignment = 4;
-
-void putU16(std::uint8_t* at, std::uint16_t value) {
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
+void writeFileHeader(std::uint8_t* at, std::uint32_t fileSize, std::uint32_t pixelOffset) {
+    at[0] = kMagic[0];
+    at[1] = kMagic[1];
+    putU32(at + 2, fileSize);
+    putU32(at + 6, 0);
+    putU32(at + 10, pixelOffset);
 }
 
 // 0 when the picture has no pixels, fewer indices than its size claims, or too many for the
@@ -59,30 +50,9 @@ std::size_t indexedPixelSize(const screen::IndexImage& image) {
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
     if (image.indices.size() / width < height) return 0;
-    const std::size_t stride = (width + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-    if (stride > (UINT32_MAX - kIndexedPixelOffset) / height) return 0;
+    const std::size_t stride = dibStride(width, kIndexedBitsPerPixel);
+    if (stride == 0 || stride > (UINT32_MAX - kIndexedPixelOffset) / height) return 0;
     return stride * height;
-}
-
-void writeIndexedHeaders(std::uint8_t* at, const screen::IndexImage& image, std::uint32_t fileSize,
-                         std::uint32_t pixelSize) {
-    at[0] = kMagic[0];
-    at[1] = kMagic[1];
-    putU32(at + 2, fileSize);
-    putU32(at + 6, 0);
-    putU32(at + 10, static_cast<std::uint32_t>(kIndexedPixelOffset));
-    std::uint8_t* dib = at + kBmpFileHeaderSize;
-    putU32(dib + 0, screen::kDibHeaderSize);
-    putU32(dib + 4, static_cast<std::uint32_t>(image.width));
-    putU32(dib + 8, static_cast<std::uint32_t>(image.height));
-    putU16(dib + 12, kPlanes);
-    putU16(dib + 14, kIndexedBitsPerPixel);
-    putU32(dib + 16, kCompressionRgb);
-    putU32(dib + 20, pixelSize);
-    putU32(dib + 24, 0);
-    putU32(dib + 28, 0);
-    putU32(dib + 32, static_cast<std::uint32_t>(kColourTableEntries));
-    putU32(dib + 36, 0);
 }
 
 void writeColourTable(std::uint8_t* at, const screen::IndexImage& image) {
@@ -100,7 +70,7 @@ void writeColourTable(std::uint8_t* at, const screen::IndexImage& image) {
 
 // One buffer of the file's size, the DIB written into it straight from the picture's rows.
 std::vector<std::uint8_t> encodeBmp(const screen::ScreenImage& image) {
-    const std::size_t dibSize = screen::packedDibSize(image);
+    const std::size_t dibSize = packedDibSize(image);
     if (dibSize == 0 || dibSize > UINT32_MAX - kBmpFileHeaderSize) return {};
     const auto fileSize = static_cast<std::uint32_t>(kBmpFileHeaderSize + dibSize);
 
@@ -110,12 +80,8 @@ std::vector<std::uint8_t> encodeBmp(const screen::ScreenImage& image) {
     } catch (const std::bad_alloc&) {
         return {};
     }
-    file[0] = kMagic[0];
-    file[1] = kMagic[1];
-    putU32(file.data() + 2, fileSize);
-    putU32(file.data() + 6, 0);
-    putU32(file.data() + 10, kPixelOffset);
-    screen::writePackedDib(image, std::span(file).subspan(kBmpFileHeaderSize));
+    writeFileHeader(file.data(), fileSize, kPixelOffset);
+    writePackedDib(image, std::span(file).subspan(kBmpFileHeaderSize));
     return file;
 }
 
@@ -129,9 +95,13 @@ std::vector<std::uint8_t> encodeBmp(const screen::IndexImage& image) {
     } catch (const std::bad_alloc&) {
         return {};
     }
-    writeIndexedHeaders(file.data(), image, static_cast<std::uint32_t>(fileSize),
-                        static_cast<std::uint32_t>(pixelSize));
-    writeColourTable(file.data() + kBmpFileHeaderSize + screen::kDibHeaderSize, image);
+    writeFileHeader(file.data(), static_cast<std::uint32_t>(fileSize),
+                    static_cast<std::uint32_t>(kIndexedPixelOffset));
+    writeDibHeader(std::span(file).subspan<kBmpFileHeaderSize, kDibHeaderSize>(),
+                   DibHeader{image.width, image.height, kIndexedBitsPerPixel,
+                             static_cast<std::uint32_t>(pixelSize),
+                             static_cast<std::uint32_t>(kColourTableEntries)});
+    writeColourTable(file.data() + kBmpFileHeaderSize + kDibHeaderSize, image);
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
     const std::size_t stride = pixelSize / height;

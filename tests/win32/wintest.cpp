@@ -38,7 +38,8 @@
 #include <vector>
 
 #include "answer/render_answer.h"
-#include "screen/packed_dib.h"
+#include "picture/bmp_file.h"
+#include "picture/dib.h"
 #include "tests/support/dump_writer.h"
 
 namespace {
@@ -427,21 +428,11 @@ int render(const std::wstring& path, const std::wstring& dibFile, const wchar_t*
     const answer::AnswerResult result = answer::renderAnswerFile(file, screen::RenderOptions{});
     say("rendered", static_cast<bool>(result));
     if (!result) return 1;
-    const std::vector<std::uint8_t> dib = screen::packedDib(*result.image);
+    const std::vector<std::uint8_t> dib = picture::packedDib(*result.image);
     say("dib_bytes", static_cast<long long>(dib.size()));
     if (!writeFile(dibFile, dib.data(), dib.size())) return 1;
     if (bmpFile == nullptr) return 0;
-    // A BMP file is the packed DIB behind a 14-byte file header: "BM", file size, 0, pixel offset.
-    std::vector<std::uint8_t> bmp(14, 0);
-    const auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bmp[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(14 + dib.size()));
-    put32(10, 14 + screen::kDibHeaderSize);
-    bmp.insert(bmp.end(), dib.begin(), dib.end());
+    const std::vector<std::uint8_t> bmp = picture::encodeBmp(*result.image);
     return writeFile(bmpFile, bmp.data(), bmp.size()) ? 0 : 1;
 }
 

@@ -24,10 +24,13 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "picture/dib.h"
 #include "win32_drop_target.h"
 #include "win32_resources.h"
 
@@ -225,62 +228,21 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 // --- Bitmaps -------------------------------------------------------------------------------
 
-// The one place a screen picture becomes a Windows DIB: a bottom-up 24-bit DIB, each pixel
-// blue, green, red, each row padded to 4 bytes; the same layout for the image area's DIB
-// section and for CF_DIB on the clipboard.
-constexpr std::size_t kDibRowAlignment = 4;
+// Every DIB here has the header picture::writeDibHeader writes, the one layout of the image
+// area's DIB sections, the text cells and the clipboard's CF_DIB.
+static_assert(sizeof(BITMAPINFOHEADER) == picture::kDibHeaderSize);
 
-std::size_t dibStride(const screen::ScreenImage& picture) {
-    const std::size_t row = static_cast<std::size_t>(picture.width) * 3;
-    return (row + kDibRowAlignment - 1) / kDibRowAlignment * kDibRowAlignment;
-}
-
-bool holdsPixels(const screen::ScreenImage& picture) {
-    return picture.width > 0 && picture.height > 0 &&
-           picture.rgb.size() >= static_cast<std::size_t>(picture.width) *
-                                     static_cast<std::size_t>(picture.height) * 3;
-}
-
-BITMAPINFOHEADER dibHeader(const screen::ScreenImage& picture) {
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = picture.width;
-    header.biHeight = picture.height;  // positive: rows bottom-up
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    header.biSizeImage =
-        static_cast<DWORD>(dibStride(picture) * static_cast<std::size_t>(picture.height));
-    return header;
-}
-
-// Writes dibHeader(picture).biSizeImage bytes at out.
-void writeDibRows(const screen::ScreenImage& picture, std::uint8_t* out) {
-    const std::size_t stride = dibStride(picture);
-    const std::size_t width = static_cast<std::size_t>(picture.width);
-    for (std::int32_t y = 0; y < picture.height; ++y) {
-        const std::uint8_t* in =
-            picture.rgb.data() + static_cast<std::size_t>(picture.height - 1 - y) * width * 3;
-        std::uint8_t* row = out + static_cast<std::size_t>(y) * stride;
-        for (std::size_t x = 0; x < width; ++x, in += 3) {
-            row[3 * x] = in[2];
-            row[3 * x + 1] = in[1];
-            row[3 * x + 2] = in[0];
-        }
-        std::memset(row + width * 3, 0, stride - width * 3);
-    }
-}
-
-BITMAPINFO dibInfo(int width, int height, WORD bitsPerPixel) {
+BITMAPINFO bitmapInfo(const picture::DibHeader& header) {
     BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;  // negative: rows top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = bitsPerPixel;
-    info.bmiHeader.biCompression = BI_RGB;
+    picture::writeDibHeader(
+        std::span<std::uint8_t, picture::kDibHeaderSize>(
+            reinterpret_cast<std::uint8_t*>(&info.bmiHeader), picture::kDibHeaderSize),
+        header);
     return info;
 }
+
+// A 32-bit DIB section with rows top-down, B G R x a pixel.
+picture::DibHeader topDown32(int width, int height) { return {width, -height, 32, 0, 0}; }
 
 // Hands a bitmap to the image area, which takes the bitmap's size (plain SS_BITMAP).
 //
@@ -433,14 +395,14 @@ void resizeImageArea(int width, int height) {
 
 // Painted before it returns, so that a slower step after it (the clipboard) does not keep
 // the picture from the screen.
-void showPicture(const screen::ScreenImage& picture) {
-    if (!holdsPixels(picture)) return;
-    BITMAPINFO info{};
-    info.bmiHeader = dibHeader(picture);
+void showPicture(const screen::ScreenImage& shown) {
+    const std::optional<picture::DibHeader> header = picture::pictureDibHeader(shown);
+    if (!header) return;
+    const BITMAPINFO info = bitmapInfo(*header);
     void* bits = nullptr;
     Bitmap bitmap{CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0)};
     if (!bitmap || bits == nullptr) return;
-    writeDibRows(picture, static_cast<std::uint8_t*>(bits));
+    picture::writeDibRows(shown, std::span(static_cast<std::uint8_t*>(bits), header->pixelSize));
     showBitmap(std::move(bitmap));
     if (state.imageArea != nullptr) UpdateWindow(state.imageArea);
 }
@@ -450,7 +412,7 @@ void showPreview(const screen::PreviewImage& preview) {
         preview.rgba.size() <
             static_cast<std::size_t>(preview.width) * static_cast<std::size_t>(preview.height) * 4)
         return;
-    BITMAPINFO info = dibInfo(preview.width, -preview.height, 32);
+    const BITMAPINFO info = bitmapInfo(topDown32(preview.width, preview.height));
     void* bits = nullptr;
     Bitmap bitmap{CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0)};
     if (!bitmap || bits == nullptr) return;
@@ -792,15 +754,14 @@ bool placeClipboardText(std::string_view utf8) {
                             globalCopy(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
 }
 
-bool placeClipboardPicture(const screen::ScreenImage& picture) {
-    if (!holdsPixels(picture)) return false;
-    const BITMAPINFOHEADER header = dibHeader(picture);
-    GlobalMemory memory{GlobalAlloc(GMEM_MOVEABLE, sizeof(header) + header.biSizeImage)};
+bool placeClipboardPicture(const screen::ScreenImage& shown) {
+    const std::size_t size = picture::packedDibSize(shown);
+    if (size == 0) return false;
+    GlobalMemory memory{GlobalAlloc(GMEM_MOVEABLE, size)};
     if (!memory) return false;
     auto* target = static_cast<std::uint8_t*>(GlobalLock(memory.handle));
     if (target == nullptr) return false;
-    std::memcpy(target, &header, sizeof(header));
-    writeDibRows(picture, target + sizeof(header));
+    picture::writePackedDib(shown, std::span(target, size));
     GlobalUnlock(memory.handle);
     return placeOnClipboard(CF_DIB, std::move(memory));
 }
@@ -823,7 +784,7 @@ void drawText(screen::Canvas& canvas, int x, int y, std::string_view utf8, scree
         cell.cy <= 0)
         return;
 
-    BITMAPINFO info = dibInfo(cell.cx, -cell.cy, 32);
+    const BITMAPINFO info = bitmapInfo(topDown32(cell.cx, cell.cy));
     void* bits = nullptr;
     Bitmap bitmap{CreateDIBSection(dc.handle, &info, DIB_RGB_COLORS, &bits, nullptr, 0)};
     if (!bitmap || bits == nullptr) return;

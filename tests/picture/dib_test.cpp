@@ -1,4 +1,4 @@
-#include "screen/packed_dib.h"
+#include "picture/dib.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ std::uint32_t u32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 }
 
 TEST(PackedDib, HeaderOfASixByFivePicture) {
-    const auto dib = screen::packedDib(patternImage(6, 5));
+    const auto dib = picture::packedDib(patternImage(6, 5));
     ASSERT_EQ(dib.size(), 40u + 5 * 20);
     const std::vector<std::uint8_t> header(dib.begin(), dib.begin() + 40);
     const std::vector<std::uint8_t> wanted{
@@ -51,7 +51,7 @@ TEST(PackedDib, HeaderOfASixByFivePicture) {
 }
 
 TEST(PackedDib, RowsRunBottomUpInBlueGreenRedWithTwoBytesOfPadding) {
-    const auto dib = screen::packedDib(patternImage(6, 5));
+    const auto dib = picture::packedDib(patternImage(6, 5));
     ASSERT_EQ(dib.size(), 140u);
     // The first row stored is the picture's bottom row, y = 4.
     const std::vector<std::uint8_t> firstStored(dib.begin() + 40, dib.begin() + 60);
@@ -91,7 +91,7 @@ TEST(PackedDib, EveryRowIsPaddedToFourBytesWithZeros) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         ScreenImage image = testsupport::makeScreenImage(c.width, c.height, screen::rgb(0xFFFFFF));
-        const auto dib = screen::packedDib(image);
+        const auto dib = picture::packedDib(image);
         ASSERT_EQ(dib.size(), 40 + c.stride * c.height);
         EXPECT_EQ(u32At(dib, 4), static_cast<std::uint32_t>(c.width));
         EXPECT_EQ(u32At(dib, 8), static_cast<std::uint32_t>(c.height));
@@ -109,11 +109,49 @@ TEST(PackedDib, EveryRowIsPaddedToFourBytesWithZeros) {
 TEST(PackedDib, OfALargeScreenPicture) {
     const auto image = screen::createScreenImage({.blackWhite = true});
     ASSERT_TRUE(image.has_value());
-    const auto dib = screen::packedDib(*image);
+    const auto dib = picture::packedDib(*image);
     ASSERT_EQ(dib.size(), 40u + 1024u * 3072u);
     EXPECT_EQ(u32At(dib, 4), 1024u);
     EXPECT_EQ(u32At(dib, 8), 1024u);
     EXPECT_EQ(u32At(dib, 20), 1024u * 3072u);
+}
+
+// The header's own fields, as the Win32 text cells (32 bits, top-down) and the BMP files of
+// indices (8 bits, a colour table) ask for them.
+TEST(PackedDib, HeaderCarriesEveryFieldItIsGiven) {
+    std::vector<std::uint8_t> header(picture::kDibHeaderSize, 0xEE);
+    picture::writeDibHeader(std::span(header).first<picture::kDibHeaderSize>(),
+                            picture::DibHeader{300, -20, 32, 0x01020304, 256});
+    const std::vector<std::uint8_t> wanted{
+        0x28, 0x00, 0x00, 0x00,  // header size 40
+        0x2C, 0x01, 0x00, 0x00,  // width 300
+        0xEC, 0xFF, 0xFF, 0xFF,  // height -20: rows top-down
+        0x01, 0x00,              // one plane
+        0x20, 0x00,              // 32 bits a pixel
+        0x00, 0x00, 0x00, 0x00,  // uncompressed
+        0x04, 0x03, 0x02, 0x01,  // bytes of rows as given
+        0x00, 0x00, 0x00, 0x00,  // no resolution
+        0x00, 0x00, 0x00, 0x00,  //
+        0x00, 0x01, 0x00, 0x00,  // 256 colours in the table
+        0x00, 0x00, 0x00, 0x00,  // all of them important
+    };
+    EXPECT_EQ(header, wanted);
+}
+
+TEST(PackedDib, RowsArePaddedToFourBytesAtEveryDepth) {
+    struct Case {
+        std::size_t width;
+        std::uint16_t bits;
+        std::size_t stride;
+    };
+    const Case cases[] = {
+        {1, 8, 4},   {4, 8, 4},        {5, 8, 8},  {37, 8, 40}, {1, 24, 4}, {3, 24, 12},
+        {6, 24, 20}, {1024, 24, 3072}, {1, 32, 4}, {7, 32, 28}, {1, 1, 4},  {33, 1, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " pixels of " << c.bits << " bits");
+        EXPECT_EQ(picture::dibStride(c.width, c.bits), c.stride);
+    }
 }
 
 TEST(PackedDib, NothingForAPictureWithoutPixels) {
@@ -134,7 +172,7 @@ TEST(PackedDib, NothingForAPictureWithoutPixels) {
         image.width = c.width;
         image.height = c.height;
         image.rgb.assign(c.bytes, 0x11);
-        EXPECT_TRUE(screen::packedDib(image).empty());
+        EXPECT_TRUE(picture::packedDib(image).empty());
     }
 }
 
