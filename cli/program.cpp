@@ -7,6 +7,7 @@
 #include "cli/command.h"
 #include "cli/grab_command.h"
 #include "cli/identify_command.h"
+#include "cli/ports_command.h"
 #include "cli/render_command.h"
 #include "cli/repair_command.h"
 #include "version.h"
@@ -20,6 +21,7 @@ int runVelumar(int argc, const char* const* argv) {
         addRenderCommand(program),
         addGrabCommand(program),
         addIdentifyCommand(program),
+        addPortsCommand(program),
         addCheckCommand(program),
         addRepairCommand(program),
     };
