@@ -46,7 +46,6 @@ constexpr std::int64_t kChannelMaximum = 255;
 // that sets the pixels whose centres a shape covers sets the same.
 constexpr std::int64_t kHundredths = 100;
 constexpr std::int64_t kEdgeInset = 1;
-constexpr std::string_view kLineWidth = "0.99";
 
 // One cross-reference entry: ten digits of offset, five of generation, its kind, and a
 // two-byte line end.
@@ -275,7 +274,10 @@ PdfPage finishPdfPage(PdfCanvas& canvas, Colour background) {
     finishPaths(canvas);
     std::string out;
     // Pixels from the top-left corner, y downward.
-    out += "0.75 0 0 -0.75 0 ";
+    appendQuarters(out, kQuartersPerPixel);
+    out += " 0 0 -";
+    appendQuarters(out, kQuartersPerPixel);
+    out += " 0 ";
     appendPoints(out, canvas.height);
     out += " cm\n";
     std::string picture = "0 0 ";
@@ -287,7 +289,7 @@ PdfPage finishPdfPage(PdfCanvas& canvas, Colour background) {
     appendColour(out, background, "rg");
     out += picture + "f\n";
     // Lines a pixel wide with square caps, and miters cut where an SVG renderer cuts them.
-    out += kLineWidth;
+    appendHundredths(out, kHundredths - kEdgeInset);
     out += " w 2 J 4 M\n";
     out += canvas.format.content;
     return {canvas.width, canvas.height, std::move(out)};
