@@ -168,13 +168,34 @@ struct Candidate {
     bool closingSupplied = false;
 };
 
+// Whether each catalog that ends at `end` reads as source names. Every candidate's catalog ends
+// where the bytes end or two bytes before, so each end is read once, not once per candidate.
+struct CatalogEndings {
+    std::int64_t from = 0;  // the first byte of the longest catalog judged
+    std::vector<bool> readsAsNames;
+
+    bool fromReadsAsNames(std::int64_t start) const {
+        const std::int64_t at = start - from;
+        return at >= 0 && at < static_cast<std::int64_t>(readsAsNames.size()) &&
+               readsAsNames[static_cast<std::size_t>(at)];
+    }
+};
+
+CatalogEndings catalogEndings(response::Bytes bytes, std::int64_t end) {
+    CatalogEndings endings;
+    endings.from = std::max<std::int64_t>(end - kMaxCatalogLength, 0);
+    endings.readsAsNames =
+        endingsReadAsSourceNames(bytesWithin(bytes, endings.from, end - endings.from));
+    return endings;
+}
+
 // The cheap part of soundness, judged before any list is walked: a header that announces a
 // block the bytes hold, and a catalog that reads as source names.
-bool catalogFits(response::Bytes bytes, const AnswerLayout& layout) {
+bool catalogFits(const AnswerLayout& layout, const CatalogEndings& endings) {
     if (!layout.header || layout.blockLength == 0 || layout.available < layout.blockLength)
         return false;
     if (layout.catalogLength < 0 || layout.catalogLength > kMaxCatalogLength) return false;
-    return readsAsSourceNames(bytesWithin(bytes, layout.catalogStart, layout.catalogLength));
+    return endings.fromReadsAsNames(layout.catalogStart);
 }
 
 struct Search {
@@ -187,13 +208,17 @@ struct Search {
 // ending where the bytes end or, when its closing is missing, with the closing supplied.
 void judgeCandidates(response::Bytes bytes, unsigned undoSet, Search& search) {
     const auto size = static_cast<std::int64_t>(bytes.size());
-    for (const std::int64_t start : candidateStarts(bytes)) {
+    const std::vector<std::int64_t> starts = candidateStarts(bytes);
+    if (starts.empty()) return;
+    const std::array<CatalogEndings, 2> endings{catalogEndings(bytes, size - kClosingLength),
+                                                catalogEndings(bytes, size)};
+    for (const std::int64_t start : starts) {
         for (const bool closingSupplied : {false, true}) {
             // The bytes as they are were judged before the search began.
             if (undoSet == 0 && start == kStandardHeaderAt && !closingSupplied) continue;
             const std::int64_t length = closingSupplied ? size + kClosingLength : size;
             const AnswerLayout layout = answerLayout(bytes, length, start);
-            if (!catalogFits(bytes, layout)) continue;
+            if (!catalogFits(layout, endings[closingSupplied ? 1 : 0])) continue;
             // Nothing after the separator is a missing catalog, not a missing closing.
             if (closingSupplied && layout.catalogLength == 0) continue;
             if (++search.listsWalked > kMaxListsWalked) {
@@ -266,12 +291,30 @@ Damage textBeforeKind(response::Bytes file, std::int64_t at) {
                : Damage::TextBeforeAnswer;
 }
 
+std::int64_t longestRestorable(response::Bytes head) {
+    std::int64_t longestBlock = -1;
+    const auto size = static_cast<std::int64_t>(head.size());
+    // A "#" within the text window of the undone bytes stood within this many of the file's.
+    const std::int64_t starts = std::min(size, kMaxUndoGrowth * kTextAroundWindow);
+    const std::int64_t end = std::min(size, kRestorationHeadLength);
+    for (std::int64_t at = 0; at < starts; ++at) {
+        if (head[static_cast<std::size_t>(at)] != response::kHeaderMark) continue;
+        const response::BlockHeader header = response::readBlockHeader(
+            head, static_cast<std::int32_t>(at), static_cast<std::int32_t>(end));
+        if (header) longestBlock = std::max<std::int64_t>(longestBlock, header.blockLength);
+    }
+    if (longestBlock < 0) return 0;
+    return kMaxUndoGrowth * (kTextAroundWindow + kMaxHeaderLength + longestBlock +
+                             kSeparatorLength + kMaxCatalogLength + kClosingLength);
+}
+
 Restoration restoreExactly(response::Bytes file) {
     Restoration restoration;
     if (isSound(file)) {
         restoration.outcome = RestoreOutcome::AlreadySound;
         return restoration;
     }
+    if (static_cast<std::int64_t>(file.size()) > longestRestorable(file)) return restoration;
     Search search;
     ByteVector work;
     for (unsigned set = 0; set < kUndoSets && !search.gaveUp; ++set)

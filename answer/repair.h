@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "answer/answer_file.h"
 #include "response/byte_reader.h"
 
 namespace answer {
@@ -47,6 +48,18 @@ constexpr bool suppliesBytes(Damage damage) {
 
 // How much text a terminal echo or prompt can plausibly put before the answer.
 inline constexpr std::int64_t kTextAroundWindow = 4096;
+// Each undo leaves at least half the bytes (CR LF to LF, two UTF-8 bytes to one, FF FF to FF),
+// and all three may apply.
+inline constexpr std::int64_t kMaxUndoGrowth = 8;
+// The first bytes of a damaged file that hold every header a restoration can start from.
+inline constexpr std::int64_t kRestorationHeadLength =
+    kMaxUndoGrowth * kTextAroundWindow + kMaxHeaderLength;
+
+// The longest file a restoration can explain, by the headers among its first bytes (the first
+// kRestorationHeadLength, or the whole file when shorter): the longest block announced there
+// with the most text before it and the longest catalog after it, grown by every undo. 0 when
+// no header stands there. A longer file is damaged beyond restoring, whatever its other bytes.
+std::int64_t longestRestorable(response::Bytes head);
 
 std::optional<std::vector<std::uint8_t>> withoutAddedCarriageReturns(response::Bytes file);
 std::optional<std::vector<std::uint8_t>> withFFUndoubled(response::Bytes file);

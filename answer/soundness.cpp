@@ -46,6 +46,8 @@ void readList(response::Bytes block, bool complete, AnswerReading& reading) {
         reading.flaws.push_back(Flaw::SevenBitList);
 }
 
+bool isBlank(std::uint8_t byte) { return byte == response::kBlank || byte == response::kTab; }
+
 std::string_view asText(response::Bytes bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -91,6 +93,38 @@ bool readsAsSourceNames(response::Bytes catalog) {
     if (!oneLine) return false;
     const std::vector<std::string_view> fields = response::catalogFields(asText(catalog));
     return std::all_of(fields.begin(), fields.end(), isSourceName);
+}
+
+std::vector<bool> endingsReadAsSourceNames(response::Bytes text) {
+    const auto size = static_cast<std::int64_t>(text.size());
+    std::vector<bool> reads(text.size() + 1, false);
+    // Blanks at the end are trimmed off, so the fields end where they begin.
+    std::int64_t fieldsEnd = size;
+    while (fieldsEnd > 0 && isBlank(text[static_cast<std::size_t>(fieldsEnd - 1)])) --fieldsEnd;
+    for (std::int64_t at = fieldsEnd; at <= size; ++at) reads[static_cast<std::size_t>(at)] = true;
+    // Walking back: where the field that begins at `at` ends, and whether every field after
+    // that comma is a source name. A field that begins at fieldsEnd is empty, so no name.
+    std::int64_t fieldEnd = fieldsEnd;
+    bool restNames = true;
+    bool namesFromNext = false;
+    for (std::int64_t at = fieldsEnd - 1; at >= 0; --at) {
+        const std::uint8_t byte = text[static_cast<std::size_t>(at)];
+        if (byte == 0 || response::isLineEnd(byte)) break;
+        bool namesFromHere = false;
+        if (byte == response::kComma) {
+            restNames = namesFromNext;
+            fieldEnd = at;
+        } else {
+            namesFromHere = restNames && isSourceName(asText(text.subspan(
+                                             static_cast<std::size_t>(at),
+                                             static_cast<std::size_t>(fieldEnd - at))));
+        }
+        // Blanks at the start are trimmed off as well.
+        reads[static_cast<std::size_t>(at)] =
+            isBlank(byte) ? reads[static_cast<std::size_t>(at + 1)] : namesFromHere;
+        namesFromNext = namesFromHere;
+    }
+    return reads;
 }
 
 AnswerReading readAnswer(response::Bytes file, std::int64_t headerAt, std::int64_t fileLength) {

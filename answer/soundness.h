@@ -72,4 +72,9 @@ bool isSourceName(std::string_view name);
 // Whether catalog bytes read exactly as the instrument's source names (see above).
 bool readsAsSourceNames(response::Bytes catalog);
 
+// What readsAsSourceNames says of every catalog that ends where `text` ends: element p (0 to
+// text's size) for the bytes from p on. One backward pass, for a search that judges many
+// catalogs sharing their end.
+std::vector<bool> endingsReadAsSourceNames(response::Bytes text);
+
 }  // namespace answer

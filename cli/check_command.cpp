@@ -97,12 +97,12 @@ std::string indented(const std::string& lines) {
 }
 
 int checkOne(const fs::path& path, bool verbose, std::ostream& out) {
-    const files::ReadAnswer file = files::readWholeFile(path);
+    const files::ReadAnswer file = files::readForDiagnosis(path);
     if (file.status != files::ReadStatus::Read) {
         out << argumentOf(path) << ": " << failureText(file) << "\n";
         return kExitFailure;
     }
-    const answer::Diagnosis diagnosis = answer::diagnose(file.bytes);
+    const answer::Diagnosis diagnosis = answer::diagnose(file.bytes, file.length);
     out << argumentOf(path) << ": " << verdictText(diagnosis) << "\n";
     if (verbose) out << detailLines(diagnosis, file.bytes);
     return diagnosis.verdict == answer::Verdict::Sound ? kExitSuccess : kExitFailure;

@@ -83,12 +83,12 @@ bool repairOne(const RepairSettings& settings, const RepairRun& run, std::size_t
         err << argumentOf(input) << ": " << run.placeProblems[index] << "\n";
         return false;
     }
-    const files::ReadAnswer file = files::readWholeFile(input);
+    const files::ReadAnswer file = files::readForDiagnosis(input);
     if (file.status != files::ReadStatus::Read) {
         err << argumentOf(input) << ": " << failureText(file) << "\n";
         return false;
     }
-    const answer::Diagnosis diagnosis = answer::diagnose(file.bytes);
+    const answer::Diagnosis diagnosis = answer::diagnose(file.bytes, file.length);
     if (!answer::restores(diagnosis.verdict)) {
         err << argumentOf(input) << ": " << notRestoredText(diagnosis) << "\n";
         return false;

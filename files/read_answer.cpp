@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "answer/answer_file.h"
+#include "answer/repair.h"
 #include "files/file_system.h"
 
 namespace files {
@@ -148,24 +149,60 @@ std::int64_t neededOf(response::Bytes head, std::int64_t length) {
     return length <= kMaxHeadlessRead ? length : answer::kHeadLength;
 }
 
-// The file's first bytes, all of them when `whole`, else those neededOf asks for.
-ReadAnswer readFile(const std::filesystem::path& path, bool whole) {
+enum class Extent {
+    Render,     // what neededOf asks for
+    Whole,      // every byte
+    Diagnosis,  // every byte when a restoration could explain the file, else as for a render
+};
+
+// The first bytes that decide how much of the file to read.
+std::int64_t headOf(Extent extent, std::int64_t length) {
+    switch (extent) {
+        case Extent::Render:
+            return std::min(length, answer::kHeadLength);
+        case Extent::Whole:
+            return length;
+        case Extent::Diagnosis:
+            return std::min(length, answer::kRestorationHeadLength);
+    }
+    return length;
+}
+
+std::int64_t wantedOf(Extent extent, response::Bytes head, std::int64_t length) {
+    if (extent == Extent::Whole) return length;
+    if (extent == Extent::Diagnosis && length <= answer::longestRestorable(head)) return length;
+    return neededOf(head, length);
+}
+
+// The file's first bytes, as many as `extent` asks for.
+ReadAnswer readFile(const std::filesystem::path& path, Extent extent) {
     const os::OpenedFile opened = os::openForReading(path);
     const OpenFile file(opened.handle);
     if (std::optional<ReadAnswer> refused = refusal(opened)) return *refused;
     ReadAnswer read;
     read.length = opened.length;
-    const std::int64_t head = whole ? read.length : std::min(read.length, answer::kHeadLength);
-    if (!readUpTo(file.handle, read, head)) return read;
-    if (!whole && !readUpTo(file.handle, read, neededOf(read.bytes, read.length))) return read;
+    if (!readUpTo(file.handle, read, headOf(extent, read.length))) return read;
+    const std::int64_t wanted = wantedOf(extent, read.bytes, read.length);
+    // The head may hold more than a render reads; it is handed over as a render's read is.
+    if (wanted < static_cast<std::int64_t>(read.bytes.size()))
+        read.bytes.resize(static_cast<std::size_t>(wanted));
+    if (!readUpTo(file.handle, read, wanted)) return read;
     read.status = ReadStatus::Read;
     return read;
 }
 
 }  // namespace
 
-ReadAnswer readWholeFile(const std::filesystem::path& path) { return readFile(path, true); }
+ReadAnswer readWholeFile(const std::filesystem::path& path) {
+    return readFile(path, Extent::Whole);
+}
 
-ReadAnswer readAnswerFile(const std::filesystem::path& path) { return readFile(path, false); }
+ReadAnswer readAnswerFile(const std::filesystem::path& path) {
+    return readFile(path, Extent::Render);
+}
+
+ReadAnswer readForDiagnosis(const std::filesystem::path& path) {
+    return readFile(path, Extent::Diagnosis);
+}
 
 }  // namespace files

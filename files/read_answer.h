@@ -38,9 +38,13 @@ struct ReadAnswer {
 
 ReadAnswer readAnswerFile(const std::filesystem::path& path);
 
-// The whole file, opened the same way, for what judges or rewrites all of it (check and
-// repair); bytes holds every byte.
+// The whole file, opened the same way; bytes holds every byte.
 ReadAnswer readWholeFile(const std::filesystem::path& path);
+
+// The file as far as its diagnosis and restoration can use it (check and repair): whole when
+// its first bytes allow a restoration of its length (answer::longestRestorable), else as far as
+// readAnswerFile reads it, so that a file no restoration can explain costs what its render does.
+ReadAnswer readForDiagnosis(const std::filesystem::path& path);
 
 // The same from a stream with no length to size a buffer from (standard input, a pipe): the
 // bytes a render or a diagnosis needs are kept as above, the rest is only counted, up to the

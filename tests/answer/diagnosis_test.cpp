@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,34 @@ TEST(Soundness, KnowsTheInstrumentsSourceNames) {
         EXPECT_FALSE(isSourceName(name)) << name;
 }
 
+// The restoration search judges every catalog ending at one place in one pass; it must say of
+// each what the soundness check says of it alone.
+TEST(Soundness, JudgesEveryEndingOfACatalogAsItsOwnCatalog) {
+    static constexpr char kCharacters[] = "CHZMAREPOD12345, \t\r\n\0x";
+    static constexpr std::string_view kAlphabet{kCharacters, sizeof kCharacters - 1};
+    std::mt19937 random(22);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 24);
+        for (int i = 0; i < length; ++i) {
+            // Whole names as often as single characters, so that long endings read as names.
+            if (random() % 2 == 0) {
+                static constexpr std::string_view kNames[] = {"CH1", "ZCH2", "MA5", "POD1", "ADD1"};
+                text += kNames[random() % 5];
+            } else {
+                text += kAlphabet[random() % kAlphabet.size()];
+            }
+        }
+        const response::Bytes bytes{reinterpret_cast<const std::uint8_t*>(text.data()),
+                                    text.size()};
+        const std::vector<bool> endings = endingsReadAsSourceNames(bytes);
+        ASSERT_EQ(endings.size(), text.size() + 1);
+        for (std::size_t at = 0; at <= text.size(); ++at)
+            ASSERT_EQ(endings[at], readsAsSourceNames(bytes.subspan(at)))
+                << "\"" << text.substr(at) << "\" of \"" << text << "\"";
+    }
+}
+
 constexpr std::string_view kEcho = ":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?\r\n";
 
 struct DamageKind {
@@ -368,7 +397,9 @@ TEST(Restoration, NamesDamageThatLosesInformationAndRestoresNothing) {
             const ByteVector damaged = kind.apply(capture.bytes);
             const Diagnosis diagnosis = diagnose(damaged);
             EXPECT_EQ(diagnosis.verdict, Verdict::Damaged) << damageNames(diagnosis);
-            if (!kind.named.empty()) EXPECT_EQ(diagnosis.damage, kind.named) << damageNames(diagnosis);
+            if (!kind.named.empty()) {
+                EXPECT_EQ(diagnosis.damage, kind.named) << damageNames(diagnosis);
+            }
             EXPECT_TRUE(diagnosis.restored.empty());
             EXPECT_FALSE(restoreExactly(damaged));
         }

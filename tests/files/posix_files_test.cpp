@@ -78,11 +78,15 @@ TEST(ReadAnswerFilePosix, ReadsTheHeadOfAHugeFileOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ReadAnswer read = readAnswerFile(sparseFile(folder / "huge.dump", c.length, c.start));
-        EXPECT_EQ(read.status, ReadStatus::Read);
-        EXPECT_EQ(read.length, c.length);
-        EXPECT_EQ(read.bytes.size(), c.read);
-        EXPECT_LE(read.bytes.capacity(), c.read + answer::kHeadLength);
+        const auto path = sparseFile(folder / "huge.dump", c.length, c.start);
+        // check and repair read such a file no further than a render does.
+        for (const auto reader : {readAnswerFile, readForDiagnosis}) {
+            const ReadAnswer read = reader(path);
+            EXPECT_EQ(read.status, ReadStatus::Read);
+            EXPECT_EQ(read.length, c.length);
+            EXPECT_EQ(read.bytes.size(), c.read);
+        }
+        EXPECT_LE(readAnswerFile(path).bytes.capacity(), c.read + answer::kHeadLength);
     }
 }
 

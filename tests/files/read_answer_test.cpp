@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "answer/answer_file.h"
+#include "answer/diagnosis.h"
+#include "tests/support/damage.h"
 #include "tests/support/dump_writer.h"
 #include "tests/support/scratch_folder.h"
 
@@ -48,6 +50,41 @@ TEST(ReadAnswerFile, ReadsOnlyWhatTheVerdictAndRenderNeed) {
         EXPECT_EQ(read.length, static_cast<std::int64_t>(c.bytes.size()));
         ASSERT_EQ(read.bytes.size(), c.read);
         EXPECT_TRUE(std::equal(read.bytes.begin(), read.bytes.end(), c.bytes.begin()));
+    }
+}
+
+// check and repair read a file whole only when a restoration could explain a file of its
+// length; else no further than a render, however long the file.
+TEST(ReadForDiagnosis, ReadsWholeOnlyWhatARestorationCanExplain) {
+    const testsupport::ScratchFolder folder;
+    std::vector<std::uint8_t> trailing = testsupport::answerFile(kList, "CH1");
+    const std::size_t needed = 2 + testsupport::blockHeader(kList.size()).size() + kList.size() +
+                               2 + answer::kMaxCatalogLength + 2;
+    trailing.resize(needed + (1 << 20), 'x');
+    // Every top-bit byte of the list doubled by UTF-8: the file outgrows what a render reads.
+    testsupport::DumpWriter topBits;
+    topBits.opening().lineTrace(0x8800, 0x0800, 2);
+    topBits.samples(0xA0, std::vector<std::uint8_t>(100'000, 0xFF)).endStream().endOfPass();
+    const auto utf8 = testsupport::latin1AsUtf8(testsupport::answerFile(topBits.bytes, "CH1"));
+    ASSERT_LT(readAnswerFile(folder.write("utf8.dump", utf8)).bytes.size(), utf8.size());
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::size_t read;
+        answer::Verdict verdict;
+    };
+    const Case cases[] = {
+        {"a megabyte after a six-byte block", trailing, needed, answer::Verdict::Damaged},
+        {"a list saved as UTF-8", utf8, utf8.size(), answer::Verdict::Restorable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadAnswer read = readForDiagnosis(folder.write("a.dump", c.bytes));
+        EXPECT_EQ(read.status, ReadStatus::Read);
+        EXPECT_EQ(read.length, static_cast<std::int64_t>(c.bytes.size()));
+        ASSERT_EQ(read.bytes.size(), c.read);
+        EXPECT_TRUE(std::equal(read.bytes.begin(), read.bytes.end(), c.bytes.begin()));
+        EXPECT_EQ(answer::diagnose(read.bytes, read.length).verdict, c.verdict);
     }
 }
 
