@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cwchar>
+#include <cwctype>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "capture/serial_ports.h"
 
@@ -98,13 +102,18 @@ std::vector<std::string> announcedPorts() {
     return ports;
 }
 
-// The four hex digits after `tag` ("VID_") in a hardware id, or nothing.
+// The four hex digits after `tag` ("VID_") in a hardware id, or nothing; in small letters, as
+// USB ids are written elsewhere.
 std::string hexAfter(const std::wstring& id, const wchar_t* tag) {
     const auto at = id.find(tag);
     if (at == std::wstring::npos) return {};
-    const std::wstring digits = id.substr(at + wcslen(tag), kUsbIdDigits);
-    if (digits.size() != kUsbIdDigits || !std::all_of(digits.begin(), digits.end(), iswxdigit))
+    std::wstring digits = id.substr(at + wcslen(tag), kUsbIdDigits);
+    if (digits.size() != kUsbIdDigits || !std::all_of(digits.begin(), digits.end(), [](wchar_t c) {
+            return std::iswxdigit(c) != 0;
+        }))
         return {};
+    std::transform(digits.begin(), digits.end(), digits.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     return utf8Of(digits);
 }
 
