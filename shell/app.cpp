@@ -230,18 +230,18 @@ void saveShownPicture() {
     const std::optional<platform::SaveTarget> target =
         platform::askSaveTarget(folder, suggestedStem(state.shown), saveFormats());
     if (!target || target->format >= picture::formats().size()) return;  // cancelled
-    const std::vector<std::uint8_t> bytes =
-        pictureFileBytes(picture::formats()[target->format].format, *state.picture);
+    const SaveAs saveAs = saveAsTyped(target->path, picture::formats()[target->format].format);
+    const std::vector<std::uint8_t> bytes = pictureFileBytes(saveAs.format, *state.picture);
     if (bytes.empty()) {
         showNote("nicht gespeichert: zu wenig Speicher");
         return;
     }
-    if (!files::writeFileAtomically(bytes, target->path).empty()) {
-        showNote(saveFailure(target->path));
+    if (!files::writeFileAtomically(bytes, saveAs.path).empty()) {
+        showNote(saveFailure(saveAs.path));
         return;
     }
-    state.folder = target->path.parent_path();
-    showNote("gespeichert als " + shownName(target->path));
+    state.folder = saveAs.path.parent_path();
+    showNote("gespeichert als " + shownName(saveAs.path));
 }
 
 void copyShownPicture() {

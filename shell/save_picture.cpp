@@ -1,6 +1,9 @@
 #include "shell/save_picture.h"
 
 #include <filesystem>
+#include <optional>
+
+#include "files/path_text.h"
 
 namespace shell {
 
@@ -29,6 +32,15 @@ std::string suggestedStem(std::string_view shownName) {
     const std::u8string stem = std::filesystem::path(name).stem().u8string();
     if (stem.empty()) return "velumar";
     return std::string(stem.begin(), stem.end());
+}
+
+SaveAs saveAsTyped(const std::filesystem::path& typed, picture::Format chosen) {
+    if (const std::optional<picture::Format> named =
+            picture::formatWithExtension(files::utf8Of(typed.extension())))
+        return {typed, *named};
+    std::filesystem::path corrected = typed;
+    corrected += picture::extensionOf(chosen);
+    return {corrected, chosen};
 }
 
 // A raster file from the picture as it is shown: a BMP of the window is 24 bits a pixel.

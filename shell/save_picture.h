@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,15 @@ std::vector<platform::SaveFormat> saveFormats();
 // The name the dialog suggests: the shown file's name without its extension; "velumar" when
 // the picture has no file.
 std::string suggestedStem(std::string_view shownName);
+
+// Where and in which format the picture goes. The extension typed wins over the file type
+// chosen, as the command line's -o does; a name of no format's extension keeps it and gets
+// the chosen type's added, so that the name always tells what the file holds.
+struct SaveAs {
+    std::filesystem::path path;
+    picture::Format format;
+};
+SaveAs saveAsTyped(const std::filesystem::path& typed, picture::Format chosen);
 
 // The file's bytes, a raster file from the picture shown, a vector file drawn again from the
 // answer file; empty when the picture has no pixels or the memory cannot be had.

@@ -146,7 +146,7 @@ check_completion() {
     mkdir -p "$scratch/files/pictures"
     touch "$scratch/files/a.dump" "$scratch/files/b.dump" "$scratch/files/a.png"
 
-    bash_completes "velumar " render grab identify check repair --help --version
+    bash_completes "velumar " render grab identify ports check repair --help --version
     bash_completes "velumar re" render repair
     bash_completes "velumar rep" repair
     bash_completes "velumar check --v" --verbose
@@ -201,6 +201,8 @@ check_debian_package() {
     done
     if [[ "$with_gui" == 1 ]]; then
         [[ "$depends" == *"libqt6widgets6 "* ]] || fail "Depends lacks libqt6widgets6: $depends"
+        [[ "$(dpkg-deb -f "$deb" Recommends)" == qt6-translations-l10n ]] ||
+            fail "Recommends lacks Qt's translations: $(dpkg-deb -f "$deb" Recommends)"
     fi
     [[ "$(dpkg-deb -f "$deb" Package)" == velumar && "$(dpkg-deb -f "$deb" Version)" == "$version" ]] ||
         fail "the package is not velumar $version"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # velumar-gui as a user meets it, on a private X server without a window manager: the window's
 # place and size, the command text on the X clipboard read by another program, a real drag and
-# drop of an answer file (and a refused drag of text), the context menu picking a size, and the
-# close request ending the process with exit code 0; what the title says after a drop, a failed
-# drop and Ctrl+C; a right double click; a file named on the command line; no display.
+# drop of an answer file (and a refused drag of text), the context menu picking a size, the save
+# dialog taking a typed name, and the close request ending the process with exit code 0; what
+# the title says after a drop, a failed drop and Ctrl+C; a right double click; a file named on
+# the command line; no display.
 #   gui_under_xvfb.sh VELUMAR-GUI DRAG-SOURCE WM-CLOSE WRITE-ANSWER
 set -euo pipefail
 
@@ -231,15 +232,31 @@ find_dialog() { dialog="$(xdotool search --name '^Bild speichern unter$' 2>/dev/
 poll 100 find_dialog || fail "Ctrl+S opened no save dialog"
 xdotool windowfocus --sync "$dialog" key --window "$dialog" ctrl+a
 xdotool type --window "$dialog" --delay 10 "$work/gespeichert"
-# Return closes the dialog at its press, so sending its release may meet a window already gone
-# (BadWindow); the file written is what tells.
-xdotool key --window "$dialog" Return 2>/dev/null || true
+# Return closes the dialog at its press, so a release sent to it may meet a window already gone
+# (BadWindow), and the server would hold the key down into the next dialog: the release goes to
+# the server alone. The file written is what tells.
+press_return() { xdotool keydown --window "$1" Return 2>/dev/null || true; xdotool keyup Return; }
+press_return "$dialog"
 poll 100 test -s "$work/gespeichert.png" || fail "no PNG file after the save dialog"
 [ "$(compare -metric AE "$work/clip.png" "$work/gespeichert.png" null: 2>&1 || true)" = "0" ] ||
   fail "the saved PNG differs from the picture shown"
 poll 50 title_is "Velumar – scope.dump – gespeichert als gespeichert.png" ||
   fail "title after saving: '$(xdotool getwindowname "$window")'"
 pass "Ctrl+S saves the picture shown as PNG"
+
+# --- the type left at PNG, a name typed with .svg: the file is an SVG, under the name typed
+xdotool windowfocus --sync "$window" key --window "$window" ctrl+s
+poll 100 find_dialog || fail "Ctrl+S opened no save dialog the second time"
+xdotool windowfocus --sync "$dialog" key --window "$dialog" ctrl+a
+xdotool type --window "$dialog" --delay 10 "$work/messung.svg"
+press_return "$dialog"
+poll 100 test -s "$work/messung.svg" || fail "no messung.svg after the save dialog"
+head -c 5 "$work/messung.svg" | grep -q '^<?xml' && grep -q '</svg>' "$work/messung.svg" ||
+  fail "messung.svg is not an SVG document: $(head -c 16 "$work/messung.svg" | od -c | head -n 1)"
+[ ! -e "$work/messung.svg.png" ] || fail "the dialog added .png to a name that said .svg"
+poll 50 title_is "Velumar – scope.dump – gespeichert als messung.svg" ||
+  fail "title after saving as SVG: '$(xdotool getwindowname "$window")'"
+pass "a name typed with .svg is saved as SVG"
 
 "$wm_close" "$window"
 poll 100 gui_ended || fail "the second program did not end after the close request"

@@ -2,13 +2,17 @@
 // events on Qt's offscreen platform (or any other the environment names).
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -30,6 +34,7 @@
 #include "screen/drawing.h"
 #include "screen/graticule.h"
 #include "shell/app.h"
+#include "shell/context_menu.h"
 #include "shell/platform/platform.h"
 #include "tests/shell/fixtures.h"
 #include "tests/support/dump_writer.h"
@@ -472,28 +477,53 @@ TEST_F(QtShell, CtrlCCopiesThePictureShown) {
               QString::fromUtf8("Velumar – scope.dump – Bild kopiert"));
 }
 
-// The dialog opens in the dropped file's folder with its stem as a PNG; saving as suggested.
-TEST_F(QtShell, CtrlSSavesThePictureAsPngByDefault) {
-    dropAnswer();
-    QString suggested;
+// Runs what with the dialog of that type once open() has opened it; open blocks in the
+// dialog's exec, so this is armed before. False when no such dialog opened.
+template <typename Dialog>
+bool answerDialog(const std::function<void()>& open, const std::function<void(Dialog*)>& what) {
     bool answered = false;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            auto* dialog = qobject_cast<Dialog*>(widget);
             if (dialog == nullptr || !dialog->isVisible() || answered) continue;
             answered = true;
-            suggested = dialog->selectedFiles().value(0);
-            // As the save button does, without the dialog's own look at the folder, which runs
-            // on a thread of its own and may come late on a busy machine.
-            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+            what(dialog);
         }
     });
     timer.start(10);
+    open();
+    timer.stop();
+    return answered;
+}
+
+void pressCtrlS() {
     QApplication::setActiveWindow(mainWindow());
     QTest::keyClick(mainWindow(), Qt::Key_S, Qt::ControlModifier);
-    timer.stop();
-    ASSERT_TRUE(answered) << "no save dialog";
+}
+
+// As the save button does, without the dialog's own look at the folder, which runs on a thread
+// of its own and may come late on a busy machine.
+void acceptDialog(QDialog* dialog) { dialog->done(QDialog::Accepted); }
+
+// The texts of the dialog's buttons as shown, without the marks of their keys, in order.
+QStringList buttonTexts(const QDialog* dialog) {
+    QStringList texts;
+    for (const QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>())
+        for (const QAbstractButton* button : box->buttons())
+            texts << button->text().remove(QLatin1Char('&'));
+    texts.sort();
+    return texts;
+}
+
+// The dialog opens in the dropped file's folder with its stem as a PNG; saving as suggested.
+TEST_F(QtShell, CtrlSSavesThePictureAsPngByDefault) {
+    dropAnswer();
+    QString suggested;
+    ASSERT_TRUE(answerDialog<QFileDialog>(pressCtrlS, [&](QFileDialog* dialog) {
+        suggested = dialog->selectedFiles().value(0);
+        acceptDialog(dialog);
+    })) << "no save dialog";
     const QString want = QString::fromStdU16String((folder.path / "scope.png").u16string());
     EXPECT_EQ(suggested, want);
     const QImage saved(want, "PNG");
@@ -501,6 +531,56 @@ TEST_F(QtShell, CtrlSSavesThePictureAsPngByDefault) {
     EXPECT_EQ(differences(saved, expectedPicture(shelltest::minimalAnswer())), 0);
     EXPECT_EQ(mainWindow()->windowTitle(),
               QString::fromUtf8("Velumar – scope.dump – gespeichert als scope.png"));
+}
+
+// The type left at PNG, the name typed says SVG: the file is what its name says.
+TEST_F(QtShell, NameTypedInTheSaveDialogDecidesTheFormat) {
+    dropAnswer();
+    ASSERT_TRUE(answerDialog<QFileDialog>(pressCtrlS, [](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr) {
+            ADD_FAILURE() << "no name field in the save dialog";
+            dialog->reject();
+            return;
+        }
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("messung.svg"));
+        acceptDialog(dialog);
+    })) << "no save dialog";
+    const std::vector<std::uint8_t> answer = shelltest::minimalAnswer();
+    const std::string svg =
+        answer::renderAnswerFileSvg(answer, static_cast<std::int64_t>(answer.size()), {},
+                                    {"scope.dump", ""})
+            .svg;
+    EXPECT_EQ(testsupport::readBytes(folder.path / "messung.svg"),
+              std::vector<std::uint8_t>(svg.begin(), svg.end()));
+    EXPECT_EQ(testsupport::namesIn(folder.path),
+              (std::vector<std::string>{"messung.svg", "scope.dump"}));
+    EXPECT_EQ(mainWindow()->windowTitle(),
+              QString::fromUtf8("Velumar – scope.dump – gespeichert als messung.svg"));
+}
+
+// Qt's dialogs speak the window's language, not Qt's English.
+TEST_F(QtShell, DialogsShowGermanButtons) {
+    dropAnswer();
+    QStringList saveButtons;
+    QString nameLabel;
+    ASSERT_TRUE(answerDialog<QFileDialog>(pressCtrlS, [&](QFileDialog* dialog) {
+        saveButtons = buttonTexts(dialog);
+        nameLabel = dialog->labelText(QFileDialog::FileName);
+        dialog->reject();
+    })) << "no save dialog";
+    EXPECT_EQ(saveButtons, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("Speichern")}));
+    EXPECT_EQ(nameLabel.remove(QLatin1Char('&')), QStringLiteral("Dateiname:"));
+
+    QStringList addressButtons;
+    ASSERT_TRUE(answerDialog<QInputDialog>([] { shell::onMenuChosen(shell::ItemInstrument); },
+                                           [&](QInputDialog* dialog) {
+                                               addressButtons = buttonTexts(dialog);
+                                               dialog->reject();
+                                           }))
+        << "no address dialog";
+    EXPECT_EQ(addressButtons, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("OK")}));
 }
 
 TEST_F(QtShell, LeftClickOpensNoMenu) {

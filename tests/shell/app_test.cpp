@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -897,6 +898,63 @@ TEST_F(ShellSave, WritesThePictureShownInTheFormatChosen) {
     }
     EXPECT_EQ(testsupport::namesIn(folder.path),
               (std::vector<std::string>{"scope.bmp", "scope.dump", "scope.png", "scope.svg"}));
+}
+
+// The file of each offered format, in their order, as the window writes it for the picture of
+// minimalAnswer() dropped as scope.dump.
+std::vector<std::uint8_t> expectedFile(std::size_t format, const screen::ScreenImage& shown) {
+    const std::vector<std::uint8_t> answer = shelltest::minimalAnswer();
+    switch (format) {
+        case 0:
+            return picture::encodePng(shown);
+        case 1:
+            return picture::encodeBmp(shown);
+        default: {
+            const std::string svg =
+                answer::renderAnswerFileSvg(answer, static_cast<std::int64_t>(answer.size()), {},
+                                            {"scope.dump", ""})
+                    .svg;
+            return {svg.begin(), svg.end()};
+        }
+    }
+}
+
+struct TypedCase {
+    const char* typed;    // the name as the dialog gives it back
+    std::size_t chosen;   // the file type left chosen in the dialog
+    const char* written;  // the file that comes out
+    std::size_t format;   // what it holds
+};
+
+// The name typed decides, as -o does on the command line; a name whose extension is no
+// format's keeps it and says the format after it, so it never replaces an answer file.
+TEST_F(ShellSave, ExtensionTypedDecidesTheFormat) {
+    const TypedCase cases[] = {
+        {"messung.svg", 0, "messung.svg", 2},
+        {"messung.bmp", 0, "messung.bmp", 1},
+        {"messung.png", 2, "messung.png", 0},
+        {"Messung.SVG", 1, "Messung.SVG", 2},
+        {"messung.txt", 1, "messung.txt.bmp", 1},
+        {"scope.dump", 0, "scope.dump.png", 0},
+    };
+    const fs::path dropped = folder.write("scope.dump", shelltest::minimalAnswer());
+    headless::dropFiles({dropped});
+    const screen::ScreenImage shown = headless::state().picture;
+    std::vector<std::string> names{"scope.dump"};
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        headless::answerSave(platform::SaveTarget{folder.path / c.typed, c.chosen});
+        headless::pressShortcut(platform::Shortcut::CtrlS);
+        const std::vector<std::uint8_t> want = expectedFile(c.format, shown);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(testsupport::readBytes(folder.path / c.written), want);
+        EXPECT_EQ(headless::state().title,
+                  "Velumar – scope.dump – gespeichert als " + std::string(c.written));
+        names.emplace_back(c.written);
+    }
+    EXPECT_EQ(testsupport::readBytes(dropped), shelltest::minimalAnswer());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(testsupport::namesIn(folder.path), names);
 }
 
 TEST_F(ShellSave, CancelledWritesNothingAndSaysNothing) {

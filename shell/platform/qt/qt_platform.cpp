@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeySequence>
+#include <QLibraryInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QIcon>
@@ -39,6 +40,7 @@
 #include <QStringList>
 #include <QStyleHints>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 #include <QWidget>
 
@@ -88,6 +90,7 @@ class SecondClickFilter final : public QObject {
 
 struct QtState {
     QApplication* ownApplication = nullptr;  // made here unless the program (a test) has one
+    QTranslator* qtTexts = nullptr;          // Qt's own dialogs in German, when installed
     qreal pixelRatio = 1.0;                  // device pixels per Qt unit, read once at start
 
     QWidget* window = nullptr;
@@ -306,6 +309,20 @@ QKeySequence keyOf(platform::Shortcut shortcut) {
 
 QClipboard* clipboard() { return QGuiApplication::clipboard(); }
 
+// The window speaks German whatever the desktop's language, so Qt's file and input dialogs
+// do too: their buttons and labels from Qt's own translations. Without them installed the
+// dialogs keep Qt's English.
+void installGermanQtTexts() {
+    auto* texts = new QTranslator;
+    if (!texts->load(QStringLiteral("qtbase_de"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete texts;
+        return;
+    }
+    QCoreApplication::installTranslator(texts);
+    s.qtTexts = texts;
+}
+
 }  // namespace
 
 namespace platform {
@@ -320,6 +337,7 @@ std::string startPlatform() {
     // Qt scales its units by the device pixel ratio; sizes from the shell are divided by it.
     s.pixelRatio = screen->devicePixelRatio();
     QApplication::setWindowIcon(applicationIcon());
+    installGermanQtTexts();
     return "";
 }
 
@@ -331,6 +349,8 @@ void writeToTerminal(std::string_view utf8, bool isError) {
 
 void stopPlatform() {
     delete s.window;  // with it the image area and the menu
+    if (s.qtTexts != nullptr) QCoreApplication::removeTranslator(s.qtTexts);
+    delete s.qtTexts;
     QApplication* application = s.ownApplication;
     s = QtState{};
     delete application;
