@@ -7,6 +7,7 @@ _velumar_options() {
         render) echo "-o --output --out-dir -j --jobs --no-repair $picture -h --help" ;;
         grab) echo "-o --output --name --count --interval --no-render --baud --timeout $picture -h --help" ;;
         identify) echo "--baud --timeout -h --help" ;;
+        ports) echo "--probe --baud --timeout -h --help" ;;
         check) echo "-v --verbose -h --help" ;;
         repair) echo "-o --output --out-dir -h --help" ;;
     esac
@@ -16,7 +17,7 @@ _velumar() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="render grab identify check repair"
+    local commands="render grab identify ports check repair"
     local command="" i
     for ((i = 1; i < cword; i++)); do
         if [[ " $commands " == *" ${words[i]} "* ]]; then
