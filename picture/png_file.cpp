@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "screen/unicode_text.h"
+
 namespace picture {
 
 namespace {
@@ -279,41 +281,8 @@ bool isAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) <= kLastAscii; });
 }
 
-// How many continuation bytes follow a lead byte; -1 for a byte that cannot lead.
-int continuationCount(std::uint8_t lead) {
-    if (lead < 0x80) return 0;
-    if (lead >= 0xC2 && lead <= 0xDF) return 1;
-    if (lead >= 0xE0 && lead <= 0xEF) return 2;
-    if (lead >= 0xF0 && lead <= 0xF4) return 3;
-    return -1;
-}
-
-// Well-formed UTF-8, without overlong forms, surrogates or code points beyond U+10FFFF.
-bool isUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<std::uint8_t>(text[i]);
-        const int more = continuationCount(lead);
-        if (more < 0 || (more > 0 && static_cast<std::size_t>(more) >= text.size() - i)) {
-            return false;
-        }
-        // The lead byte's payload: 7 bits alone, 5, 4 or 3 before 1, 2 or 3 continuations.
-        std::uint32_t code = more == 0 ? lead : lead & (0x7Fu >> (more + 1));
-        for (int k = 1; k <= more; ++k) {
-            const auto next = static_cast<std::uint8_t>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = code << 6 | (next & 0x3Fu);
-        }
-        constexpr std::uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += 1 + static_cast<std::size_t>(more);
-    }
-    return true;
-}
-
 // UTF-8 goes into iTXt; text that is not UTF-8 can only be Latin-1, tEXt's own.
-bool asInternational(std::string_view text) { return !isAscii(text) && isUtf8(text); }
+bool asInternational(std::string_view text) { return !isAscii(text) && screen::isUtf8(text); }
 
 // The keyword rules of the format: 1 to 79 printable Latin-1 characters, no spaces at either
 // end and never two in a row. Keywords here are the program's own, so ASCII is enough.

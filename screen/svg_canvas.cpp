@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "screen/unicode_text.h"
+
 namespace screen {
 namespace {
 
@@ -83,28 +85,28 @@ SvgCanvas beginSvg(std::int32_t width, std::int32_t height) {
 
 std::string xmlEscaped(std::string_view text) {
     std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '&':
+    for (const char32_t point : codePointsOf(text)) {
+        switch (point) {
+            case U'&':
                 out += "&amp;";
                 break;
-            case '<':
+            case U'<':
                 out += "&lt;";
                 break;
-            case '>':
+            case U'>':
                 out += "&gt;";
                 break;
-            case '"':
+            case U'"':
                 out += "&quot;";
                 break;
-            case '\'':
+            case U'\'':
                 out += "&apos;";
                 break;
             default:
-                // Control characters other than tab, line feed and carriage return are not XML.
-                if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') break;
-                out.push_back(c);
+                if (isControlCharacter(point) && point != U'\t' && point != U'\n' &&
+                    point != U'\r')
+                    break;
+                appendUtf8(out, point);
                 break;
         }
     }

@@ -39,8 +39,8 @@ struct SvgDescription {
 // The whole document: the background, everything drawn, in drawing order.
 std::string finishSvg(SvgCanvas& canvas, Colour background, const SvgDescription& description);
 
-// text with &, <, >, " and ' written as XML entities, and the characters XML 1.0 does not
-// allow left out.
+// text as UTF-8 (read as screen::codePointsOf reads it) with &, <, >, " and ' written as XML
+// entities and the control characters but tab and the line ends left out.
 std::string xmlEscaped(std::string_view text);
 
 }  // namespace screen
