@@ -1,22 +1,13 @@
 #include "screen/list_walk.h"
 
-#include "screen/decoder_state.h"
+#include "screen/interpreter.h"
+#include "screen/list_framing.h"
 
 namespace screen {
-namespace {
-
-constexpr std::int64_t kFirstRecord = 4;  // right after the opening commands
-
-bool opensWithTheInstrumentsCommands(response::Bytes list) {
-    return response::byteAt(list, 0) == 0x01 && response::byteAt(list, 2) == 0x04 &&
-           response::byteAt(list, 3) == 0x00;
-}
-
-}  // namespace
 
 ListWalk walkList(response::Bytes list) {
     ListWalk walk;
-    walk.opensCorrectly = opensWithTheInstrumentsCommands(list);
+    walk.opensCorrectly = opensCorrectly(list);
     if (!walk.opensCorrectly) return walk;
     // The drawing pass of the traces: the streams move the reader as they do when drawing.
     DecoderState state = startDecoding<Canvas>(RenderOptions{}, nullptr);

@@ -1,4 +1,5 @@
-// The display-list interpreter's entry: a display list and its catalog in, a screen picture out.
+// A display list and its catalog in, a finished picture of the screen out: a sink made, the
+// frame and the list drawn on it (screen/draw_list.h), the sink's picture handed back.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "response/byte_reader.h"
 #include "response/catalog.h"
+#include "screen/draw_list.h"
 #include "screen/image.h"
 #include "screen/index_canvas.h"
 #include "screen/render_options.h"
@@ -14,25 +16,14 @@
 
 namespace screen {
 
-enum class RenderStatus {
-    Rendered,      // the list was interpreted
-    WrongOpening,  // the list does not open with 01 ?? 04 00: the picture holds the graticule only
-    NoCanvas,      // the picture's memory could not be had
-};
-
+// The picture; with WrongOpening it holds the graticule only.
 struct RenderResult {
     RenderStatus status = RenderStatus::NoCanvas;
     std::optional<ScreenImage> image;
     explicit operator bool() const { return image.has_value(); }
 };
 
-// Whether the list opens with the instrument's two opening commands 01 ?? 04 00.
-bool opensCorrectly(response::Bytes list);
-
-// list holds the display list and the bytes after it that the passes may walk when a stream
-// does not end (the answer file's module bounds them); nothing outside it is read. The
-// catalog names the trace sources. titleVariant picks the built-in title drawn when
-// options.title is set.
+// The list, the catalog and titleVariant as drawList takes them.
 RenderResult renderDump(response::Bytes list, const response::TraceSourceCatalog& catalog,
                         const RenderOptions& options, std::int32_t titleVariant = 0);
 

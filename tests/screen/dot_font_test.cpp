@@ -53,8 +53,8 @@ std::vector<std::string> marksOf(const GlyphRows& rows) {
             const std::int32_t column = (x - 1) / kPitch;
             const std::int32_t row = (y - 1) / kPitch;
             const bool inMark = (x - 1) % kPitch < kMark && (y - 1) % kPitch < kMark;
-            if (inMark && rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] ==
-                              '#')
+            if (inMark &&
+                rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == '#')
                 art[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = 'W';
         }
     }
@@ -64,7 +64,8 @@ std::vector<std::string> marksOf(const GlyphRows& rows) {
 // The pixels of all the glyph's marks: none of them overlap.
 std::size_t markPixels(const GlyphRows& rows) {
     std::size_t dots = 0;
-    for (std::string_view row : rows) dots += static_cast<std::size_t>(std::count(row.begin(), row.end(), '#'));
+    for (std::string_view row : rows)
+        dots += static_cast<std::size_t>(std::count(row.begin(), row.end(), '#'));
     return dots * kMark * kMark;
 }
 
@@ -81,8 +82,7 @@ TEST(DotFont, EveryGlyphIsDrawnDotForDot) {
         const auto pairs = screen::dotText(std::string(1, character));
         ASSERT_TRUE(pairs);
         const screen::ScreenImage image = drawText(*pairs);
-        EXPECT_TRUE(
-            testsupport::expectRegion(image, kTextX - 1, kTextY - 1, marksOf(*rows), kInk));
+        EXPECT_TRUE(testsupport::expectRegion(image, kTextX - 1, kTextY - 1, marksOf(*rows), kInk));
         EXPECT_EQ(testsupport::countPixels(image, screen::kWhite), markPixels(*rows));
     }
     EXPECT_EQ(glyphs, 52);
@@ -95,10 +95,10 @@ TEST(DotFont, BlankIsOneEmptyCellAndCellsFollowEachOther) {
     const GlyphRows& one = *screen::dotGlyph('1');
     const GlyphRows& slash = *screen::dotGlyph('/');
     EXPECT_TRUE(testsupport::expectRegion(image, kTextX - 1, kTextY - 1, marksOf(one), kInk));
-    EXPECT_TRUE(testsupport::expectRegion(image, kTextX - 1 + 2 * kCell, kTextY - 1,
-                                          marksOf(slash), kInk));
-    EXPECT_TRUE(testsupport::expectRegion(image, kTextX - 1 + 3 * kCell, kTextY - 1, marksOf(one),
-                                          kInk));
+    EXPECT_TRUE(
+        testsupport::expectRegion(image, kTextX - 1 + 2 * kCell, kTextY - 1, marksOf(slash), kInk));
+    EXPECT_TRUE(
+        testsupport::expectRegion(image, kTextX - 1 + 3 * kCell, kTextY - 1, marksOf(one), kInk));
     // Nothing but the three glyphs: the blank cell holds no dot.
     EXPECT_EQ(testsupport::countPixels(image, screen::kWhite),
               2 * markPixels(one) + markPixels(slash));

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/decoder_state.h"
+#include "screen/interpreter.h"
 #include "screen/image.h"
 #include "tests/screen/sizes.h"
 #include "tests/support/dump_writer.h"

@@ -40,10 +40,14 @@ TEST(ScreenSize, SideNamesItsSizeAndNoOtherSideDoes) {
         std::optional<screen::ScreenSize> size;
     };
     const Case cases[] = {
-        {1024, screen::ScreenSize::Large}, {768, screen::ScreenSize::Medium},
-        {512, screen::ScreenSize::Small},  {1000, std::nullopt},
-        {1023, std::nullopt},              {513, std::nullopt},
-        {0, std::nullopt},                 {-1024, std::nullopt},
+        {1024, screen::ScreenSize::Large},
+        {768, screen::ScreenSize::Medium},
+        {512, screen::ScreenSize::Small},
+        {1000, std::nullopt},
+        {1023, std::nullopt},
+        {513, std::nullopt},
+        {0, std::nullopt},
+        {-1024, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);

@@ -11,6 +11,7 @@
 
 #include "screen/drawing.h"
 #include "screen/image.h"
+#include "screen/interpreter.h"
 #include "tests/screen/sizes.h"
 #include "tests/support/pixel_art.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/decoder_state.h"
+#include "screen/interpreter.h"
 #include "screen/drawing.h"
 #include "screen/image.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/decoder_state.h"
+#include "screen/interpreter.h"
 #include "screen/image.h"
 #include "screen/render_dump.h"
 #include "tests/screen/sizes.h"

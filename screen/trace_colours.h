@@ -1,28 +1,22 @@
 // Which source an analog curve shows, and so its colour. The display list does not say: pass 1
 // counts the curves, the later passes number them and match them to the catalog's entries,
 // or hide those the instrument draws but the catalog does not explain.
+#pragma once
+
 #include <string_view>
 
 #include "screen/decoder_state.h"
-#include "screen/index_canvas.h"
-#include "screen/svg_canvas.h"
 
 namespace screen {
-namespace {
-
-// The classes pick the colours of 05 A6 and 05 A4 inside a curve's stream.
-constexpr std::int32_t kYellowClass = 1;
-constexpr std::int32_t kCyanClass = 2;
-constexpr std::int32_t kMathClass = 3;
-constexpr std::int32_t kReferenceClass = 5;
-constexpr std::int32_t kLogicClass = 7;
+namespace {  // internal, as the whole interpreter (screen/decoder_state.h)
+namespace trace_colours_detail {
 
 constexpr std::int32_t kHidden = -1;
 constexpr std::int32_t kUnchanged = -2;
 
 // The catalog entry of curve k (from 1) when the list holds c curves and the catalog n
 // entries; kHidden for a curve not to be drawn, kUnchanged to keep the previous choice.
-std::int32_t chooseEntry(std::int32_t c, std::int32_t k, std::int32_t n) {
+inline std::int32_t chooseEntry(std::int32_t c, std::int32_t k, std::int32_t n) {
     switch (c) {
         case 1:
             return 0;
@@ -40,13 +34,13 @@ std::int32_t chooseEntry(std::int32_t c, std::int32_t k, std::int32_t n) {
     }
 }
 
-bool isOneOf(std::string_view name, std::string_view prefix) {
+inline bool isOneOf(std::string_view name, std::string_view prefix) {
     return name.size() == prefix.size() + 1 && name.substr(0, prefix.size()) == prefix &&
            name.back() >= '1' && name.back() <= '5';
 }
 
-template <DrawingSink Sink>
-void colourBySource(BasicDecoderState<Sink>& state, std::string_view name) {
+template <DrawingSink Sink, typename Events>
+void colourBySource(BasicDecoderState<Sink, Events>& state, std::string_view name) {
     struct Source {
         std::string_view name;
         Colour colour;
@@ -76,10 +70,11 @@ void colourBySource(BasicDecoderState<Sink>& state, std::string_view name) {
     // Any other name keeps the trace header's yellow and the previous class.
 }
 
-}  // namespace
+}  // namespace trace_colours_detail
 
-template <DrawingSink Sink>
-void identifyAnalogCurve(BasicDecoderState<Sink>& state) {
+template <DrawingSink Sink, typename Events>
+void identifyAnalogCurve(BasicDecoderState<Sink, Events>& state) {
+    using namespace trace_colours_detail;
     if (state.pass == Pass::Count) {
         state.curveCount += 1;
         state.record.traceVisible = false;
@@ -98,21 +93,18 @@ void identifyAnalogCurve(BasicDecoderState<Sink>& state) {
         state.colourClass = kYellowClass;
         return;
     }
-    colourBySource(state, state.catalog.entries[static_cast<std::size_t>(state.catalogIndex)]);
+    const std::string_view source =
+        state.catalog.entries[static_cast<std::size_t>(state.catalogIndex)];
+    noteSource(state, source);
+    colourBySource(state, source);
 }
 
-template <DrawingSink Sink>
-void identifyLogicTrace(BasicDecoderState<Sink>& state) {
+template <DrawingSink Sink, typename Events>
+void identifyLogicTrace(BasicDecoderState<Sink, Events>& state) {
     state.colourClass = kLogicClass;
+    noteSource(state, state.catalog.podName);
     setColour(state, state.catalog.podName == "ZPOD1" ? kLightGreen : kGreen);
 }
 
-// The interpreter draws on the pixel canvas, the SVG canvas and the index canvas.
-template void identifyAnalogCurve(BasicDecoderState<Canvas>&);
-template void identifyLogicTrace(BasicDecoderState<Canvas>&);
-template void identifyAnalogCurve(BasicDecoderState<SvgCanvas>&);
-template void identifyLogicTrace(BasicDecoderState<SvgCanvas>&);
-template void identifyAnalogCurve(BasicDecoderState<IndexCanvas>&);
-template void identifyLogicTrace(BasicDecoderState<IndexCanvas>&);
-
+}  // namespace
 }  // namespace screen

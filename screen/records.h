@@ -11,12 +11,13 @@
 //
 // X and Y are big-endian words. Any other 05 xx is a red dot record; any other pair is
 // stepped over.
+#pragma once
+
 #include "screen/decoder_state.h"
-#include "screen/index_canvas.h"
-#include "screen/svg_canvas.h"
 
 namespace screen {
-namespace {
+namespace {  // internal, as the whole interpreter (screen/decoder_state.h)
+namespace records_detail {
 
 constexpr std::uint8_t kRecordClass = 0x05;
 constexpr std::uint8_t kOriginCode = 0x20;     // 05 20
@@ -61,7 +62,7 @@ struct Command {
 };
 
 // First matching row wins. For 05 27 the bytes at offsets 4, 6 and 7 decide.
-RecordKind classify(const Command& command, const response::ByteReader& operands) {
+inline RecordKind classify(const Command& command, const response::ByteReader& operands) {
     if (command.first == kRecordClass) {
         switch (command.second) {
             case kOriginCode:
@@ -97,28 +98,28 @@ RecordKind classify(const Command& command, const response::ByteReader& operands
 }
 
 // While the title is drawn its grey stands in for the record's white.
-template <DrawingSink Sink>
-Colour recordDefaultColour(const BasicDecoderState<Sink>& state) {
+template <DrawingSink Sink, typename Events>
+Colour recordDefaultColour(const BasicDecoderState<Sink, Events>& state) {
     if (!state.colourOn) return kBlack;
     return state.pass == Pass::Title ? kGraticuleGrey : kWhite;
 }
 
-template <DrawingSink Sink>
-void resetRecord(BasicDecoderState<Sink>& state) {
+template <DrawingSink Sink, typename Events>
+void resetRecord(BasicDecoderState<Sink, Events>& state) {
     state.record = RecordState{};
     if (state.sink != nullptr) setDrawColour(*state.sink, recordDefaultColour(state));
 }
 
-template <DrawingSink Sink>
-StepResult readDotAnchor(BasicDecoderState<Sink>& state, response::ByteReader& list) {
+template <DrawingSink Sink, typename Events>
+StepResult readDotAnchor(BasicDecoderState<Sink, Events>& state, response::ByteReader& list) {
     state.dotAnchorX = list.peekWord(0);
     state.dotAnchorY = list.peekWord(2);
     list.skip(kDotRecordAdvance);
     return StepResult::DotStream;
 }
 
-template <DrawingSink Sink>
-StepResult readTraceHeader(BasicDecoderState<Sink>& state, const Command& command,
+template <DrawingSink Sink, typename Events>
+StepResult readTraceHeader(BasicDecoderState<Sink, Events>& state, const Command& command,
                            response::ByteReader& list) {
     const std::uint16_t followUp = list.peekWord(kFollowUpOffset);
     state.record.stepMultiplier = list.peek(kMultiplierOffset);
@@ -141,8 +142,8 @@ StepResult readTraceHeader(BasicDecoderState<Sink>& state, const Command& comman
     return StepResult::VectorStream;
 }
 
-template <DrawingSink Sink>
-StepResult readXYHeader(BasicDecoderState<Sink>& state, response::ByteReader& list) {
+template <DrawingSink Sink, typename Events>
+StepResult readXYHeader(BasicDecoderState<Sink, Events>& state, response::ByteReader& list) {
     state.record.traceKind = TraceKind::XY;
     setColour(state, kYellow);
     state.traceAnchorX = list.peekWord(0);
@@ -151,29 +152,32 @@ StepResult readXYHeader(BasicDecoderState<Sink>& state, response::ByteReader& li
     return StepResult::VectorStream;
 }
 
-}  // namespace
+}  // namespace records_detail
 
-template <DrawingSink Sink>
-BasicDecoderState<Sink> startDecoding(const RenderOptions& options, Sink* sink) {
-    BasicDecoderState<Sink> state;
+template <DrawingSink Sink, typename Events>
+BasicDecoderState<Sink, Events> startDecoding(const RenderOptions& options, Sink* sink,
+                                              const Events* events) {
+    BasicDecoderState<Sink, Events> state;
     state.colourOn = !options.blackWhite;
     state.geometry = &geometryOf(options.size);
     state.sink = sink;
+    state.events = events;
     return state;
 }
 
-template <DrawingSink Sink>
-void setColour(BasicDecoderState<Sink>& state, Colour colour) {
+template <DrawingSink Sink, typename Events>
+void setColour(BasicDecoderState<Sink, Events>& state, Colour colour) {
     if (state.colourOn && state.sink != nullptr) setDrawColour(*state.sink, colour);
 }
 
-template <DrawingSink Sink>
-Colour currentColour(const BasicDecoderState<Sink>& state) {
+template <DrawingSink Sink, typename Events>
+Colour currentColour(const BasicDecoderState<Sink, Events>& state) {
     return state.sink != nullptr ? drawColour(*state.sink) : kBlack;
 }
 
-template <DrawingSink Sink>
-StepResult recordStep(BasicDecoderState<Sink>& state, response::ByteReader& list) {
+template <DrawingSink Sink, typename Events>
+StepResult recordStep(BasicDecoderState<Sink, Events>& state, response::ByteReader& list) {
+    using namespace records_detail;
     resetRecord(state);
     const response::BytePair pair = list.nextPair();
     const Command command{pair.first, pair.second, list.peek(kStyleOffset)};
@@ -207,8 +211,8 @@ StepResult recordStep(BasicDecoderState<Sink>& state, response::ByteReader& list
     return StepResult::NoStream;
 }
 
-template <DrawingSink Sink>
-bool runRecord(BasicDecoderState<Sink>& state, response::ByteReader& list) {
+template <DrawingSink Sink, typename Events>
+bool runRecord(BasicDecoderState<Sink, Events>& state, response::ByteReader& list) {
     switch (recordStep(state, list)) {
         case StepResult::EndOfPass:
             return false;
@@ -224,21 +228,5 @@ bool runRecord(BasicDecoderState<Sink>& state, response::ByteReader& list) {
     return true;
 }
 
-// The interpreter draws on the pixel canvas, the SVG canvas and the index canvas.
-template BasicDecoderState<Canvas> startDecoding(const RenderOptions&, Canvas*);
-template void setColour(BasicDecoderState<Canvas>&, Colour);
-template Colour currentColour(const BasicDecoderState<Canvas>&);
-template StepResult recordStep(BasicDecoderState<Canvas>&, response::ByteReader&);
-template bool runRecord(BasicDecoderState<Canvas>&, response::ByteReader&);
-template BasicDecoderState<SvgCanvas> startDecoding(const RenderOptions&, SvgCanvas*);
-template void setColour(BasicDecoderState<SvgCanvas>&, Colour);
-template Colour currentColour(const BasicDecoderState<SvgCanvas>&);
-template StepResult recordStep(BasicDecoderState<SvgCanvas>&, response::ByteReader&);
-template bool runRecord(BasicDecoderState<SvgCanvas>&, response::ByteReader&);
-template BasicDecoderState<IndexCanvas> startDecoding(const RenderOptions&, IndexCanvas*);
-template void setColour(BasicDecoderState<IndexCanvas>&, Colour);
-template Colour currentColour(const BasicDecoderState<IndexCanvas>&);
-template StepResult recordStep(BasicDecoderState<IndexCanvas>&, response::ByteReader&);
-template bool runRecord(BasicDecoderState<IndexCanvas>&, response::ByteReader&);
-
+}  // namespace
 }  // namespace screen

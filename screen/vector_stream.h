@@ -1,13 +1,14 @@
 // The vector stream: one sample a pair, the first byte a command and the second the sample's
 // y value. Line traces are polylines (or single pixels in dot mode), logic traces steps, XY
 // traces one square per sample whose X and Y come from two successive pairs.
+#pragma once
+
 #include "screen/decoder_state.h"
-#include "screen/index_canvas.h"
-#include "screen/svg_canvas.h"
 #include "screen/mapping.h"
 
 namespace screen {
-namespace {
+namespace {  // internal, as the whole interpreter (screen/decoder_state.h)
+namespace vector_stream_detail {
 
 enum VectorCode : std::uint8_t {
     kRestart = 0x18,   // traceStep back to 0
@@ -22,16 +23,13 @@ constexpr std::uint8_t kPaleColour = 0xA6;  // 05 A6
 constexpr std::uint8_t kFullColour = 0xA4;  // 05 A4
 constexpr std::uint8_t kHalt = 0x20;        // 05 20: nothing more of this stream is drawn
 
-constexpr std::int32_t kCyanClass = 2;
-constexpr std::int32_t kLogicClass = 7;
-
-Colour paleColour(std::int32_t colourClass) {
+inline Colour paleColour(std::int32_t colourClass) {
     if (colourClass == kCyanClass) return kLightCyan;
     if (colourClass == kLogicClass) return kLightGreen;
     return kLightYellow;
 }
 
-Colour fullColour(std::int32_t colourClass) {
+inline Colour fullColour(std::int32_t colourClass) {
     if (colourClass == kCyanClass) return kCyan;
     if (colourClass == kLogicClass) return kGreen;
     return kYellow;
@@ -47,8 +45,8 @@ struct VectorPair {
 };
 
 // The 10 pair of an XY trace takes the next pair at once: a 98 pair carries the y sample.
-template <DrawingSink Sink>
-PairOutcome takeXYSample(BasicDecoderState<Sink>& state, const VectorPair& pair,
+template <DrawingSink Sink, typename Events>
+PairOutcome takeXYSample(BasicDecoderState<Sink, Events>& state, const VectorPair& pair,
                          response::ByteReader& list) {
     state.xySampleX = static_cast<std::uint8_t>(pair.value);
     if (list.peek() != kHold) return PairOutcome::EndStream;
@@ -56,8 +54,9 @@ PairOutcome takeXYSample(BasicDecoderState<Sink>& state, const VectorPair& pair,
     return PairOutcome::Continue;
 }
 
-template <DrawingSink Sink>
-void setStreamColour(BasicDecoderState<Sink>& state, VectorStreamState& stream, VectorPair& pair) {
+template <DrawingSink Sink, typename Events>
+void setStreamColour(BasicDecoderState<Sink, Events>& state, VectorStreamState& stream,
+                     VectorPair& pair) {
     if (pair.value == kPaleColour) {
         setColour(state, paleColour(state.colourClass));
         pair.drawn = false;
@@ -69,9 +68,9 @@ void setStreamColour(BasicDecoderState<Sink>& state, VectorStreamState& stream, 
     }
 }
 
-template <DrawingSink Sink>
-PairOutcome carryOut(BasicDecoderState<Sink>& state, VectorStreamState& stream, VectorPair& pair,
-                     response::ByteReader& list) {
+template <DrawingSink Sink, typename Events>
+PairOutcome carryOut(BasicDecoderState<Sink, Events>& state, VectorStreamState& stream,
+                     VectorPair& pair, response::ByteReader& list) {
     switch (pair.code) {
         case kRestart:
             stream.traceStep = 0;
@@ -101,12 +100,12 @@ struct IntPoint {
     std::int32_t x, y;
 };
 
-IntPoint pixelOf(PixelPoint point) {
+inline IntPoint pixelOf(PixelPoint point) {
     return {static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y)};
 }
 
-template <DrawingSink Sink>
-void drawLinePoint(BasicDecoderState<Sink>& state, VectorStreamState& stream, IntPoint p) {
+template <DrawingSink Sink, typename Events>
+void drawLinePoint(BasicDecoderState<Sink, Events>& state, VectorStreamState& stream, IntPoint p) {
     if (stream.firstTracePoint) {
         stream.firstTracePoint = false;
         drawPixel(*state.sink, p.x, p.y);
@@ -120,8 +119,8 @@ void drawLinePoint(BasicDecoderState<Sink>& state, VectorStreamState& stream, In
 }
 
 // A level change is a vertical edge at the previous point's X, and the new point keeps it.
-template <DrawingSink Sink>
-void drawLogicPoint(BasicDecoderState<Sink>& state, VectorStreamState& stream, IntPoint p,
+template <DrawingSink Sink, typename Events>
+void drawLogicPoint(BasicDecoderState<Sink, Events>& state, VectorStreamState& stream, IntPoint p,
                     std::int32_t level) {
     if (stream.firstLogicPoint) {
         stream.firstLogicPoint = false;
@@ -137,15 +136,16 @@ void drawLogicPoint(BasicDecoderState<Sink>& state, VectorStreamState& stream, I
     state.lastY = p.y;
 }
 
-template <DrawingSink Sink>
-bool pointIsDrawn(const BasicDecoderState<Sink>& state, const VectorStreamState& stream,
+template <DrawingSink Sink, typename Events>
+bool pointIsDrawn(const BasicDecoderState<Sink, Events>& state, const VectorStreamState& stream,
                   const VectorPair& pair) {
     return pair.drawn && state.pass == Pass::Traces && !stream.tracesStopped &&
            state.record.traceVisible && state.sink != nullptr;
 }
 
-template <DrawingSink Sink>
-void drawPoint(BasicDecoderState<Sink>& state, VectorStreamState& stream, const VectorPair& pair) {
+template <DrawingSink Sink, typename Events>
+void drawPoint(BasicDecoderState<Sink, Events>& state, VectorStreamState& stream,
+               const VectorPair& pair) {
     PixelPoint point;
     switch (state.record.traceKind) {
         case TraceKind::Logic:
@@ -164,22 +164,43 @@ void drawPoint(BasicDecoderState<Sink>& state, VectorStreamState& stream, const 
     switch (state.record.traceKind) {
         case TraceKind::Logic:
             drawLogicPoint(state, stream, pixelOf(point), pair.value);
+            reportPoint(state, stream.traceStep, pair.value, state.lastX, state.lastY);
             break;
         case TraceKind::XY:
             drawMark(state, point);
+            reportPoint(state, state.xySampleX, state.xySampleY, pixelOf(point).x,
+                        pixelOf(point).y);
             break;
         case TraceKind::Line:
         case TraceKind::None:
             drawLinePoint(state, stream, pixelOf(point));
+            reportPoint(state, stream.traceStep, pair.value, state.lastX, state.lastY);
             break;
     }
 }
 
-}  // namespace
+inline StreamKind streamKindOf(TraceKind kind) {
+    switch (kind) {
+        case TraceKind::Logic:
+            return StreamKind::LogicTrace;
+        case TraceKind::XY:
+            return StreamKind::XYTrace;
+        case TraceKind::Line:
+        case TraceKind::None:
+            break;
+    }
+    return StreamKind::LineTrace;
+}
 
-template <DrawingSink Sink>
-VectorStreamState drawVectorStream(BasicDecoderState<Sink>& state, response::ByteReader& list) {
+}  // namespace vector_stream_detail
+
+template <DrawingSink Sink, typename Events>
+VectorStreamState drawVectorStream(BasicDecoderState<Sink, Events>& state,
+                                   response::ByteReader& list) {
+    using namespace vector_stream_detail;
     VectorStreamState stream;
+    if (state.pass == Pass::Traces && state.record.traceVisible)
+        reportStreamStart(state, streamKindOf(state.record.traceKind));
     while (list.holdsPair()) {
         const response::BytePair bytes = list.nextPair();
         VectorPair pair{bytes.first, bytes.second};
@@ -189,9 +210,5 @@ VectorStreamState drawVectorStream(BasicDecoderState<Sink>& state, response::Byt
     return stream;
 }
 
-// The interpreter draws on the pixel canvas, the SVG canvas and the index canvas.
-template VectorStreamState drawVectorStream(BasicDecoderState<Canvas>&, response::ByteReader&);
-template VectorStreamState drawVectorStream(BasicDecoderState<SvgCanvas>&, response::ByteReader&);
-template VectorStreamState drawVectorStream(BasicDecoderState<IndexCanvas>&, response::ByteReader&);
-
+}  // namespace
 }  // namespace screen

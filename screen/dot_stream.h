@@ -2,14 +2,15 @@
 // step counter moves along X, one column being 4 units; each pair's second byte is the dot's
 // height above the anchor. The instrument writes its dot-matrix text this way: characters 5
 // columns wide and 7 dots high.
+#pragma once
+
 #include "screen/decoder_state.h"
-#include "screen/index_canvas.h"
-#include "screen/svg_canvas.h"
 #include "screen/dot_codes.h"
 #include "screen/mapping.h"
 
 namespace screen {
-namespace {
+namespace {  // internal, as the whole interpreter (screen/decoder_state.h)
+namespace dot_stream_detail {
 
 constexpr std::int32_t kColumn = 4;
 
@@ -24,8 +25,8 @@ constexpr std::uint8_t kTerminate = 0x00;
 // 00 00 ends the stream and passes over the three pairs after it.
 constexpr int kTerminateSkip = 6;
 
-bool armsBackA(std::uint8_t b) { return b == 0x09 || b == 0x41 || b == 0x89 || b == 0xE9; }
-bool armsBackB(std::uint8_t b) {
+inline bool armsBackA(std::uint8_t b) { return b == 0x09 || b == 0x41 || b == 0x89 || b == 0xE9; }
+inline bool armsBackB(std::uint8_t b) {
     return b == 0x49 || b == 0x61 || b == 0x81 || b == 0x91 || b == 0xE1;
 }
 
@@ -41,8 +42,8 @@ struct DotPair {
 };
 
 // The column moves: BA, AA, A2, A3, A4, A5.
-template <DrawingSink Sink>
-void stepColumn(BasicDecoderState<Sink>& state, DotStreamState& stream, DotPair& pair) {
+template <DrawingSink Sink, typename Events>
+void stepColumn(BasicDecoderState<Sink, Events>& state, DotStreamState& stream, DotPair& pair) {
     switch (pair.code) {
         case kStep8:
             stream.stepCounter += 2 * kColumn;
@@ -80,8 +81,7 @@ void stepColumn(BasicDecoderState<Sink>& state, DotStreamState& stream, DotPair&
     }
 }
 
-// Another dot in the same column: 9A, 9B, 9C, 9D. Inline, as the flag setters below: the
-// stream of each sink calls them, and the raster stream must not pay a call a pair for it.
+// Another dot in the same column: 9A, 9B, 9C, 9D.
 inline void sameColumn(DotStreamState& stream, DotPair& pair) {
     switch (pair.code) {
         case kSame:
@@ -103,8 +103,8 @@ inline void sameColumn(DotStreamState& stream, DotPair& pair) {
 }
 
 // Empty columns and the stream's colour and style: 22, 2A, 1A, 30.
-template <DrawingSink Sink>
-void skipOrRestyle(BasicDecoderState<Sink>& state, DotStreamState& stream, DotPair& pair) {
+template <DrawingSink Sink, typename Events>
+void skipOrRestyle(BasicDecoderState<Sink, Events>& state, DotStreamState& stream, DotPair& pair) {
     switch (pair.code) {
         case kSkip4:
             stream.stepCounter += kColumn;
@@ -177,8 +177,8 @@ inline void setFlags(DotStreamState& stream, DotPair& pair) {
 }
 
 // Carries out one pair: steps, y value, flags and colour, or the stream's end.
-template <DrawingSink Sink>
-PairOutcome carryOut(BasicDecoderState<Sink>& state, DotStreamState& stream, DotPair& pair,
+template <DrawingSink Sink, typename Events>
+PairOutcome carryOut(BasicDecoderState<Sink, Events>& state, DotStreamState& stream, DotPair& pair,
                      response::ByteReader& list) {
     switch (pair.code) {
         case kStep8:
@@ -231,22 +231,27 @@ PairOutcome carryOut(BasicDecoderState<Sink>& state, DotStreamState& stream, Dot
     return PairOutcome::Continue;
 }
 
-template <DrawingSink Sink>
-void drawDot(BasicDecoderState<Sink>& state, DotStreamState& stream, DotPair& pair) {
+template <DrawingSink Sink, typename Events>
+void drawDot(BasicDecoderState<Sink, Events>& state, DotStreamState& stream, DotPair& pair) {
     if (stream.stepRaisePerDot) {
         stream.stepCounter += kColumn;
         pair.y += kColumn;
     }
     if (stream.stepPerDot) stream.stepCounter += kColumn;
     const PixelPoint point = mapDotPoint(state, stream.stepCounter, pair.y, stream.shiftRight);
-    if (onCanvas(state, point)) drawMark(state, point);
+    if (!onCanvas(state, point)) return;
+    drawMark(state, point);
+    reportPoint(state, stream.stepCounter, pair.y, static_cast<std::int32_t>(point.x),
+                static_cast<std::int32_t>(point.y));
 }
 
-}  // namespace
+}  // namespace dot_stream_detail
 
-template <DrawingSink Sink>
-DotStreamState drawDotStream(BasicDecoderState<Sink>& state, response::ByteReader& list) {
+template <DrawingSink Sink, typename Events>
+DotStreamState drawDotStream(BasicDecoderState<Sink, Events>& state, response::ByteReader& list) {
+    using namespace dot_stream_detail;
     DotStreamState stream;
+    if (state.pass == Pass::Dots) reportStreamStart(state, StreamKind::Dots);
     while (list.holdsPair()) {
         const response::BytePair bytes = list.nextPair();
         DotPair pair{bytes.first, bytes.second, bytes.second};
@@ -258,9 +263,5 @@ DotStreamState drawDotStream(BasicDecoderState<Sink>& state, response::ByteReade
     return stream;
 }
 
-// The interpreter draws on the pixel canvas, the SVG canvas and the index canvas.
-template DotStreamState drawDotStream(BasicDecoderState<Canvas>&, response::ByteReader&);
-template DotStreamState drawDotStream(BasicDecoderState<SvgCanvas>&, response::ByteReader&);
-template DotStreamState drawDotStream(BasicDecoderState<IndexCanvas>&, response::ByteReader&);
-
+}  // namespace
 }  // namespace screen
