@@ -12,15 +12,26 @@ constexpr std::int32_t kTitleVariant = 0;
 // file that gives a picture.
 template <typename Draw>
 AnswerResult renderWith(response::Bytes file, std::int64_t fileLength, Draw draw) {
+    const AnswerScreen screen = answerScreen(file, fileLength);
     AnswerResult result;
-    result.layout = answerLayout(file, fileLength);
-    result.status = answerStatus(result.layout, file);
-    if (givesPicture(result.status))
-        draw(walkedBytes(result.layout, file), readCatalog(result.layout, file), result);
+    result.layout = screen.layout;
+    result.status = screen.status;
+    if (givesPicture(result.status)) draw(screen.list, screen.catalog, result);
     return result;
 }
 
 }  // namespace
+
+AnswerScreen answerScreen(response::Bytes file, std::int64_t fileLength) {
+    AnswerScreen screen;
+    screen.layout = answerLayout(file, fileLength);
+    screen.status = answerStatus(screen.layout, file);
+    if (givesPicture(screen.status)) {
+        screen.list = walkedBytes(screen.layout, file);
+        screen.catalog = readCatalog(screen.layout, file);
+    }
+    return screen;
+}
 
 AnswerResult renderAnswerFile(response::Bytes file, std::int64_t fileLength,
                               const screen::RenderOptions& options) {

@@ -27,9 +27,22 @@ struct AnswerResult {
     bool noCanvas() const { return givesPicture(status) && !*this; }
 };
 
+// What any picture of the file is drawn from: the verdict and the layout, and when the verdict
+// gives a picture the bytes the passes may walk and the catalog, as screen::drawList takes
+// them. A drawing sink of its own needs nothing more.
+struct AnswerScreen {
+    AnswerStatus status = AnswerStatus::Empty;
+    AnswerLayout layout;
+    response::Bytes list;  // a view into the file
+    response::TraceSourceCatalog catalog;
+};
+
 // `file` holds the first bytes of a file of fileLength bytes: at least the layout's
 // neededLength, or the first kHeadLength when those already decide (what
 // files::readAnswerFile reads).
+AnswerScreen answerScreen(response::Bytes file, std::int64_t fileLength);
+
+// The picture of the screen, for file as answerScreen takes it.
 AnswerResult renderAnswerFile(response::Bytes file, std::int64_t fileLength,
                               const screen::RenderOptions& options);
 

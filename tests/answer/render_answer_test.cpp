@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/support/dump_writer.h"
@@ -77,6 +78,8 @@ TEST(RenderAnswerFile, DrawsTheWholeFileFromTheBytesItNeeds) {
     EXPECT_TRUE(whole.image->rgb == fromHead.image->rgb);
 }
 
+// The picture, and what a sink of its own draws it from: the block's bytes from its first on
+// and the catalog.
 TEST(RenderAnswerFile, GivesAPictureForTheTwoVerdictsThatHaveOne) {
     struct Case {
         const char* name;
@@ -84,9 +87,9 @@ TEST(RenderAnswerFile, GivesAPictureForTheTwoVerdictsThatHaveOne) {
         AnswerStatus status;
     };
     const Case cases[] = {
-        {"sound", testsupport::answerFile(DumpWriter{}.opening().endOfPass().bytes, "CH1"),
+        {"sound", testsupport::answerFile(DumpWriter{}.opening().endOfPass().bytes, "CH1,POD1"),
          AnswerStatus::Sound},
-        {"wrong opening", testsupport::answerFile(DumpWriter{}.pair(0x02, 0x00).bytes, "CH1"),
+        {"wrong opening", testsupport::answerFile(DumpWriter{}.pair(0x02, 0x00).bytes, "CH1,POD1"),
          AnswerStatus::WrongOpening},
         {"no header", {'\r', '\n', 'C', 'H', '1'}, AnswerStatus::NoHeader},
     };
@@ -96,6 +99,18 @@ TEST(RenderAnswerFile, GivesAPictureForTheTwoVerdictsThatHaveOne) {
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.image.has_value(), givesPicture(c.status));
         EXPECT_FALSE(result.noCanvas());
+
+        const AnswerScreen screen = answerScreen(c.file, static_cast<std::int64_t>(c.file.size()));
+        EXPECT_EQ(screen.status, c.status);
+        if (!givesPicture(c.status)) {
+            EXPECT_TRUE(screen.list.empty());
+            EXPECT_TRUE(screen.catalog.entries.empty());
+            continue;
+        }
+        // The lead, "#1" and one length digit before the block.
+        EXPECT_EQ(screen.list.data(), c.file.data() + 5);
+        EXPECT_EQ(screen.catalog.entries, std::vector<std::string>{"CH1"});
+        EXPECT_EQ(screen.catalog.podName, "POD1");
     }
 }
 
