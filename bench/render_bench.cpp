@@ -1,13 +1,16 @@
 // The interpreter's speed: the canvas creation alone (the floor every render pays), and whole
-// renders of the busiest sample and of a busy synthetic capture, at the three sizes.
+// renders of the busiest sample and of a busy synthetic capture, at the three sizes, on each
+// sink and with the stream events observed.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "answer/answer_file.h"
 #include "bench/bench_support.h"
 #include "bench/synthetic_capture.h"
+#include "screen/draw_list.h"
 #include "screen/image.h"
 #include "screen/render_dump.h"
 
@@ -79,6 +82,30 @@ void BM_RenderSyntheticCapture(benchmark::State& state) {
     renderFile(state, velumarbench::busyCaptureFile());
 }
 BENCHMARK(BM_RenderSyntheticCapture)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
+
+// The same screens drawn through the entry with the stream events asked for, each point
+// counted: what an observer adds to the pixel render (without one, renderDump pays nothing).
+void renderObservedFile(benchmark::State& state, const std::vector<std::uint8_t>& file) {
+    const auto [size, options, length, list, catalog] = prepare(state, file);
+    std::int64_t points = 0;
+    const screen::StreamEvents events{nullptr, [&points](const screen::StreamPoint&) { ++points; }};
+    for (auto _ : state) {
+        std::optional<screen::ScreenImage> image = screen::createScreenImage(options);
+        screen::Canvas canvas = screen::beginDrawing(*image);
+        screen::drawFrame(&canvas, options);
+        screen::drawList(&canvas, list, catalog, options, &events);
+        screen::endDrawing(canvas);
+        benchmark::DoNotOptimize(image->rgb.data());
+    }
+    state.counters["points"] =
+        static_cast<double>(points) / static_cast<double>(state.iterations());
+    state.SetLabel(sizeName(size));
+}
+
+void BM_ObservedSyntheticCapture(benchmark::State& state) {
+    renderObservedFile(state, velumarbench::busyCaptureFile());
+}
+BENCHMARK(BM_ObservedSyntheticCapture)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
 
 // The same screens as palette indices, one byte a pixel.
 void renderIndexedFile(benchmark::State& state, const std::vector<std::uint8_t>& file) {
