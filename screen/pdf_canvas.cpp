@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "screen/unicode_text.h"
+
 namespace screen {
 namespace {
 
@@ -113,46 +115,6 @@ void appendCentrePoint(std::string& out, PathPoint point, std::string_view op) {
     appendOperator(out, op);
 }
 
-// The code points of UTF-8 text; nothing when the bytes are not UTF-8 (overlong forms and
-// surrogates are not).
-std::optional<std::u32string> decodedUtf8(std::string_view text) {
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<std::uint8_t>(text[i]);
-        std::size_t more = 0;
-        char32_t point = 0;
-        char32_t least = 0;
-        if (lead < 0x80) {
-            point = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            more = 1;
-            point = lead & 0x1F;
-            least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            more = 2;
-            point = lead & 0x0F;
-            least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            more = 3;
-            point = lead & 0x07;
-            least = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (more >= text.size() - i) return std::nullopt;
-        for (std::size_t k = 1; k <= more; ++k) {
-            const auto next = static_cast<std::uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            point = (point << 6) | (next & 0x3F);
-        }
-        const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
-        if (point < least || point > 0x10FFFF || surrogate) return std::nullopt;
-        out.push_back(point);
-        i += more + 1;
-    }
-    return out;
-}
-
 void appendUtf16Unit(std::string& out, std::uint32_t unit) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(unit >> shift) & 0x0F];
@@ -164,15 +126,10 @@ constexpr std::uint32_t kHighSurrogate = 0xD800;
 constexpr std::uint32_t kLowSurrogate = 0xDC00;
 
 std::string utf16String(std::string_view text) {
-    std::u32string points;
-    if (const std::optional<std::u32string> decoded = decodedUtf8(text)) {
-        points = *decoded;
-    } else {
-        for (const char c : text) points.push_back(static_cast<std::uint8_t>(c));
-    }
     std::string out = "<";
     appendUtf16Unit(out, kByteOrderMark);
-    for (const char32_t point : points) {
+    for (const char32_t point : codePointsOf(text)) {
+        if (isControlCharacter(point)) continue;
         if (point < kFirstSupplementary) {
             appendUtf16Unit(out, point);
             continue;

@@ -71,7 +71,7 @@ std::string finishPdf(PdfCanvas& canvas, Colour background, const PdfDescription
 std::optional<std::string> pdfDate(std::string_view rfc3339);
 
 // A PDF text string: printable ASCII as a literal string, anything else as UTF-16BE with its
-// byte-order mark (from UTF-8, or from Latin-1 when the bytes are not UTF-8).
+// byte-order mark, read as screen::codePointsOf reads it and the control characters left out.
 std::string pdfTextString(std::string_view text);
 
 }  // namespace screen
