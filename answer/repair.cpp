@@ -165,7 +165,14 @@ std::vector<std::int64_t> candidateStarts(response::Bytes bytes) {
 struct Candidate {
     unsigned undoSet = 0;
     std::int64_t start = kStandardHeaderAt;  // the "#" in the bytes after the undos
-    bool closingSupplied = false;
+    // Bytes of the closing supplied: two when the file ends with its catalog, one when a cut
+    // of two bytes took an undone pair with it (a CR LF, an FF FF, a UTF-8 pair) and left one
+    // closing byte.
+    std::int64_t closingSupplied = 0;
+    // Where the answer ends when a line end and text follow it (a prompt, an empty line); -1
+    // when it ends with the bytes. Such an original is never restored, since a catalog cut
+    // short before the same text reads the same; it only makes another one ambiguous.
+    std::int64_t textAfterAt = -1;
 };
 
 // Whether each catalog that ends at `end` reads as source names. Every candidate's catalog ends
@@ -183,7 +190,13 @@ struct CatalogEndings {
 
 CatalogEndings catalogEndings(response::Bytes bytes, std::int64_t end) {
     CatalogEndings endings;
-    endings.from = std::max<std::int64_t>(end - kMaxCatalogLength, 0);
+    // A catalog holds no line end and no 00: none reaches back past one.
+    endings.from = std::clamp<std::int64_t>(end, 0, static_cast<std::int64_t>(bytes.size()));
+    while (endings.from > std::max<std::int64_t>(end - kMaxCatalogLength, 0)) {
+        const std::uint8_t before = bytes[static_cast<std::size_t>(endings.from - 1)];
+        if (before == 0 || response::isLineEnd(before)) break;
+        --endings.from;
+    }
     endings.readsAsNames =
         endingsReadAsSourceNames(bytesWithin(bytes, endings.from, end - endings.from));
     return endings;
@@ -204,29 +217,84 @@ struct Search {
     bool gaveUp = false;
 };
 
+// The line ends that text alone follows to the end of the bytes, within the text window:
+// where an answer may end with a prompt or an empty line after it.
+std::vector<std::int64_t> lineEndsBeforeText(response::Bytes bytes) {
+    std::vector<std::int64_t> ends;
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    for (std::int64_t at = size - 1; at >= std::max<std::int64_t>(size - kTextAroundWindow, 0);
+         --at) {
+        const std::uint8_t byte = bytes[static_cast<std::size_t>(at)];
+        if (!response::isTextByte(byte)) break;
+        if (response::isLineEnd(byte)) ends.push_back(at);
+    }
+    std::reverse(ends.begin(), ends.end());
+    return ends;
+}
+
+// The catalogs that end where a text after the answer may begin, judged once for each end.
+struct TextAfterEndings {
+    std::vector<std::int64_t> lineEnds;
+    std::vector<std::pair<std::int64_t, CatalogEndings>> byEnd;
+
+    const CatalogEndings& endingAt(response::Bytes bytes, std::int64_t end) {
+        for (const auto& [at, endings] : byEnd)
+            if (at == end) return endings;
+        return byEnd.emplace_back(end, catalogEndings(bytes, end)).second;
+    }
+};
+
+// Whether the answer of `candidate`, `length` bytes long, is sound; its list is walked only
+// when its catalog fits.
+void judgeCandidate(response::Bytes bytes, const Candidate& candidate, std::int64_t length,
+                    const CatalogEndings& endings, Search& search) {
+    const AnswerLayout layout = answerLayout(bytes, length, candidate.start);
+    if (!catalogFits(layout, endings)) return;
+    // Nothing after the separator is a missing catalog, not a missing closing.
+    if (candidate.closingSupplied > 0 && layout.catalogLength == 0) return;
+    if (++search.listsWalked > kMaxListsWalked) {
+        search.gaveUp = true;
+        return;
+    }
+    const response::Bytes answer = bytes.first(
+        static_cast<std::size_t>(std::min(length, static_cast<std::int64_t>(bytes.size()))));
+    if (readAnswer(answer, candidate.start, length).sound()) search.found.push_back(candidate);
+}
+
 // Every original the bytes after one set of undos can be: the answer at each candidate start,
-// ending where the bytes end or, when its closing is missing, with the closing supplied.
+// ending where the bytes end, with its closing supplied when that is missing, or before a line
+// end that text follows.
 void judgeCandidates(response::Bytes bytes, unsigned undoSet, Search& search) {
     const auto size = static_cast<std::int64_t>(bytes.size());
     const std::vector<std::int64_t> starts = candidateStarts(bytes);
     if (starts.empty()) return;
-    const std::array<CatalogEndings, 2> endings{catalogEndings(bytes, size - kClosingLength),
+    // By the closing bytes supplied: none, one, two.
+    const std::array<CatalogEndings, 3> endings{catalogEndings(bytes, size - kClosingLength),
+                                                catalogEndings(bytes, size - 1),
                                                 catalogEndings(bytes, size)};
+    TextAfterEndings textAfter{lineEndsBeforeText(bytes), {}};
     for (const std::int64_t start : starts) {
-        for (const bool closingSupplied : {false, true}) {
-            // The bytes as they are were judged before the search began.
-            if (undoSet == 0 && start == kStandardHeaderAt && !closingSupplied) continue;
-            const std::int64_t length = closingSupplied ? size + kClosingLength : size;
-            const AnswerLayout layout = answerLayout(bytes, length, start);
-            if (!catalogFits(layout, endings[closingSupplied ? 1 : 0])) continue;
-            // Nothing after the separator is a missing catalog, not a missing closing.
-            if (closingSupplied && layout.catalogLength == 0) continue;
-            if (++search.listsWalked > kMaxListsWalked) {
-                search.gaveUp = true;
-                return;
-            }
-            if (readAnswer(bytes, start, length).sound())
-                search.found.push_back({undoSet, start, closingSupplied});
+        for (std::int64_t supplied = 0; supplied <= kClosingLength; ++supplied) {
+            // The bytes as they are were judged before the search began; a cut of the file
+            // itself takes two bytes.
+            if (undoSet == 0 && (supplied == 1 || (start == kStandardHeaderAt && supplied == 0)))
+                continue;
+            judgeCandidate(bytes, {undoSet, start, supplied}, size + supplied,
+                           endings[static_cast<std::size_t>(supplied)], search);
+            if (search.gaveUp) return;
+        }
+        // With its lead lost as well, any catalog of one name would read as an empty one with
+        // the name split into separator and closing: no such reading is taken.
+        if (start < kStandardHeaderAt) continue;
+        // The catalog holds no line end, so it ends at most two bytes (the closing) before the
+        // first line end after its start: three ends at most.
+        const std::int64_t catalogStart = answerLayout(bytes, size, start).catalogStart;
+        const auto first = std::lower_bound(textAfter.lineEnds.begin(), textAfter.lineEnds.end(),
+                                            catalogStart);
+        for (auto end = first; end != textAfter.lineEnds.end() && *end <= *first + 2; ++end) {
+            judgeCandidate(bytes, {undoSet, start, 0, *end}, *end,
+                           textAfter.endingAt(bytes, *end - kClosingLength), search);
+            if (search.gaveUp) return;
         }
     }
 }
@@ -238,7 +306,7 @@ std::vector<Damage> damageOf(const Candidate& candidate, response::Bytes bytes) 
         if ((candidate.undoSet & (1u << i)) != 0) damage.push_back(kUndos[i].damage);
     if (candidate.start != kStandardHeaderAt)
         damage.push_back(textBeforeKind(bytes, candidate.start));
-    if (candidate.closingSupplied) damage.push_back(Damage::ClosingMissing);
+    if (candidate.closingSupplied > 0) damage.push_back(Damage::ClosingMissing);
     return damage;
 }
 
@@ -265,9 +333,10 @@ ByteVector originalOf(response::Bytes file, const Candidate& candidate, ByteVect
         const response::Bytes lead = bytesOf(kSavedLead);
         original.insert(original.begin(), lead.begin(), lead.begin() - leadStart);
     }
-    if (candidate.closingSupplied) {
+    if (candidate.closingSupplied > 0) {
+        // What velumar saves there, or its last byte when one closing byte is left.
         const response::Bytes closing = bytesOf(kSavedClosing);
-        original.insert(original.end(), closing.begin(), closing.end());
+        original.insert(original.end(), closing.end() - candidate.closingSupplied, closing.end());
     }
     return original;
 }
@@ -324,7 +393,7 @@ Restoration restoreExactly(response::Bytes file) {
         restoration.outcome = RestoreOutcome::Ambiguous;
         return restoration;
     }
-    if (search.found.empty()) return restoration;
+    if (search.found.empty() || search.found.front().textAfterAt >= 0) return restoration;
     const Candidate& candidate = search.found.front();
     restoration.undone = damageOf(candidate, *afterUndos(file, candidate.undoSet, work));
     restoration.outcome = std::any_of(restoration.undone.begin(), restoration.undone.end(),

@@ -8,7 +8,10 @@
 //
 // Every candidate original is judged on the bytes after its undos without a copy of the file
 // of its own: the undos of one set run in place on one working copy, a candidate's catalog is
-// checked before its display list is walked, and only a handful of lists are ever walked.
+// checked before its display list is walked, and only a handful of lists are ever walked. An
+// answer that ends before a line end and text (a prompt) is a candidate too: never restored,
+// since a catalog cut short before the same text reads the same, but it makes another one
+// ambiguous.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +41,7 @@ enum class Damage {
     CutShort,          // the file ends inside the block
     CatalogMissing,    // nothing after the block where the catalog belongs
     // Undone with the bytes supplied, so the picture is restored but not the file:
-    ClosingMissing,  // the file ends with its catalog: the last two bytes are supplied
+    ClosingMissing,  // the file ends with its catalog (or one closing byte): the rest supplied
 };
 
 // Whether restoring from this damage supplies free bytes that the file lost.
