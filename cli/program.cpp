@@ -1,7 +1,6 @@
 // velumar: the command line. Composition only; each subcommand lives in its own file.
 #include "cli/program.h"
 
-#include <string>
 #include <vector>
 
 #include "cli/check_command.h"
@@ -16,9 +15,8 @@
 
 namespace cli {
 
-int runVelumar(std::string_view name, int argc, const char* const* argv) {
-    CLI::App program{"Pictures of a Hameg oscilloscope's screen from its display dumps",
-                     std::string(name)};
+int runVelumar(int argc, const char* const* argv) {
+    CLI::App program{"Pictures of a Hameg oscilloscope's screen from its display dumps", "velumar"};
     setUpProgram(program, velumar::kVersionText);
     const std::vector<Command> commands{
         addRenderCommand(program),
