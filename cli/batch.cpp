@@ -20,6 +20,7 @@ struct BatchState {
     const ItemWork& work;
     std::size_t count;
     std::ostream& messages;
+    const std::atomic<bool>* stop;
     std::atomic<std::size_t> next{0};
     std::mutex lock{};
     std::map<std::size_t, ItemOutcome> waiting{};
@@ -57,17 +58,25 @@ ItemOutcome runItem(const ItemWork& work, std::size_t index) {
     }
 }
 
+bool stopRaised(const BatchState& state) { return state.stop != nullptr && state.stop->load(); }
+
+// The stop is looked at before an index is taken, never after: an index taken is always run,
+// so no earlier item is missing when a later one's message waits for it.
 void workLoop(BatchState& state) {
-    for (std::size_t index = state.next++; index < state.count; index = state.next++) {
+    while (!stopRaised(state)) {
+        const std::size_t index = state.next++;
+        if (index >= state.count) return;
         finish(state, index, runItem(state.work, index));
     }
 }
 
 }  // namespace
 
-std::size_t runBatch(std::size_t count, unsigned jobs, const ItemWork& work,
-                     std::ostream& messages) {
-    BatchState state{.work = work, .count = count, .messages = messages};
+namespace {
+
+BatchTally runItems(std::size_t count, unsigned jobs, const ItemWork& work,
+                    std::ostream& messages, const std::atomic<bool>* stop) {
+    BatchState state{.work = work, .count = count, .messages = messages, .stop = stop};
     const std::size_t workers = std::min<std::size_t>(std::max(jobs, 1u), count);
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < workers; ++i) {
@@ -80,7 +89,19 @@ std::size_t runBatch(std::size_t count, unsigned jobs, const ItemWork& work,
     }
     workLoop(state);
     for (auto& thread : threads) thread.join();
-    return state.failures;
+    return BatchTally{state.printed, state.failures};
+}
+
+}  // namespace
+
+std::size_t runBatch(std::size_t count, unsigned jobs, const ItemWork& work,
+                     std::ostream& messages) {
+    return runItems(count, jobs, work, messages, nullptr).failures;
+}
+
+BatchTally runBatchUntil(std::size_t count, unsigned jobs, const ItemWork& work,
+                         std::ostream& messages, const std::atomic<bool>& stop) {
+    return runItems(count, jobs, work, messages, &stop);
 }
 
 unsigned defaultJobCount() {

@@ -202,7 +202,7 @@ int parseErrorExit(CLI::App& program, const CLI::ParseError& error) {
 }  // namespace
 
 void setUpProgram(CLI::App& program, std::string_view version) {
-    program.set_version_flag("--version", "velumar " + std::string(version));
+    program.set_version_flag("--version", program.get_name() + " " + std::string(version));
     program.require_subcommand(1);
     // The parser takes "/x" for an option on Windows; the options are the same everywhere, and
     // a path such as /data/scope.dump stays a path.

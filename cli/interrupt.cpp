@@ -3,12 +3,15 @@
 #include <atomic>
 
 #include "files/atomic_file.h"
+#include "files/pending_files.h"
 
 namespace cli {
 
 namespace {
 
 std::atomic<bool> requested{false};
+// The status a shell gives a program ended by Ctrl-C.
+constexpr int kInterruptedStatus = 130;
 
 }  // namespace
 
@@ -23,5 +26,16 @@ InterruptCatch::InterruptCatch() {
 InterruptCatch::~InterruptCatch() { files::askOnFirstSignal(nullptr); }
 
 bool interruptRequested() { return requested.load(); }
+
+const std::atomic<bool>& interruptFlag() { return requested; }
+
+std::string_view interruptCause() {
+    return interruptStatus() == kInterruptedStatus ? "Ctrl-C" : "a request to terminate";
+}
+
+int interruptStatus() {
+    const int status = files::firstSignalStatus();
+    return status == 0 ? kInterruptedStatus : status;
+}
 
 }  // namespace cli

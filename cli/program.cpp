@@ -1,6 +1,7 @@
 // velumar: the command line. Composition only; each subcommand lives in its own file.
 #include "cli/program.h"
 
+#include <string>
 #include <vector>
 
 #include "cli/check_command.h"
@@ -15,8 +16,9 @@
 
 namespace cli {
 
-int runVelumar(int argc, const char* const* argv) {
-    CLI::App program{"Pictures of a Hameg oscilloscope's screen from its display dumps", "velumar"};
+int runVelumar(std::string_view name, int argc, const char* const* argv) {
+    CLI::App program{"Pictures of a Hameg oscilloscope's screen from its display dumps",
+                     std::string(name)};
     setUpProgram(program, velumar::kVersionText);
     const std::vector<Command> commands{
         addRenderCommand(program),

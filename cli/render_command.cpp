@@ -16,6 +16,7 @@
 #include "cli/console.h"
 #include "cli/diagnosis_text.h"
 #include "cli/failure_text.h"
+#include "cli/interrupt.h"
 #include "cli/output_file.h"
 #include "cli/picture_metadata.h"
 #include "files/atomic_file.h"
@@ -192,10 +193,12 @@ void addRenderOptions(CLI::App& command, RenderSettings& settings) {
                      "draw a damaged file as its bytes are, even when it can be restored exactly");
 }
 
-// "-o .", "-o .." or "-o pictures/": written as a folder where a file name belongs. (A
-// folder with a plain name is told by the write, which cannot replace it.)
+// "-o .", "-o .." or "-o pictures/": written as a folder where a file name belongs; or the
+// name of a folder there is, which no picture may replace.
 bool namesFolder(const fs::path& output) {
-    return !output.has_filename() || output.filename() == "." || output.filename() == "..";
+    std::error_code error;
+    return !output.has_filename() || output.filename() == "." || output.filename() == ".." ||
+           fs::is_directory(output, error);
 }
 
 std::optional<std::string> usageProblem(const RenderSettings& settings) {
@@ -299,6 +302,7 @@ ItemOutcome failure(const fs::path& input, std::string_view text, std::string ea
 struct Batch {
     std::vector<Target> targets;
     files::FileSet inputs;
+    bool outputNamed = false;  // -o gave the picture's name
 };
 
 // Why the picture must not go where it would; "" when it may.
@@ -313,8 +317,8 @@ std::string placeProblem(std::size_t index, const Batch& batch) {
     const std::optional<std::size_t> input = files::findIn(batch.inputs, target.output);
     if (!input) return "";
     if (files::findIn(batch.inputs, target.input) == input) {
-        return "not rendered: its picture would replace the file itself; give -o FILE or "
-               "--out-dir DIR";
+        return std::string("not rendered: its picture would replace the file itself; ") +
+               (batch.outputNamed ? "give another name" : "give -o FILE or --out-dir DIR");
     }
     return "not rendered: its picture " + target.output.string() + " would replace the input " +
            shownName(batch.targets[*input].input) + "; give -o FILE or --out-dir DIR";
@@ -373,6 +377,13 @@ ItemOutcome renderOne(std::size_t index, const Batch& batch, const RenderJob& jo
     return ItemOutcome{true, warning};
 }
 
+// "stopped by Ctrl-C: 12 of 64 pictures written".
+std::string stoppedText(const BatchTally& tally, std::size_t count) {
+    return "stopped by " + std::string(interruptCause()) + ": " +
+           std::to_string(tally.finished - tally.failures) + " of " + std::to_string(count) +
+           (count == 1 ? " picture" : " pictures") + " written";
+}
+
 // Memory is the one thing the standard library throws about here; one file goes without.
 ItemOutcome renderGuarded(std::size_t index, const Batch& batch, const RenderJob& job) {
     try {
@@ -394,14 +405,19 @@ int runRender(const CLI::App& command, const RenderSettings& settings) {
         std::cerr << prefix << "warning: " << *warning << "\n";
     }
     // Before the batch's threads start, so that each of them leaves the signals to the cleaning.
-    files::endOnSignalsRemovingTemporaries();
-    const Batch batch{plan(settings), files::fileSetOf(settings.inputs)};
+    const InterruptCatch interrupt;
+    const Batch batch{plan(settings), files::fileSetOf(settings.inputs), !settings.output.empty()};
     const RenderJob job{renderOptionsFor(settings.picture), {!settings.noRepair},
                         !settings.picture.noMetadata};
-    const std::size_t failures = runBatch(
+    const BatchTally tally = runBatchUntil(
         batch.targets.size(), settings.jobs,
-        [&](std::size_t index) { return renderGuarded(index, batch, job); }, std::cerr);
-    return failures == 0 ? kExitSuccess : kExitFailure;
+        [&](std::size_t index) { return renderGuarded(index, batch, job); }, std::cerr,
+        interruptFlag());
+    if (tally.finished < batch.targets.size()) {
+        std::cerr << prefix << stoppedText(tally, batch.targets.size()) << "\n";
+        return interruptStatus();
+    }
+    return tally.failures == 0 ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace

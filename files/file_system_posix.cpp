@@ -152,7 +152,8 @@ void takeSignals() {
     try {
         std::thread([signals] {
             int taken = 0;
-            while (::sigwait(&signals, &taken) != 0 || raiseFirstSignalFlag()) {
+            while (::sigwait(&signals, &taken) != 0 ||
+                   raiseFirstSignalFlag(kSignalExitBase + taken)) {
             }
             removeAllPending();
             ::_exit(kSignalExitBase + taken);

@@ -22,9 +22,10 @@ HANDLE native(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 Handle ours(HANDLE handle) { return reinterpret_cast<Handle>(handle); }
 
 BOOL WINAPI onConsoleEvent(DWORD event) {
-    if (raiseFirstSignalFlag()) return TRUE;
+    const UINT status = event == CTRL_C_EVENT ? kInterruptedExit : kTerminatedExit;
+    if (raiseFirstSignalFlag(static_cast<int>(status))) return TRUE;
     removeAllPending();
-    ::ExitProcess(event == CTRL_C_EVENT ? kInterruptedExit : kTerminatedExit);
+    ::ExitProcess(status);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ struct Slot {
 std::array<Slot, kSlots> gSlots;
 std::atomic<bool> gEnding{false};
 std::atomic<std::atomic<bool>*> gFirstSignalFlag{nullptr};
+std::atomic<int> gFirstSignalStatus{0};
 
 bool claim(Slot& slot) {
     int expected = kFree;
@@ -65,12 +66,15 @@ void releasePending(PendingSlot slot) {
 
 void askOnFirstSignal(std::atomic<bool>* flag) { gFirstSignalFlag.store(flag); }
 
-bool raiseFirstSignalFlag() {
+bool raiseFirstSignalFlag(int exitStatus) {
     std::atomic<bool>* flag = gFirstSignalFlag.exchange(nullptr);
     if (flag == nullptr) return false;
+    gFirstSignalStatus.store(exitStatus);
     flag->store(true);
     return true;
 }
+
+int firstSignalStatus() { return gFirstSignalStatus.load(); }
 
 void removeAllPending() {
     gEnding.store(true);

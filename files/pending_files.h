@@ -24,8 +24,11 @@ void removeAllPending();
 // While a flag is set here, the first interrupt or termination request only raises it and is
 // then forgotten; nullptr takes it back. Read and cleared by the path that takes the signals.
 void askOnFirstSignal(std::atomic<bool>* flag);
-// Raises and forgets the flag set by askOnFirstSignal; false when none was set, and the
-// program is to end.
-bool raiseFirstSignalFlag();
+// Raises and forgets the flag set by askOnFirstSignal, keeping the exit status the signal would
+// have ended the program with; false when none was set, and the program is to end.
+bool raiseFirstSignalFlag(int exitStatus);
+// The exit status of the signal that raised a flag: 130 for an interrupt, 143 for a request to
+// terminate; 0 while none has.
+int firstSignalStatus();
 
 }  // namespace files

@@ -74,5 +74,42 @@ TEST(Batch, CountsAnItemThatThrowsAsFailedAndGoesOn) {
     EXPECT_EQ(messages.str(), "ok 0\ninternal error: std::bad_alloc\nok 2\n");
 }
 
+// A stop raised by one of the items: the items already taken finish and speak, in order, and
+// no later one starts; what ran is the first items, however many threads took them.
+TEST(Batch, StopLetsTheItemsTakenFinishAndStartsNoOther) {
+    constexpr std::size_t kStopAt = 40;
+    for (const unsigned jobs : {1u, 4u, 32u}) {
+        SCOPED_TRACE(testing::Message() << jobs << " jobs");
+        std::atomic<bool> stop{false};
+        std::vector<std::atomic<int>> runs(kItems);
+        std::ostringstream messages;
+        const BatchTally tally = runBatchUntil(
+            kItems, jobs,
+            [&](std::size_t i) {
+                ++runs[i];
+                if (i == kStopAt) stop.store(true);
+                return outcomeOf(i);
+            },
+            messages, stop);
+        ASSERT_GT(tally.finished, kStopAt);
+        // Other threads may take indices while the stopping item runs; one thread takes none.
+        if (jobs == 1) {
+            EXPECT_EQ(tally.finished, kStopAt + 1);
+        }
+        EXPECT_EQ(messages.str(), expectedMessages(tally.finished));
+        EXPECT_EQ(tally.failures, expectedFailures(tally.finished));
+        for (std::size_t i = 0; i < kItems; ++i)
+            ASSERT_EQ(runs[i], i < tally.finished ? 1 : 0) << "item " << i;
+    }
+}
+
+TEST(Batch, StopRaisedBeforehandRunsNothing) {
+    const std::atomic<bool> stop{true};
+    std::ostringstream messages;
+    const BatchTally tally = runBatchUntil(kItems, 8, outcomeOf, messages, stop);
+    EXPECT_EQ(tally.finished, 0u);
+    EXPECT_EQ(messages.str(), "");
+}
+
 }  // namespace
 }  // namespace cli

@@ -491,6 +491,17 @@ TEST(VelumarProgram, NeverLetsOnePictureReplaceAnotherOrItsInput) {
               "shot.png: not rendered: its picture would replace the file itself; give -o FILE or "
               "--out-dir DIR\n");
     EXPECT_EQ(testsupport::readBytes(folder / "shot.png"), clitest::minimalAnswer());
+
+    // -o was given, and named the input.
+    for (const std::string arguments :
+         {"render shot.png -o shot.png", "render -f png shot.png -o ./shot.png"}) {
+        SCOPED_TRACE(arguments);
+        const ProgramRun named = velumar(folder, arguments);
+        EXPECT_EQ(named.status, kFailure);
+        EXPECT_EQ(named.err.substr(named.err.find(": ") + 2),
+                  "not rendered: its picture would replace the file itself; give another name\n");
+        EXPECT_EQ(testsupport::readBytes(folder / "shot.png"), clitest::minimalAnswer());
+    }
 }
 
 // A usage error is two lines: what is wrong, and where the help is; nothing is written.
@@ -503,8 +514,7 @@ TEST(VelumarProgram, TellsWhatIsWrongWithTheCommandLine) {
     };
     const Case cases[] = {
         {"",
-         "velumar: no command given; the commands are render, grab, identify, ports, check, "
-         "repair and sheet\n" +
+         "velumar: no command given; the commands are render, grab, identify, check and repair\n" +
              std::string(kProgramHelp)},
         {"capture.dump",
          "velumar: no command given; did you mean 'velumar render capture.dump'?\n" +
@@ -534,12 +544,11 @@ TEST(VelumarProgram, TellsWhatIsWrongWithTheCommandLine) {
          "velumar: 'Grap' is not a command; did you mean 'velumar grab 192.168.1.50'?\n" +
              std::string(kProgramHelp)},
         {"convert",
-         "velumar: 'convert' is not a command; the commands are render, grab, identify, ports, "
-         "check, repair and sheet\n" +
+         "velumar: 'convert' is not a command; the commands are render, grab, identify, check and "
+         "repair\n" +
              std::string(kProgramHelp)},
         {"--bogus",
-         "velumar: no command given; the commands are render, grab, identify, ports, check, "
-         "repair and sheet\n" +
+         "velumar: no command given; the commands are render, grab, identify, check and repair\n" +
              std::string(kProgramHelp)},
         {"-s 512 render a.dump",
          "velumar: options go after the command; did you mean 'velumar render -s 512 "
@@ -689,7 +698,7 @@ TEST(VelumarProgram, SaysAFolderIsNoOutputFile) {
     const ScratchFolder folder;
     folder.write("a.dump", clitest::minimalAnswer());
     fs::create_directories(folder / "sub");
-    for (const std::string output : {".", "sub/", "..", "missing/"}) {
+    for (const std::string output : {".", "sub/", "..", "missing/", "sub"}) {
         SCOPED_TRACE(output);
         const ProgramRun run = velumar(folder, "render -o " + output + " a.dump");
         EXPECT_EQ(run.status, kUsage);
@@ -712,30 +721,46 @@ TEST(VelumarProgram, WritesAPictureWhoseNameIsAtTheLimit) {
     EXPECT_EQ(testsupport::namesIn(folder.path), (Names{stem + ".dump", stem + ".png"}));
 }
 
+// velumar rendering `files` slow answer files with four jobs in `folder`, started in the
+// background with standard error going to `errors`.
+pid_t startSlowBatch(const ScratchFolder& folder, int files, const fs::path& errors) {
+    const std::vector<std::uint8_t> slow =
+        testsupport::hostileAnswerFile(testsupport::HostileKind::LongLines, 128u << 10);
+    std::vector<std::string> arguments{VELUMAR_PROGRAM, "render", "-j4"};
+    for (int i = 0; i < files; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".dump";
+        folder.write(name, slow);
+        arguments.push_back((folder / name).string());
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err >= 0) ::dup2(err, STDERR_FILENO);
+        ::execv(VELUMAR_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+std::size_t picturesIn(const ScratchFolder& folder) {
+    std::size_t pictures = 0;
+    for (const std::string& name : testsupport::namesIn(folder.path))
+        pictures += name.ends_with(".png") ? 1 : 0;
+    return pictures;
+}
+
 // Stopped in the middle of a long batch, velumar ends with the shell's status for the signal
 // and leaves no temporary file behind.
 TEST(VelumarProgram, RemovesItsTemporariesWhenStopped) {
-    const std::vector<std::uint8_t> slow =
-        testsupport::hostileAnswerFile(testsupport::HostileKind::LongLines, 128u << 10);
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         const ScratchFolder folder;
-        constexpr int kFiles = 64;
-        std::vector<std::string> arguments{VELUMAR_PROGRAM, "render", "-j4"};
-        for (int i = 0; i < kFiles; ++i) {
-            const std::string name = "f" + std::to_string(i) + ".dump";
-            folder.write(name, slow);
-            arguments.push_back((folder / name).string());
-        }
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        const pid_t child = ::fork();
+        const ScratchFolder capture;
+        const pid_t child = startSlowBatch(folder, 64, capture / "err");
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::execv(VELUMAR_PROGRAM, argv.data());
-            ::_exit(127);
-        }
         // Let some pictures be written and others be in progress.
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         ::kill(child, signal);
@@ -743,6 +768,47 @@ TEST(VelumarProgram, RemovesItsTemporariesWhenStopped) {
         ASSERT_EQ(::waitpid(child, &raw, 0), child);
         ASSERT_TRUE(WIFEXITED(raw)) << "ended by the signal itself";
         EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
+        for (const std::string& name : testsupport::namesIn(folder.path))
+            EXPECT_NE(name.front(), '.') << name;
+    }
+}
+
+// The first signal lets the pictures in progress be finished and starts no other: no file
+// stopped halfway, so no line about one, and one line that says what the batch got done.
+TEST(VelumarProgram, StoppedBatchSaysHowManyPicturesItWrote) {
+    constexpr int kFiles = 200;
+    const std::pair<int, std::string> stops[] = {{SIGINT, "Ctrl-C"},
+                                                 {SIGTERM, "a request to terminate"}};
+    for (const auto& [signal, cause] : stops) {
+        SCOPED_TRACE(cause);
+        const ScratchFolder folder;
+        const ScratchFolder capture;
+        const pid_t child = startSlowBatch(folder, kFiles, capture / "err");
+        ASSERT_GE(child, 0);
+        // Stopped once it has written a picture: well before the last of 200.
+        for (int tries = 0; picturesIn(folder) == 0 && tries < 6000; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::kill(child, signal);
+        int raw = 0;
+        ASSERT_EQ(::waitpid(child, &raw, 0), child);
+        ASSERT_TRUE(WIFEXITED(raw)) << "ended by the signal itself";
+        EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
+        const std::size_t written = picturesIn(folder);
+        EXPECT_GT(written, 0u);
+        EXPECT_LT(written, std::size_t{kFiles});
+        // The slow files are drawn with a warning each; nothing else comes before the last line.
+        const std::string err = testsupport::readAll(capture / "err");
+        const std::string last = "velumar render: stopped by " + cause + ": " +
+                                 std::to_string(written) + " of " + std::to_string(kFiles) +
+                                 " pictures written\n";
+        ASSERT_TRUE(err.ends_with(last)) << err;
+        std::size_t warnings = 0;
+        for (std::size_t at = 0; at < err.size() - last.size(); at = err.find('\n', at) + 1) {
+            const std::string line = err.substr(at, err.find('\n', at) - at);
+            EXPECT_NE(line.find(": warning: damaged:"), std::string::npos) << line;
+            ++warnings;
+        }
+        EXPECT_EQ(warnings, written);
         for (const std::string& name : testsupport::namesIn(folder.path))
             EXPECT_NE(name.front(), '.') << name;
     }
