@@ -10,6 +10,7 @@ _velumar_options() {
         ports) echo "--probe --baud --timeout -h --help" ;;
         check) echo "-v --verbose -h --help" ;;
         repair) echo "-o --output --out-dir -h --help" ;;
+        sheet) echo "-o --output --sort --per-page -j --jobs --no-repair -h --help" ;;
     esac
 }
 
@@ -17,7 +18,7 @@ _velumar() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="render grab identify ports check repair"
+    local commands="render grab identify ports check repair sheet"
     local command="" i
     for ((i = 1; i < cword; i++)); do
         if [[ " $commands " == *" ${words[i]} "* ]]; then
@@ -47,11 +48,15 @@ _velumar() {
             _filedir -d
             return
             ;;
+        --sort)
+            COMPREPLY=($(compgen -W "time name" -- "$cur"))
+            return
+            ;;
         -o | --output)
             _filedir
             return
             ;;
-        -j | --jobs | --count | --name)
+        -j | --jobs | --count | --name | --per-page)
             return
             ;;
     esac
@@ -66,6 +71,7 @@ _velumar() {
     fi
     case $command in
         render | repair) _filedir dump ;;
+        sheet) _filedir dump ;;
         check) _filedir ;;
         grab | identify)
             # A serial device, or the instrument's host name or address.

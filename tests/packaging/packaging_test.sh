@@ -146,7 +146,7 @@ check_completion() {
     mkdir -p "$scratch/files/pictures"
     touch "$scratch/files/a.dump" "$scratch/files/b.dump" "$scratch/files/a.png"
 
-    bash_completes "velumar " render grab identify ports check repair --help --version
+    bash_completes "velumar " render grab identify ports check repair sheet --help --version
     bash_completes "velumar re" render repair
     bash_completes "velumar rep" repair
     bash_completes "velumar check --v" --verbose
