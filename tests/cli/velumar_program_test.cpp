@@ -514,7 +514,8 @@ TEST(VelumarProgram, TellsWhatIsWrongWithTheCommandLine) {
     };
     const Case cases[] = {
         {"",
-         "velumar: no command given; the commands are render, grab, identify, check and repair\n" +
+         "velumar: no command given; the commands are render, grab, identify, ports, check, "
+         "repair and sheet\n" +
              std::string(kProgramHelp)},
         {"capture.dump",
          "velumar: no command given; did you mean 'velumar render capture.dump'?\n" +
@@ -544,11 +545,12 @@ TEST(VelumarProgram, TellsWhatIsWrongWithTheCommandLine) {
          "velumar: 'Grap' is not a command; did you mean 'velumar grab 192.168.1.50'?\n" +
              std::string(kProgramHelp)},
         {"convert",
-         "velumar: 'convert' is not a command; the commands are render, grab, identify, check and "
-         "repair\n" +
+         "velumar: 'convert' is not a command; the commands are render, grab, identify, ports, "
+         "check, repair and sheet\n" +
              std::string(kProgramHelp)},
         {"--bogus",
-         "velumar: no command given; the commands are render, grab, identify, check and repair\n" +
+         "velumar: no command given; the commands are render, grab, identify, ports, check, "
+         "repair and sheet\n" +
              std::string(kProgramHelp)},
         {"-s 512 render a.dump",
          "velumar: options go after the command; did you mean 'velumar render -s 512 "
