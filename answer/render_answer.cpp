@@ -65,6 +65,16 @@ AnswerResult renderAnswerFileIndexed(response::Bytes file, std::int64_t fileLeng
         });
 }
 
+AnswerResult renderAnswerFilePdf(response::Bytes file, std::int64_t fileLength,
+                                 const screen::RenderOptions& options) {
+    return renderWith(
+        file, fileLength,
+        [&](response::Bytes list, const response::TraceSourceCatalog& catalog,
+            AnswerResult& result) {
+            result.pdf = screen::renderDumpPdf(list, catalog, options, kTitleVariant).page;
+        });
+}
+
 AnswerResult renderAnswerFile(response::Bytes file, const screen::RenderOptions& options) {
     return renderAnswerFile(file, static_cast<std::int64_t>(file.size()), options);
 }

@@ -9,6 +9,7 @@
 #include "answer/answer_file.h"
 #include "screen/image.h"
 #include "screen/index_canvas.h"
+#include "screen/pdf_canvas.h"
 #include "screen/render_options.h"
 #include "screen/svg_canvas.h"
 
@@ -22,7 +23,9 @@ struct AnswerResult {
     std::string svg;  // the SVG document instead of the image, when one was asked for
     // The picture as palette indices instead of the image, when they were asked for.
     std::optional<screen::IndexImage> indexed;
-    explicit operator bool() const { return image || indexed || !svg.empty(); }
+    // The page of a PDF document instead of the image, when one was asked for.
+    std::optional<screen::PdfPage> pdf;
+    explicit operator bool() const { return image || indexed || !svg.empty() || pdf; }
     // The verdict gives a picture but there was no memory for it.
     bool noCanvas() const { return givesPicture(status) && !*this; }
 };
@@ -55,6 +58,11 @@ AnswerResult renderAnswerFileSvg(response::Bytes file, std::int64_t fileLength,
 // takes them: no RGB picture to make and read back.
 AnswerResult renderAnswerFileIndexed(response::Bytes file, std::int64_t fileLength,
                                      const screen::RenderOptions& options);
+
+// The same screen as the page of a PDF document (in pdf; image stays empty), its content
+// stream plain for a writer that deflates it.
+AnswerResult renderAnswerFilePdf(response::Bytes file, std::int64_t fileLength,
+                                 const screen::RenderOptions& options);
 
 // A whole answer file in memory.
 AnswerResult renderAnswerFile(response::Bytes file, const screen::RenderOptions& options);

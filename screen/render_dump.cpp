@@ -27,6 +27,16 @@ SvgRenderResult renderDumpSvg(response::Bytes list, const response::TraceSourceC
     return {status, finishSvg(canvas, background, description)};
 }
 
+PdfRenderResult renderDumpPdf(response::Bytes list, const response::TraceSourceCatalog& catalog,
+                              const RenderOptions& options, std::int32_t titleVariant) {
+    const std::int32_t side = geometryOf(options.size).canvasExtent;
+    PdfCanvas canvas = beginPdf(side, side);
+    drawFrame(&canvas, options);
+    const RenderStatus status = drawList(&canvas, list, catalog, options, nullptr, titleVariant);
+    const Colour background = options.blackWhite ? kWhite : kBlack;
+    return {status, finishPdfPage(canvas, background)};
+}
+
 IndexRenderResult renderDumpIndexed(response::Bytes list,
                                     const response::TraceSourceCatalog& catalog,
                                     const RenderOptions& options, std::int32_t titleVariant) {

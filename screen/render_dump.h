@@ -11,6 +11,7 @@
 #include "screen/draw_list.h"
 #include "screen/image.h"
 #include "screen/index_canvas.h"
+#include "screen/pdf_canvas.h"
 #include "screen/render_options.h"
 #include "screen/svg_canvas.h"
 
@@ -48,5 +49,14 @@ struct IndexRenderResult {
 IndexRenderResult renderDumpIndexed(response::Bytes list,
                                     const response::TraceSourceCatalog& catalog,
                                     const RenderOptions& options, std::int32_t titleVariant = 0);
+
+struct PdfRenderResult {
+    RenderStatus status = RenderStatus::NoCanvas;
+    PdfPage page;  // the page of a PDF document, its content stream plain
+};
+
+// The same screen as the page of a PDF document, drawn from the same calls as the picture.
+PdfRenderResult renderDumpPdf(response::Bytes list, const response::TraceSourceCatalog& catalog,
+                              const RenderOptions& options, std::int32_t titleVariant = 0);
 
 }  // namespace screen

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "answer/render_answer.h"
 #include "picture/pdf_file.h"
 #include "screen/drawing.h"
 #include "screen/pdf_canvas.h"
@@ -290,6 +292,42 @@ TEST(PdfDocument, WithoutADescriptionNoInformationDictionary) {
     const std::string document = screen::finishPdf(canvas, screen::kBlack, {});
     EXPECT_EQ(document.find("/Info"), std::string::npos);
     EXPECT_EQ(document.find("/Producer"), std::string::npos);
+}
+
+// A picture in a document stays small: the busiest sample's file is a fifth of this.
+constexpr std::size_t kMostBytes = 100 * 1024;
+
+// Every sample at every size and in both colour modes: the file as the program writes it, drawn
+// by pdftoppm at the native size, shows the picture, and stays small.
+TEST(PdfOutput, RasterisedAtNativeSizeItShowsThePicture) {
+    const ScratchFolder folder;
+    for (const char* name : testsupport::kSampleNames) {
+        const std::vector<std::uint8_t> file =
+            testsupport::readBytes(fs::path(VELUMAR_SAMPLES_DIR) / (std::string(name) + ".dump"));
+        ASSERT_FALSE(file.empty()) << name;
+        const auto length = static_cast<std::int64_t>(file.size());
+        for (const testsupport::RenderMode& mode : testsupport::kRenderModes) {
+            SCOPED_TRACE(std::string(name) + ", " + mode.name);
+            const answer::AnswerResult picture = answer::renderAnswerFile(file, mode.options);
+            const answer::AnswerResult drawn =
+                answer::renderAnswerFilePdf(file, length, mode.options);
+            ASSERT_TRUE(picture.image);
+            ASSERT_TRUE(drawn.pdf);
+            const std::vector<std::uint8_t> pdf = picture::encodePdf(*drawn.pdf);
+            const ScreenImage page = rasterised(folder, std::string(pdf.begin(), pdf.end()));
+            ASSERT_EQ(page.width, picture.image->width);
+            ASSERT_EQ(page.height, picture.image->height);
+            const Colour background = mode.options.blackWhite ? screen::kWhite : screen::kBlack;
+            const double missing = testsupport::unmatchedShare(*picture.image, page, background);
+            const double extra = testsupport::unmatchedShare(page, *picture.image, background);
+            std::cout << "pdf match " << name << ", " << mode.name << ": " << 100.0 * missing
+                      << " % of the PNG's drawn pixels unmatched, " << 100.0 * extra
+                      << " % of the PDF's; " << pdf.size() << " bytes\n";
+            EXPECT_LE(missing, testsupport::kMostUnmatched);
+            EXPECT_LE(extra, testsupport::kMostUnmatched);
+            EXPECT_LT(pdf.size(), kMostBytes);
+        }
+    }
 }
 
 TEST(PdfDate, FromRfc3339) {
