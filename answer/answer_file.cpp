@@ -1,7 +1,10 @@
 #include "answer/answer_file.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
+#include "screen/list_walk.h"
 #include "screen/render_dump.h"
 
 namespace answer {
@@ -63,6 +66,48 @@ response::TraceSourceCatalog readCatalog(const AnswerLayout& layout, response::B
     if (layout.catalogRead <= 0) return {};
     return response::splitCatalog(
         response::catalogText(file, layout.catalogStart, layout.catalogRead));
+}
+
+namespace {
+
+// "#", the digit count and the length, with the fewest digits, before the list itself.
+std::vector<std::uint8_t> blockWithHeader(response::Bytes list) {
+    const std::string digits = std::to_string(list.size());
+    std::vector<std::uint8_t> block{response::kHeaderMark,
+                                    static_cast<std::uint8_t>('0' + digits.size())};
+    block.insert(block.end(), digits.begin(), digits.end());
+    block.insert(block.end(), list.begin(), list.end());
+    return block;
+}
+
+}  // namespace
+
+PartialAnswer partialAnswer(const AnswerLayout& layout, response::Bytes file) {
+    // A record's own bytes before its stream are at most twelve (a trace's header); a cut
+    // inside a stream's pair leaves one byte of it.
+    constexpr std::int64_t kLongestCutRecord = 12;
+    // What ends the list after the whole records: the end record, after the end pair of the
+    // stream the cut fell in, if it fell in one.
+    static constexpr std::array<std::uint8_t, 2> kEndRecord{0x03, 0x01};
+    static constexpr std::array<std::uint8_t, 4> kEndStreamAndRecord{0xC0, 0x00, 0x03, 0x01};
+    static constexpr std::array<response::Bytes, 2> kEnds{kEndRecord, kEndStreamAndRecord};
+    const response::Bytes arrived = bytesWithin(file, layout.blockStart, layout.available);
+    const auto size = static_cast<std::int64_t>(arrived.size());
+    std::vector<std::uint8_t> list;
+    // The records before `kept` are whole when the end record placed after them ends the walk.
+    for (std::int64_t kept = size; kept >= std::max<std::int64_t>(size - kLongestCutRecord, 1);
+         --kept) {
+        for (const response::Bytes end : kEnds) {
+            list.assign(arrived.begin(), arrived.begin() + kept);
+            list.insert(list.end(), end.begin(), end.end());
+            const screen::ListWalk walk = screen::walkList(list);
+            if (!walk.opensCorrectly) return {};
+            const auto endAt = static_cast<std::int64_t>(list.size()) - 2;
+            if (walk.reachesEnd && walk.endAt == endAt)
+                return {answerFileBytes(blockWithHeader(list), ""), kept};
+        }
+    }
+    return {};
 }
 
 std::vector<std::uint8_t> answerFileBytes(std::span<const std::uint8_t> block,

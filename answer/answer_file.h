@@ -101,6 +101,16 @@ response::Bytes bytesWithin(response::Bytes bytes, std::int64_t start, std::int6
 // The catalog from its bounded window.
 response::TraceSourceCatalog readCatalog(const AnswerLayout& layout, response::Bytes file);
 
+// The answer of a file cut inside its block, made into one for a partial picture: the whole
+// records that arrived (a stream's whole pairs among them), the end record after them, and an
+// empty catalog, since the catalog came after the cut; in the layout velumar saves. No bytes
+// when not even the list's opening arrived whole.
+struct PartialAnswer {
+    std::vector<std::uint8_t> bytes;
+    std::int64_t recordBytes = 0;  // the list's bytes kept, of layout.available that arrived
+};
+PartialAnswer partialAnswer(const AnswerLayout& layout, response::Bytes file);
+
 // The layout velumar saves a grab in: lead, the block with its header as received,
 // separator, the catalog text, closing.
 std::vector<std::uint8_t> answerFileBytes(std::span<const std::uint8_t> block,

@@ -148,4 +148,12 @@ std::string verdictText(const answer::Diagnosis& diagnosis) {
     return kindText(diagnosis.kind) + ", not an answer file";
 }
 
+std::string partialText(const answer::Diagnosis& diagnosis, std::int64_t recordBytes) {
+    const answer::AnswerLayout& layout = diagnosis.reading.layout;
+    return "damaged: cut short: " + std::to_string(layout.available) + " of the " +
+           bytesText(layout.blockLength) + " of display list arrived; drawn from the " +
+           bytesText(recordBytes) +
+           " of whole records among them, every curve red: the catalog came after the cut";
+}
+
 }  // namespace cli

@@ -26,4 +26,9 @@ std::string verdictText(const answer::Diagnosis& diagnosis);
 // What is wrong, without the verdict: the damage when it was recognised, else the flaws.
 std::string problemText(const answer::Diagnosis& diagnosis);
 
+// The warning of a picture drawn from the whole records of a file cut inside its block:
+// "cut short: 4100 of the 5000 bytes of display list arrived; drawn from the 4096 bytes of
+// whole records among them, every curve red: the catalog came after the cut".
+std::string partialText(const answer::Diagnosis& diagnosis, std::int64_t recordBytes);
+
 }  // namespace cli

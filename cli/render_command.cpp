@@ -44,6 +44,7 @@ struct RenderSettings {
     fs::path outDir;
     unsigned jobs = defaultJobCount();
     bool noRepair = false;  // damaged files drawn as their bytes are, with the warning
+    bool partial = false;   // files cut inside their block drawn from the records that arrived
 };
 
 // One input and where its picture goes.
@@ -189,6 +190,9 @@ void addRenderOptions(CLI::App& command, RenderSettings& settings) {
                     "files rendered at once (default: the processors it may use)")
         ->type_name("N")
         ->check(jobCount());
+    command.add_flag("--partial", settings.partial,
+                     "draw a file cut inside its display list from the whole records that "
+                     "arrived");
     command.add_flag("--no-repair", settings.noRepair,
                      "draw a damaged file as its bytes are, even when it can be restored exactly");
 }
@@ -365,13 +369,20 @@ ItemOutcome renderOne(std::size_t index, const Batch& batch, const RenderJob& jo
     file.read.bytes = {};  // only the picture is needed from here on
     if (!result) {
         const bool sound = diagnosis.verdict == answer::Verdict::Sound || file.restoredChosen;
-        return failure(target.input, sound ? failureText(result) : failureText(result, diagnosis));
+        const std::string partialHint = result.status == answer::AnswerStatus::BlockTooLong
+                                            ? "; --partial draws the whole records that arrived"
+                                            : "";
+        return failure(target.input,
+                       (sound ? failureText(result) : failureText(result, diagnosis)) + partialHint);
     }
 
     std::string warning;
-    if (const std::string text = warningText(diagnosis, result, file.restoredChosen);
-        !text.empty())
+    if (file.partialRecordBytes) {
+        warning = line(target.input, "warning: " + partialText(diagnosis, *file.partialRecordBytes));
+    } else if (const std::string text = warningText(diagnosis, result, file.restoredChosen);
+               !text.empty()) {
         warning = line(target.input, "warning: " + text);
+    }
     const std::string error = writeRendered(result, target.output, target.format, texts);
     if (!error.empty()) return failure(target.input, error, warning);
     return ItemOutcome{true, warning};
@@ -407,7 +418,7 @@ int runRender(const CLI::App& command, const RenderSettings& settings) {
     // Before the batch's threads start, so that each of them leaves the signals to the cleaning.
     const InterruptCatch interrupt;
     const Batch batch{plan(settings), files::fileSetOf(settings.inputs), !settings.output.empty()};
-    const RenderJob job{renderOptionsFor(settings.picture), {!settings.noRepair},
+    const RenderJob job{renderOptionsFor(settings.picture), {!settings.noRepair, settings.partial},
                         !settings.picture.noMetadata};
     const BatchTally tally = runBatchUntil(
         batch.targets.size(), settings.jobs,

@@ -15,6 +15,15 @@ bool worthReadingWhole(const LoadedAnswer& loaded) {
            loaded.read.length <= kMaxHeadlessRead;
 }
 
+// A file cut inside its block, whose records are to be drawn, is needed up to its cut: a
+// reader that judged it by its head alone left them unread.
+bool worthReadingToTheCut(const LoadedAnswer& loaded, LoadSettings settings) {
+    return settings.partial &&
+           answer::layoutStatus(loaded.diagnosis.reading.layout) ==
+               answer::AnswerStatus::BlockTooLong &&
+           static_cast<std::int64_t>(loaded.read.bytes.size()) < loaded.read.length;
+}
+
 LoadedAnswer judged(ReadAnswer read) {
     LoadedAnswer loaded;
     loaded.read = std::move(read);
@@ -22,9 +31,23 @@ LoadedAnswer judged(ReadAnswer read) {
     return loaded;
 }
 
+// A file cut inside its block, as the whole records that arrived.
+LoadedAnswer partial(LoadedAnswer loaded) {
+    const answer::AnswerLayout& layout = loaded.diagnosis.reading.layout;
+    if (answer::layoutStatus(layout) != answer::AnswerStatus::BlockTooLong) return loaded;
+    answer::PartialAnswer records = answer::partialAnswer(layout, loaded.read.bytes);
+    if (records.bytes.empty()) return loaded;
+    loaded.read.length = static_cast<std::int64_t>(records.bytes.size());
+    loaded.read.bytes = std::move(records.bytes);
+    loaded.partialRecordBytes = records.recordBytes;
+    return loaded;
+}
+
 LoadedAnswer chosen(LoadedAnswer loaded, LoadSettings settings) {
     std::vector<std::uint8_t> restored = std::move(loaded.diagnosis.restored);
     loaded.diagnosis.restored = {};
+    if (settings.partial && loaded && loaded.diagnosis.verdict == answer::Verdict::Damaged)
+        return partial(std::move(loaded));
     if (!answer::restores(loaded.diagnosis.verdict) || !settings.repair)
         return loaded;
     loaded.read.length = static_cast<std::int64_t>(restored.size());
@@ -37,7 +60,8 @@ LoadedAnswer chosen(LoadedAnswer loaded, LoadSettings settings) {
 
 LoadedAnswer loadAnswer(const std::filesystem::path& path, LoadSettings settings) {
     LoadedAnswer loaded = judged(readAnswerFile(path));
-    if (worthReadingWhole(loaded)) loaded = judged(readWholeFile(path));
+    if (worthReadingWhole(loaded) || worthReadingToTheCut(loaded, settings))
+        loaded = judged(readWholeFile(path));
     return chosen(std::move(loaded), settings);
 }
 

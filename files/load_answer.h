@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "answer/diagnosis.h"
@@ -17,6 +18,7 @@ namespace files {
 
 struct LoadSettings {
     bool repair = true;  // a file whose damage can be undone exactly is drawn as it was sent
+    bool partial = false;  // a file cut inside its block is drawn from the records that arrived
 };
 
 struct LoadedAnswer {
@@ -28,6 +30,9 @@ struct LoadedAnswer {
     // when chosen and dropped when not, so that only one copy is held.
     answer::Diagnosis diagnosis;
     bool restoredChosen = false;
+    // When the file was cut inside its block and settings.partial asked for its picture: read
+    // holds answer::partialAnswer's bytes, and this many of the list's bytes are drawn.
+    std::optional<std::int64_t> partialRecordBytes;
 
     explicit operator bool() const { return read.status == ReadStatus::Read; }
 };

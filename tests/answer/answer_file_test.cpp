@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "answer/soundness.h"
+#include "tests/support/damage.h"
 #include "tests/support/dump_writer.h"
 
 namespace answer {
@@ -189,6 +192,36 @@ TEST(AnswerFileBytes, IsTheLayoutItselfReads) {
         EXPECT_EQ(std::string(file.begin() + layout.catalogStart,
                               file.begin() + layout.catalogStart + layout.catalogRead),
                   catalog);
+    }
+}
+
+// Wherever a file is cut inside its block, the partial answer keeps the records before the cut
+// that are whole (a stream's pairs among them), loses at most the one the cut fell in, and is
+// a sound answer of its own.
+TEST(PartialAnswer, KeepsTheWholeRecordsBeforeAnyCut) {
+    const std::vector<std::uint8_t> file = testsupport::realisticCapture(2, 40);
+    const AnswerLayout whole = answerLayout(file, static_cast<std::int64_t>(file.size()));
+    const response::Bytes list = bytesWithin(file, whole.blockStart, whole.blockLength);
+    for (std::int64_t arrived = 1; arrived < whole.blockLength; ++arrived) {
+        SCOPED_TRACE(arrived);
+        const auto cut = static_cast<std::size_t>(whole.blockStart + arrived);
+        const response::Bytes cutFile = response::Bytes(file).first(cut);
+        const AnswerLayout layout = answerLayout(cutFile, static_cast<std::int64_t>(cut));
+        ASSERT_EQ(layoutStatus(layout), AnswerStatus::BlockTooLong);
+        const PartialAnswer partial = partialAnswer(layout, cutFile);
+        if (arrived < 4) {
+            EXPECT_TRUE(partial.bytes.empty()) << "the opening has not arrived";
+            continue;
+        }
+        ASSERT_FALSE(partial.bytes.empty());
+        EXPECT_LE(partial.recordBytes, arrived);
+        EXPECT_GE(partial.recordBytes, arrived - 12);
+        EXPECT_TRUE(isSound(partial.bytes));
+        const AnswerLayout drawn =
+            answerLayout(partial.bytes, static_cast<std::int64_t>(partial.bytes.size()));
+        const response::Bytes kept = bytesWithin(partial.bytes, drawn.blockStart, partial.recordBytes);
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), list.begin()));
+        EXPECT_EQ(drawn.catalogLength, 0);
     }
 }
 

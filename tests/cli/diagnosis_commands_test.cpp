@@ -12,6 +12,7 @@
 #include "answer/render_answer.h"
 #include "tests/support/png_reading.h"
 #include "tests/support/damage.h"
+#include "tests/support/dump_writer.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -293,3 +294,48 @@ TEST(VelumarRender, TellsAPictureGivenAsInputForWhatItIs) {
 }
 
 }  // namespace
+
+// A file cut inside its block gives no picture unless --partial asks for the records that
+// arrived: then the whole ones are drawn, a stream cut short up to its last whole pair, with a
+// warning that says how much arrived.
+TEST(VelumarRender, DrawsTheWholeRecordsOfAFileCutInsideItsBlockWithPartial) {
+    std::vector<std::uint8_t> rising;
+    for (int i = 0; i < 300; ++i) rising.push_back(static_cast<std::uint8_t>(i));
+    testsupport::DumpWriter arrived;
+    arrived.opening().origin(0x8800, 0x0800).curve(0x8800, 0x0800, 1, rising);
+    arrived.lineTrace(0x8800, 0x0800, 2).samples(0xA0, {0x10, 0x80, 0xF0, 0x40});
+    testsupport::DumpWriter whole = arrived;
+    whole.samples(0xA0, rising).endStream().endOfPass();
+    const ByteVector file = testsupport::answerFile(whole.bytes, "CH1,CH2");
+    const std::size_t headerEnd = 2 + testsupport::blockHeader(whole.bytes.size()).size();
+    // Cut after the fourth sample of the second curve, and one byte into the fifth.
+    const ByteVector cut = testsupport::firstBytes(file, headerEnd + arrived.bytes.size() + 1);
+    testsupport::DumpWriter drawn = arrived;
+    drawn.endStream().endOfPass();
+
+    const ScratchFolder folder;
+    folder.write("cut.dump", cut);
+    const CommandRun refused = velumar(folder, "render cut.dump -o cut.png");
+    EXPECT_EQ(refused.status, kFailure);
+    EXPECT_NE(refused.err.find("--partial"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(folder / "cut.png"));
+
+    const CommandRun partial = velumar(folder, "render --partial cut.dump -o cut.png");
+    EXPECT_EQ(partial.status, kSuccess) << partial.err;
+    EXPECT_EQ(partial.err,
+              "cut.dump: warning: damaged: cut short: " +
+                  std::to_string(arrived.bytes.size() + 1) + " of the " +
+                  std::to_string(whole.bytes.size()) + " bytes of display list arrived; drawn " +
+                  "from the " + std::to_string(arrived.bytes.size()) +
+                  " bytes of whole records among them, every curve red: the catalog came after "
+                  "the cut\n");
+    const std::vector<std::uint8_t> expected = pixelsOf(testsupport::answerFile(drawn.bytes, ""));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(pixelsInPng(folder / "cut.png") == expected);
+
+    // Before the list's opening has arrived there is nothing to draw, even so.
+    folder.write("header.dump", testsupport::firstBytes(file, headerEnd + 3));
+    const CommandRun nothing = velumar(folder, "render --partial header.dump -o header.png");
+    EXPECT_EQ(nothing.status, kFailure);
+    EXPECT_FALSE(fs::exists(folder / "header.png"));
+}
