@@ -9,6 +9,7 @@
 #include "response/byte_reader.h"
 #include "response/catalog.h"
 #include "screen/drawing.h"
+#include "screen/emf_canvas.h"
 #include "screen/index_canvas.h"
 #include "screen/list_framing.h"
 #include "screen/pdf_canvas.h"
@@ -20,7 +21,7 @@ namespace screen {
 
 // Every sink the interpreter is built for (screen/draw_list.cpp): a new sink is one more
 // alternative here.
-using AnySink = std::variant<Canvas*, SvgCanvas*, IndexCanvas*, PdfCanvas*>;
+using AnySink = std::variant<Canvas*, SvgCanvas*, IndexCanvas*, PdfCanvas*, EmfCanvas*>;
 
 enum class RenderStatus {
     Rendered,      // the list was interpreted

@@ -19,6 +19,7 @@
 #include "files/load_answer.h"
 #include "screen/screen_size.h"
 #include "shell/captured_file.h"
+#include "shell/clipboard_picture.h"
 #include "shell/context_menu.h"
 #include "shell/diagnosis_words.h"
 #include "shell/feedback.h"
@@ -80,7 +81,7 @@ void showNewPicture(ShownScreen shown, std::string_view note) {
     state.picture = std::move(shown);
     std::string title = windowTitle(state.shown, note);
     // A busy clipboard only skips the copy; the picture is shown all the same.
-    if (state.options.copyToClipboard && !platform::placeClipboardPicture(state.picture->picture))
+    if (state.options.copyToClipboard && !copyToClipboard(*state.picture))
         title = windowTitle(state.shown, note.empty() ? kClipboardBusy : note);
     platform::setWindowTitle(title);
 }
@@ -249,7 +250,7 @@ void copyShownPicture() {
         showNote(kNothingToCopy);
         return;
     }
-    showNote(platform::placeClipboardPicture(state.picture->picture) ? kCopied : kClipboardBusy);
+    showNote(copyToClipboard(*state.picture) ? kCopied : kClipboardBusy);
 }
 
 }  // namespace

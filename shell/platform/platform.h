@@ -131,7 +131,16 @@ void runAfter(std::chrono::milliseconds delay, std::function<void()> task);
 
 // A busy clipboard (another program holds it) gives false and is left as it was.
 bool placeClipboardText(std::string_view utf8);
-bool placeClipboardPicture(const screen::ScreenImage& picture);
+
+// The vector forms of a picture a clipboard holds beside the bitmap, so that a document pasted
+// into prints it sharply at any size: an enhanced metafile on Windows, an SVG document on Linux.
+enum class VectorForm { Emf, Svg };
+// The picture drawn again in a vector form; empty when it cannot be drawn.
+using DrawVectorForm = std::function<std::vector<std::uint8_t>(VectorForm form)>;
+
+// The bitmap, and beside it the vector form this clipboard takes; a program that takes only
+// bitmaps gets the bitmap. An empty vector form leaves the bitmap alone on the clipboard.
+bool placeClipboardPicture(const screen::ScreenImage& picture, const DrawVectorForm& vector);
 
 // One line of text in the platform's stock font, every pixel of its cell painted: glyph
 // pixels in fg, the rest in bg, smoothed edges mixed. The drawing colour is not changed.

@@ -52,6 +52,8 @@ struct HeadlessState {
     std::string platformProblem;  // not empty: the platform cannot start, and says this
     bool windowCanOpen = true;
     bool clipboardAvailable = true;                    // false: another program holds it
+    // The vector form the clipboard takes beside a picture; none: it takes bitmaps only.
+    std::optional<platform::VectorForm> clipboardVectorForm = platform::VectorForm::Svg;
     platform::PixelSize largestInnerArea{1915, 1045};  // a 1920 x 1080 screen less its frame
 
     // What the shell did.
@@ -90,6 +92,8 @@ struct HeadlessState {
     // The clipboard holds one of the two, as a real one holds one kind of data.
     std::optional<std::string> clipboardText;  // UTF-8
     std::optional<screen::ScreenImage> clipboardPicture;
+    std::vector<std::uint8_t> clipboardVector;  // the picture's vector form beside it, if any
+    std::int32_t vectorDrawings = 0;            // how often the shell was asked to draw one
     std::int32_t clipboardWrites = 0;
     // Pictures put on the clipboard that were not on screen at that moment: a new picture is
     // painted first and copied afterwards.
@@ -130,6 +134,7 @@ void setDpi(std::int32_t x, std::int32_t y);
 void setWindowCanOpen(bool canOpen);
 void setPlatformProblem(std::string problem);
 void setClipboardAvailable(bool available);
+void setClipboardVectorForm(std::optional<platform::VectorForm> form);
 void setLargestInnerArea(platform::PixelSize size);
 // What another program put on the clipboard.
 void putClipboardText(std::string text);

@@ -96,10 +96,15 @@ void setDpi(std::int32_t x, std::int32_t y) {
 void setWindowCanOpen(bool canOpen) { s.windowCanOpen = canOpen; }
 void setPlatformProblem(std::string problem) { s.platformProblem = std::move(problem); }
 void setClipboardAvailable(bool available) { s.clipboardAvailable = available; }
+
+void setClipboardVectorForm(std::optional<platform::VectorForm> form) {
+    s.clipboardVectorForm = form;
+}
 void setLargestInnerArea(platform::PixelSize size) { s.largestInnerArea = size; }
 
 void putClipboardText(std::string text) {
     s.clipboardPicture.reset();
+    s.clipboardVector.clear();
     s.clipboardText = std::move(text);
 }
 
@@ -336,17 +341,23 @@ void runAfter(std::chrono::milliseconds delay, std::function<void()> task) {
 bool placeClipboardText(std::string_view utf8) {
     if (!s.clipboardAvailable) return false;
     s.clipboardPicture.reset();
+    s.clipboardVector.clear();
     s.clipboardText = std::string(utf8);
     ++s.clipboardWrites;
     return true;
 }
 
-bool placeClipboardPicture(const screen::ScreenImage& picture) {
+bool placeClipboardPicture(const screen::ScreenImage& picture, const DrawVectorForm& vector) {
     if (!s.clipboardAvailable) return false;
     if (s.shown != headless::Shown::Picture || !headless::samePicture(s.picture, picture))
         ++s.copiedBeforeShown;
     s.clipboardText.reset();
     s.clipboardPicture = picture;
+    s.clipboardVector.clear();
+    if (s.clipboardVectorForm) {
+        ++s.vectorDrawings;
+        s.clipboardVector = vector(*s.clipboardVectorForm);
+    }
     ++s.clipboardWrites;
     return true;
 }

@@ -2,7 +2,7 @@
 //   does: a fixed-size window at (5, 5); an image area that shows a picture one screen pixel per
 //         picture pixel at any scale factor; drops of local files with the copy action; a popup
 //         menu with check marks whose items' keys work in the whole window; the clipboard
-//         (text, and the picture as an image)
+//         (text, and the picture as an image and an SVG document)
 //   does not: accept text, remote addresses or any other dragged data; let the user resize the
 //             window; run a handler while another one runs
 #include <QAction>
@@ -532,11 +532,19 @@ bool placeClipboardText(std::string_view utf8) {
     return true;
 }
 
-bool placeClipboardPicture(const screen::ScreenImage& picture) {
+// The image as Qt offers any image (image/png and the other raster types), and beside it the
+// SVG document for the programs that paste vectors.
+bool placeClipboardPicture(const screen::ScreenImage& picture, const DrawVectorForm& vector) {
     const QImage image = imageOf(picture);
     if (image.isNull()) return false;
-    clipboard()->clear();
-    clipboard()->setImage(image);
+    auto* data = new QMimeData;
+    data->setImageData(image);
+    const std::vector<std::uint8_t> svg = vector(VectorForm::Svg);
+    if (!svg.empty())
+        data->setData(QStringLiteral("image/svg+xml"),
+                      QByteArray(reinterpret_cast<const char*>(svg.data()),
+                                 static_cast<qsizetype>(svg.size())));
+    clipboard()->setMimeData(data);  // which takes it
     return true;
 }
 

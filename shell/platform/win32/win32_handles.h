@@ -41,12 +41,14 @@ inline void freeBitmap(HBITMAP bitmap) { DeleteObject(bitmap); }
 inline void freeDc(HDC dc) { DeleteDC(dc); }
 inline void freeMenu(HMENU menu) { DestroyMenu(menu); }
 inline void freeAccelerators(HACCEL table) { DestroyAcceleratorTable(table); }
+inline void freeMetafile(HENHMETAFILE metafile) { DeleteEnhMetaFile(metafile); }
 
 using GlobalMemory = Owned<HGLOBAL, freeGlobal>;
 using Bitmap = Owned<HBITMAP, freeBitmap>;
 using MemoryDc = Owned<HDC, freeDc>;
 using Menu = Owned<HMENU, freeMenu>;
 using Accelerators = Owned<HACCEL, freeAccelerators>;
+using EnhancedMetafile = Owned<HENHMETAFILE, freeMetafile>;
 
 // Puts the DC's previous object back, so the DC and the object can each be deleted afterwards.
 struct Selection {

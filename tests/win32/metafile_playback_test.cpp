@@ -1,0 +1,100 @@
+// The clipboard's enhanced metafile as Windows plays it: PlayEnhMetaFile into a bitmap at the
+// native size gives the pixel canvas's pixels for the drawing sinks' calls, and for every
+// sample at every size and in both colour modes the PNG's picture.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "answer/render_answer.h"
+#include "screen/emf_canvas.h"
+#include "shell/clipboard_picture.h"
+#include "tests/support/pixel_art.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/vector_raster.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using screen::ScreenImage;
+
+// Where nothing was played: a colour no picture has.
+constexpr COLORREF kUnpainted = RGB(0xFE, 0x01, 0xFE);
+
+// The metafile played into a 32-bit DIB section of width by height pixels.
+ScreenImage played(const std::vector<std::uint8_t>& emf, int width, int height) {
+    ScreenImage image = testsupport::makeScreenImage(width, height, screen::kBlack);
+    HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(emf.size()), emf.data());
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (metafile == nullptr || dc == nullptr || bitmap == nullptr) {
+        ADD_FAILURE() << "no metafile, DC or bitmap";
+    } else {
+        HGDIOBJ previous = SelectObject(dc, bitmap);
+        HBRUSH unpainted = CreateSolidBrush(kUnpainted);
+        const RECT all{0, 0, width, height};
+        FillRect(dc, &all, unpainted);
+        DeleteObject(unpainted);
+        EXPECT_TRUE(PlayEnhMetaFile(dc, metafile, &all));
+        GdiFlush();
+        const auto* pixels = static_cast<const std::uint8_t*>(bits);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+            image.rgb[3 * i] = pixels[4 * i + 2];
+            image.rgb[3 * i + 1] = pixels[4 * i + 1];
+            image.rgb[3 * i + 2] = pixels[4 * i];
+        }
+        SelectObject(dc, previous);
+    }
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    if (dc != nullptr) DeleteDC(dc);
+    if (metafile != nullptr) DeleteEnhMetaFile(metafile);
+    return image;
+}
+
+TEST(MetafilePlayback, TheSinksCallsGiveThePixelCanvasPixels) {
+    for (const testsupport::SinkCase& c : testsupport::sinkContractCases()) {
+        SCOPED_TRACE(c.name);
+        screen::EmfCanvas canvas =
+            screen::beginEmf(testsupport::kSinkCaseSide, testsupport::kSinkCaseSide);
+        testsupport::replay(canvas, c.calls);
+        testsupport::expectSameAsPicture(
+            c, played(screen::finishEmf(canvas, screen::kBlack), testsupport::kSinkCaseSide,
+                      testsupport::kSinkCaseSide));
+    }
+}
+
+TEST(MetafilePlayback, EverySampleInEveryModeShowsThePicture) {
+    for (const char* name : testsupport::kSampleNames) {
+        const std::vector<std::uint8_t> file =
+            testsupport::readBytes(fs::path(VELUMAR_SAMPLES_DIR) / (std::string(name) + ".dump"));
+        ASSERT_FALSE(file.empty()) << name;
+        for (const testsupport::RenderMode& mode : testsupport::kRenderModes) {
+            SCOPED_TRACE(std::string(name) + ", " + mode.name);
+            answer::AnswerResult png = answer::renderAnswerFile(file, mode.options);
+            ASSERT_TRUE(png.image);
+            const shell::ShownScreen shown{*png.image, file, static_cast<std::int64_t>(file.size()),
+                                           mode.options, std::string(name) + ".dump"};
+            const ScreenImage emf = played(shell::vectorFormBytes(platform::VectorForm::Emf, shown),
+                                           png.image->width, png.image->height);
+            const screen::Colour background =
+                mode.options.blackWhite ? screen::kWhite : screen::kBlack;
+            const double missing = testsupport::unmatchedShare(*png.image, emf, background);
+            const double extra = testsupport::unmatchedShare(emf, *png.image, background);
+            std::cout << "emf match " << name << ", " << mode.name << ": " << 100.0 * missing
+                      << " % of the PNG's drawn pixels unmatched, " << 100.0 * extra
+                      << " % of the metafile's\n";
+            EXPECT_LE(missing, testsupport::kMostUnmatched);
+            EXPECT_LE(extra, testsupport::kMostUnmatched);
+        }
+    }
+}
+
+}  // namespace
