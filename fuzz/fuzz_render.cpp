@@ -4,8 +4,9 @@
 // from the pixel canvas's picture as the window has it. Besides the sanitizers it checks that a
 // format draws a picture exactly when the pixel canvas does, that the index canvas draws the
 // pixel canvas's picture, that libpng and a plain BMP reader read that picture back from every
-// PNG and BMP file, that the PNG from the indices is the pixel picture's file, and that the SVG
-// document is well-formed XML without control characters.
+// PNG and BMP file, that the PNG from the indices is the pixel picture's file, that the SVG
+// document is well-formed XML without control characters, and that the PDF file's
+// cross-reference gives each object's place.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,6 +40,9 @@ bool fileShows(picture::Format format, const std::vector<std::uint8_t>& file,
             return !velumarfuzz::hasControlCharacter(document) &&
                    velumarfuzz::wellFormedSvg(document);
         }
+        case picture::Format::Pdf:
+            return velumarfuzz::pdfCrossReferenced(
+                std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
     }
     return true;  // a format this target has no reader for; the switch's warning names it
 }

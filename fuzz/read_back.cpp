@@ -3,7 +3,11 @@
 #include <libxml/parser.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "tests/support/bmp_reading.h"
 #include "tests/support/png_reading.h"
@@ -55,6 +59,43 @@ bool wellFormedSvg(std::string_view document) {
     const bool svgRoot = root != nullptr && xmlStrEqual(root->name, BAD_CAST "svg");
     xmlFreeDoc(parsed);
     return svgRoot;
+}
+
+namespace {
+
+// The number at the start of text, and the rest after it; nothing when there is none.
+std::optional<std::size_t> leadingNumber(std::string_view& text) {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{}) return std::nullopt;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return value;
+}
+
+}  // namespace
+
+bool pdfCrossReferenced(std::string_view file) {
+    constexpr std::string_view kStart = "startxref\n";
+    constexpr std::string_view kTable = "xref\n0 ";
+    constexpr std::size_t kEntrySize = 20;
+    if (!file.starts_with("%PDF-") || !file.ends_with("%%EOF\n")) return false;
+    const std::size_t start = file.rfind(kStart);
+    if (start == std::string_view::npos) return false;
+    std::string_view rest = file.substr(start + kStart.size());
+    const std::optional<std::size_t> table = leadingNumber(rest);
+    if (!table || *table >= file.size() || !file.substr(*table).starts_with(kTable)) return false;
+    rest = file.substr(*table + kTable.size());
+    const std::optional<std::size_t> objects = leadingNumber(rest);
+    if (!objects || !rest.starts_with("\n")) return false;
+    rest.remove_prefix(1);
+    if (rest.size() < *objects * kEntrySize) return false;
+    for (std::size_t object = 1; object < *objects; ++object) {
+        std::string_view entry = rest.substr(object * kEntrySize, kEntrySize);
+        const std::optional<std::size_t> offset = leadingNumber(entry);
+        if (!offset || *offset >= file.size()) return false;
+        if (!file.substr(*offset).starts_with(std::to_string(object) + " 0 obj\n")) return false;
+    }
+    return true;
 }
 
 }  // namespace velumarfuzz

@@ -26,4 +26,8 @@ bool bmpShows(const std::vector<std::uint8_t>& file, const screen::ScreenImage& 
 // libxml2 parses the document, encoding and all, and its root is an svg element.
 bool wellFormedSvg(std::string_view document);
 
+// The PDF file's cross-reference table lies where startxref says, and each of its entries gives
+// the byte offset at which that object begins.
+bool pdfCrossReferenced(std::string_view file);
+
 }  // namespace velumarfuzz

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "picture/bmp_file.h"
+#include "picture/pdf_file.h"
 
 namespace picture {
 
@@ -23,6 +24,11 @@ answer::AnswerResult drawSvg(response::Bytes file, std::int64_t length,
     return answer::renderAnswerFileSvg(file, length, options, description);
 }
 
+answer::AnswerResult drawPdf(response::Bytes file, std::int64_t length,
+                             const screen::RenderOptions& options, const screen::SvgDescription&) {
+    return answer::renderAnswerFilePdf(file, length, options);
+}
+
 std::vector<std::uint8_t> pngFile(const Drawn& drawn, std::span<const PngText> texts) {
     if (drawn.indexed != nullptr) return encodePng(*drawn.indexed, texts);
     if (drawn.image != nullptr) return encodePng(*drawn.image, texts);
@@ -39,10 +45,16 @@ std::vector<std::uint8_t> svgFile(const Drawn& drawn, std::span<const PngText>) 
     return {drawn.document.begin(), drawn.document.end()};
 }
 
+std::vector<std::uint8_t> pdfFile(const Drawn& drawn, std::span<const PngText> texts) {
+    if (drawn.page == nullptr) return {};
+    return encodePdf(*drawn.page, texts);
+}
+
 constexpr std::array kFormats{
     FormatRow{Format::Png, "png", ".png", Drawing::Raster, drawIndices, pngFile},
     FormatRow{Format::Bmp, "bmp", ".bmp", Drawing::Raster, drawIndices, bmpFile},
     FormatRow{Format::Svg, "svg", ".svg", Drawing::Vector, drawSvg, svgFile},
+    FormatRow{Format::Pdf, "pdf", ".pdf", Drawing::Vector, drawPdf, pdfFile},
 };
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -86,7 +98,8 @@ answer::AnswerResult drawFor(Format format, response::Bytes file, std::int64_t l
 
 Drawn drawnOf(const answer::AnswerResult& result) {
     return Drawn{result.image ? &*result.image : nullptr,
-                 result.indexed ? &*result.indexed : nullptr, result.svg};
+                 result.indexed ? &*result.indexed : nullptr, result.svg,
+                 result.pdf ? &*result.pdf : nullptr};
 }
 
 Drawn drawnOf(const screen::ScreenImage& image) { return Drawn{&image, nullptr, {}}; }

@@ -15,23 +15,26 @@
 #include "response/byte_reader.h"
 #include "screen/image.h"
 #include "screen/index_canvas.h"
+#include "screen/pdf_canvas.h"
 #include "screen/render_options.h"
 #include "screen/svg_canvas.h"
 
 namespace picture {
 
-enum class Format { Png, Bmp, Svg };
+enum class Format { Png, Bmp, Svg, Pdf };
 
 // A raster file is made from the screen's pixels or palette indices, so a picture already drawn
 // will do; a vector file from a document drawn for it.
 enum class Drawing { Raster, Vector };
 
-// What an encoder reads, one of the three set: the screen as pixels, as palette indices, or the
-// document a vector format was drawn as. Views into what the caller keeps.
+// What an encoder reads, one of them set: the screen as pixels, as palette indices, the
+// document a vector format was drawn as, or the page of a PDF document. Views into what the
+// caller keeps.
 struct Drawn {
     const screen::ScreenImage* image = nullptr;
     const screen::IndexImage* indexed = nullptr;
     std::string_view document;
+    const screen::PdfPage* page = nullptr;
 };
 
 // `file` holds the first bytes of a file of `length` bytes, as answer::renderAnswerFile takes

@@ -15,6 +15,8 @@ std::string_view saveLabelOf(picture::Format format) {
             return "BMP-Bild";
         case picture::Format::Svg:
             return "SVG-Grafik";
+        case picture::Format::Pdf:
+            return "PDF-Dokument";
     }
     return "";
 }

@@ -3,6 +3,7 @@
 // about itself.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "answer/render_answer.h"
+#include "cli/picture_metadata.h"
 #include "picture/pdf_file.h"
 #include "screen/drawing.h"
 #include "screen/pdf_canvas.h"
@@ -328,6 +330,54 @@ TEST(PdfOutput, RasterisedAtNativeSizeItShowsThePicture) {
             EXPECT_LT(pdf.size(), kMostBytes);
         }
     }
+}
+
+// The command line writes the file of the format's row, named after its input, its sources and
+// its time, for -o NAME.pdf, -f pdf and --out-dir alike; with --no-metadata it says nothing
+// about itself and is the same file every time.
+TEST(PdfOutput, VelumarRenderWritesIt) {
+    const ScratchFolder folder;
+    const std::vector<std::uint8_t> bytes =
+        testsupport::readBytes(fs::path(VELUMAR_SAMPLES_DIR) / "two_channel.dump");
+    const fs::path input = folder.write("capture.dump", bytes);
+    // 2026-03-04T05:06:07Z.
+    constexpr std::chrono::seconds kWritten{1772600767};
+    fs::last_write_time(input,
+                        std::chrono::file_clock::from_sys(std::chrono::sys_seconds{kWritten}));
+    const auto render = [&](const std::string& arguments) {
+        const std::string command = std::string(VELUMAR_PROGRAM) + " render -s 768 " + arguments +
+                                    " " + quoted(input);
+        return std::system(command.c_str());
+    };
+    for (const std::string& arguments :
+         {"-o " + quoted(folder / "a.pdf"), "-f pdf -o " + quoted(folder / "b.out"),
+          "-f pdf --out-dir " + quoted(folder.path),
+          "--no-metadata -o " + quoted(folder / "bare.pdf")}) {
+        SCOPED_TRACE(arguments);
+        ASSERT_EQ(render(arguments), 0);
+    }
+    const answer::AnswerResult drawn = answer::renderAnswerFilePdf(
+        bytes, static_cast<std::int64_t>(bytes.size()), {.size = screen::ScreenSize::Medium});
+    ASSERT_TRUE(drawn.pdf);
+    const cli::PictureOrigin origin =
+        cli::originOf(input, bytes, std::chrono::sys_seconds{kWritten});
+    const std::vector<std::uint8_t> want = picture::encodePdf(*drawn.pdf, cli::pngTexts(origin));
+    for (const char* name : {"a.pdf", "b.out", "capture.pdf"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(testsupport::readBytes(folder / name) == want);
+    }
+    const ToolRun info =
+        read(folder, testsupport::readAll(folder / "a.pdf"), VELUMAR_PDFINFO, "-isodates");
+    EXPECT_EQ(infoLine(info.out, "Title"), "capture.dump");
+    EXPECT_EQ(infoLine(info.out, "Subject"), cli::traceSources(bytes));
+    EXPECT_EQ(infoLine(info.out, "CreationDate"), "2026-03-04T05:06:07Z");
+    EXPECT_EQ(infoLine(info.out, "Page size"), "576 x 576 pts");
+
+    const std::vector<std::uint8_t> bare = testsupport::readBytes(folder / "bare.pdf");
+    EXPECT_TRUE(bare == picture::encodePdf(*drawn.pdf));
+    fs::last_write_time(input, fs::file_time_type::clock::now());
+    ASSERT_EQ(render("--no-metadata -o " + quoted(folder / "again.pdf")), 0);
+    EXPECT_TRUE(testsupport::readBytes(folder / "again.pdf") == bare);
 }
 
 TEST(PdfDate, FromRfc3339) {

@@ -575,7 +575,7 @@ TEST(VelumarProgram, TellsWhatIsWrongWithTheCommandLine) {
              std::string(kRenderHelp)},
         {"render -o x.jpg a.dump",
          "velumar render: cannot tell the picture format from the name x.jpg; end it in .png, "
-         ".bmp or .svg, or give --format\n" +
+         ".bmp, .svg or .pdf, or give --format\n" +
              std::string(kRenderHelp)},
         {"render --size 100 a.dump",
          "velumar render: --size wants the picture's side in pixels, 1024, 768 or 512, not "
@@ -588,7 +588,8 @@ TEST(VelumarProgram, TellsWhatIsWrongWithTheCommandLine) {
         {"render a.dump --size",
          "velumar render: --size is missing its value\n" + std::string(kRenderHelp)},
         {"render -f gif a.dump",
-         "velumar render: --format wants png, bmp or svg, not 'gif'\n" + std::string(kRenderHelp)},
+         "velumar render: --format wants png, bmp, svg or pdf, not 'gif'\n" +
+             std::string(kRenderHelp)},
         {"render -j abc a.dump",
          "velumar render: --jobs wants a number of files to render at once, from 1 to 1024, not "
          "'abc'\n" +

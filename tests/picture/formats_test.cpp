@@ -65,6 +65,7 @@ const FormatCase kCases[] = {
     {Format::Png, "\x89PNG\r\n\x1A\n", Drawing::Raster},
     {Format::Bmp, "BM", Drawing::Raster},
     {Format::Svg, "<?xml", Drawing::Vector},
+    {Format::Pdf, "%PDF-", Drawing::Vector},
 };
 
 TEST(Formats, EachIsDrawnAsItsRowSaysAndEncodedIntoItsOwnKindOfFile) {
@@ -86,6 +87,12 @@ TEST(Formats, EachIsDrawnAsItsRowSaysAndEncodedIntoItsOwnKindOfFile) {
                   c.opening);
         if (c.drawing == Drawing::Vector) {
             EXPECT_FALSE(drawn.image || drawn.indexed) << "a document, not pixels";
+            if (c.format == Format::Pdf) {
+                // A page drawn, its description from the texts as the PNG's.
+                EXPECT_TRUE(drawn.pdf);
+                EXPECT_TRUE(contains(file, "/Title (trace.dump)"));
+                continue;
+            }
             EXPECT_EQ(file, std::vector<std::uint8_t>(drawn.svg.begin(), drawn.svg.end()));
             EXPECT_TRUE(contains(file, "<title>trace.dump</title>"));
             EXPECT_TRUE(contains(file, "2026-12-22T11:17:25Z"));

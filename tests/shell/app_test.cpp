@@ -890,7 +890,8 @@ TEST_F(ShellSave, WritesThePictureShownInTheFormatChosen) {
         EXPECT_EQ(headless::state().saveFolders.back(), folder.path) << "the dropped file's folder";
         EXPECT_EQ(headless::state().suggestedStems.back(), "scope");
         EXPECT_EQ(headless::state().offeredFormats.back(),
-                  (std::vector<std::string>{"PNG-Bild|png", "BMP-Bild|bmp", "SVG-Grafik|svg"}));
+                  (std::vector<std::string>{"PNG-Bild|png", "BMP-Bild|bmp", "SVG-Grafik|svg",
+                                            "PDF-Dokument|pdf"}));
         ASSERT_FALSE(c.encode(shown).empty());
         EXPECT_EQ(testsupport::readBytes(target), c.encode(shown));
         EXPECT_EQ(headless::state().title,
