@@ -319,12 +319,28 @@ TEST_F(QtShell, ClipboardPictureIsACopyOfEveryPixel) {
     // Every byte value in every channel, so a swapped or dropped channel shows.
     for (std::size_t i = 0; i < picture.rgb.size(); ++i)
         picture.rgb[i] = static_cast<std::uint8_t>(i * 7 + i / 3);
-    ASSERT_TRUE(platform::placeClipboardPicture(picture));
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+    std::vector<platform::VectorForm> asked;
+    ASSERT_TRUE(platform::placeClipboardPicture(picture, [&](platform::VectorForm form) {
+        asked.push_back(form);
+        return std::vector<std::uint8_t>(svg.begin(), svg.end());
+    }));
     const screen::ScreenImage want = picture;
     std::fill(picture.rgb.begin(), picture.rgb.end(), std::uint8_t{0});
     const QImage copied = QGuiApplication::clipboard()->image();
     ASSERT_EQ(copied.size(), QSize(want.width, want.height));
     EXPECT_EQ(differences(copied, want), 0);
+    EXPECT_EQ(asked, std::vector<platform::VectorForm>{platform::VectorForm::Svg});
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->data(QStringLiteral("image/svg+xml")).toStdString(), svg);
+
+    // No vector form: the image alone.
+    ASSERT_TRUE(platform::placeClipboardPicture(
+        want, [](platform::VectorForm) { return std::vector<std::uint8_t>{}; }));
+    EXPECT_FALSE(
+        QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/svg+xml")));
+    EXPECT_EQ(differences(QGuiApplication::clipboard()->image(), want), 0);
 }
 
 TEST_F(QtShell, DropOfTextOrTwoFilesChangesNothing) {
