@@ -33,7 +33,7 @@ _velumar() {
             return
             ;;
         -f | --format)
-            COMPREPLY=($(compgen -W "png bmp svg" -- "$cur"))
+            COMPREPLY=($(compgen -W "png bmp svg pdf" -- "$cur"))
             return
             ;;
         --baud)

@@ -152,7 +152,7 @@ check_completion() {
     bash_completes "velumar check --v" --verbose
     bash_completes "velumar render --s" --size
     bash_completes "velumar render --size " 1024 768 512
-    bash_completes "velumar render -f " png bmp svg
+    bash_completes "velumar render -f " png bmp svg pdf
     bash_completes "velumar render " a.dump b.dump pictures
     bash_completes "velumar render --out-dir " pictures
     bash_completes "velumar grab --no" --no-metadata --no-render --no-title
