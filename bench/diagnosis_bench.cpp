@@ -150,6 +150,27 @@ OnDisk onDisk(const std::string& name) {
         static constexpr std::string_view kSix{"\r\n#16\x01\x00\x04\x00\x03\x01\r\nCH1\r\n", 18};
         return {sparseFile("six.dump", 512 * kMiB, {{0, std::string(kSix)}}), 6};
     }
+    if (name == "textPrefix,500headers") {
+        // An echo of 499 headers, each announcing a block that ends inside a catalog of names
+        // that fails only at its last field, before a six-byte answer; every undo applies.
+        static constexpr std::string_view kSix{"\x01\x00\x04\x00\x03\x01", 6};
+        const std::string prefixStart = "\xC3\xBF\xC3\xBF\r\n";
+        const std::string answer = "\r\n#16" + std::string(kSix) + "\r\n";
+        std::string catalog;
+        for (int i = 0; i < 15000; ++i) catalog += "CH1,";
+        catalog += "XX";
+        constexpr std::size_t kHeaders = 499;
+        constexpr std::size_t kHeaderLength = 8;  // "#6" and six digits
+        const std::size_t length = prefixStart.size() + kHeaders * kHeaderLength + answer.size() +
+                                   catalog.size() + 2;
+        std::string file = prefixStart;
+        for (std::size_t i = 0; i < kHeaders; ++i) {
+            const std::size_t catalogStart = length - 2 - catalog.size() + 4 * i;
+            const std::string digits = std::to_string(catalogStart - 2 - file.size() - kHeaderLength);
+            file += "#6" + std::string(6 - digits.size(), '0') + digits;
+        }
+        return {wholeFile("prefix.dump", file + answer + catalog + "\r\n"), 6};
+    }
     // A file of 2 GiB less a byte with no header: the largest any reader opens.
     return {sparseFile("noheader.dump", (std::uint64_t{1} << 31) - 1, {{0, "hello"}}), 0};
 }
@@ -196,7 +217,7 @@ void registerOnDisk() {
         names.push_back("hostile2-" + kindName + "+2000ends");
     }
     for (const char* name : {"block100M", "block100M+50ends", "block1G", "block1G+2000ends",
-                             "file512MiB,block6", "file2GiB,noheader"})
+                             "file512MiB,block6", "file2GiB,noheader", "textPrefix,500headers"})
         names.emplace_back(name);
     for (const std::string& name : names) {
         benchmark::RegisterBenchmark(("BM_CheckOnDisk/" + name).c_str(), BM_CheckOnDisk, name)
