@@ -1,10 +1,10 @@
 // Captures from the fake instrument over loopback TCP and a pseudo-terminal: how the answer's
 // bytes arrive (the gaps between the chunks a read gets), and what a whole capture costs from
 // an instrument that stays on the line after answering, as the instrument does, beside one
-// that needs no wait for stray bytes. Over TCP that is an instrument that hangs up at once.
-// A pseudo-terminal has no such end (the master's close throws away what the other side has
-// not read yet), so there the answer's arrival alone, read as the capture reads it, is the
-// yardstick.
+// that needs no wait for stray bytes, each with and without *IDN? asked first. Over TCP that is an
+// instrument that hangs up at once. A pseudo-terminal has no such end (the master's close throws
+// away what the other side has not read yet), so there the answer's arrival alone, read as the
+// capture reads it, is the yardstick.
 //
 //   velumar_bench --benchmark_filter='BM_Capture|BM_AnswerArrival'
 //                 --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
@@ -18,6 +18,7 @@
 
 #include "bench/synthetic_capture.h"
 #include "capture/capture.h"
+#include "capture/identity.h"
 #include "capture/transport.h"
 #include "tests/capture/fake_instrument.h"
 
@@ -32,6 +33,7 @@ enum LinkKind : std::int64_t {
     kPty115200,  // the same, paced as a serial line at 115200 baud delivers the bytes
 };
 enum EndingKind : std::int64_t { kStaysOnLine, kHangsUp };
+enum QuestionKind : std::int64_t { kDumpOnly, kIdentityFirst };
 
 // 8N1: ten bits a byte, so 11520 bytes a second, about a dozen a millisecond.
 constexpr std::size_t kBytesPerMsAt115200 = 12;
@@ -69,9 +71,17 @@ grabtest::Transport transportOf(std::int64_t link) {
     return link == kTcp ? grabtest::Transport::Tcp : grabtest::Transport::PseudoTerminal;
 }
 
+// One capture, with *IDN? asked on the same connection first when told to.
+capture::Capture captureFrom(const capture::Address& address,
+                             const capture::CaptureSettings& settings, std::int64_t question) {
+    if (question == kIdentityFirst) return capture::captureIdentified(address, settings).capture;
+    return capture::captureOnce(address, settings);
+}
+
 void BM_Capture(benchmark::State& state) {
     const std::int64_t link = state.range(0);
     const std::int64_t ending = state.range(1);
+    const std::int64_t question = state.range(2);
     capture::CaptureSettings settings;
     settings.timeout = kTimeout;
     for (auto _ : state) {
@@ -81,9 +91,9 @@ void BM_Capture(benchmark::State& state) {
             state.SkipWithError("the fake instrument could not start");
             break;
         }
-        const std::string address = grabtest::addressOf(*fake);
+        const auto address = capture::parseAddress(grabtest::addressOf(*fake)).address;
         state.ResumeTiming();
-        const capture::Capture captured = capture::captureOnce(address, settings);
+        const capture::Capture captured = captureFrom(*address, settings, question);
         state.PauseTiming();
         grabtest::finishFake(*fake);
         if (!captured) {
@@ -93,15 +103,19 @@ void BM_Capture(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetLabel(std::string(linkName(link)) +
-                   (ending == kHangsUp ? ", hangs up" : ", stays on the line"));
+                   (ending == kHangsUp ? ", hangs up" : ", stays on the line") +
+                   (question == kIdentityFirst ? ", *IDN? first" : ""));
 }
 
+// Each capture with *IDN? first beside the same without: what asking for the identity costs.
 void captureArguments(benchmark::internal::Benchmark* bench) {
-    bench->Args({kTcp, kStaysOnLine})
-        ->Args({kTcp, kHangsUp})
-        ->Args({kPty, kStaysOnLine})
-        ->Args({kPty115200, kStaysOnLine});
-    bench->ArgNames({"link", "hangs_up"});
+    for (const std::int64_t question : {kDumpOnly, kIdentityFirst}) {
+        bench->Args({kTcp, kStaysOnLine, question})
+            ->Args({kTcp, kHangsUp, question})
+            ->Args({kPty, kStaysOnLine, question})
+            ->Args({kPty115200, kStaysOnLine, question});
+    }
+    bench->ArgNames({"link", "hangs_up", "identify"});
 }
 BENCHMARK(BM_Capture)->Apply(captureArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 

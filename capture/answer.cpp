@@ -32,6 +32,18 @@ bool isCatalogText(std::uint8_t byte) {
            byte == response::kTab || byte == kCarriageReturn;
 }
 
+// Capitals, digits, commas and blanks, at least one capital: how the instrument's source
+// names begin a catalog. Bytes no catalog holds after them are the catalog's own fault;
+// after anything else, they are more of the list than its header announced.
+bool looksLikeSourceNames(std::string_view catalog) {
+    const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto nameByte = [&capital](char c) {
+        return capital(c) || (c >= '0' && c <= '9') || c == ',' || c == ' ' || c == '\t';
+    };
+    return std::any_of(catalog.begin(), catalog.end(), capital) &&
+           std::all_of(catalog.begin(), catalog.end(), nameByte);
+}
+
 // Printable ASCII as is, everything else as \xNN, so binary garbage stays readable.
 std::string shown(std::span<const std::uint8_t> bytes) {
     std::string text;
@@ -132,7 +144,10 @@ bool stepByte(AnswerReader& reader, std::span<const std::uint8_t> bytes) {
                 fail(reader, AnswerFault::CatalogTooLong, bytes);
                 return false;
             } else if (!isCatalogText(byte)) {
-                fail(reader, AnswerFault::CatalogNotText, bytes);
+                fail(reader,
+                     looksLikeSourceNames(reader.catalog) ? AnswerFault::CatalogBadByte
+                                                          : AnswerFault::CatalogNotText,
+                     bytes);
                 return false;
             } else {
                 reader.catalog.push_back(static_cast<char>(byte));
@@ -257,6 +272,9 @@ std::string describeFault(const AnswerReader& reader) {
             return "after the " + byteCount(reader.announced) +
                    " of the display list came bytes that are no trace-source catalog (" + got +
                    "); the instrument sent more than the block header announced";
+        case AnswerFault::CatalogBadByte:
+            return "the trace-source catalog '" + reader.catalog + "' goes on with " + got +
+                   ", which names no trace source; the catalog is not as the instrument writes it";
         case AnswerFault::BytesAfterAnswer:
             return "the instrument sent more after the trace-source catalog (" + got +
                    "); the answer is not laid out as a display dump";
@@ -283,8 +301,35 @@ std::chrono::microseconds quietAfterAnswer(std::chrono::microseconds longestGap,
     return std::min<std::chrono::microseconds>(std::max(kQuietFloor, paced), timeout);
 }
 
+std::chrono::milliseconds answerTimeBound(std::uint64_t announced, unsigned baud,
+                                          std::chrono::milliseconds timeout) {
+    constexpr std::uint64_t kMsPerSecond = 1000;
+    const std::uint64_t bits = announced * kBitsPerSerialByte * kAnswerTimeSlack;
+    const std::uint64_t transfer = (bits * kMsPerSecond + baud - 1) / std::max(baud, 1u);
+    return timeout + std::chrono::milliseconds(static_cast<std::int64_t>(transfer));
+}
+
+namespace {
+
+ReceivedAnswer unfinished(const AnswerReader& reader, std::string error, CaptureFailure failure) {
+    ReceivedAnswer answer;
+    answer.error = std::move(error) + " " + describeStage(reader);
+    answer.failure = failure;
+    return answer;
+}
+
+ReceivedAnswer tooSlow(const AnswerReader& reader, std::chrono::milliseconds bound, unsigned baud) {
+    return unfinished(reader,
+                      "the instrument took longer than " + durationText(bound) + " for " +
+                          byteCount(reader.announced) + " (the timeout and twice their time at " +
+                          std::to_string(baud) + " baud)",
+                      CaptureFailure::Silent);
+}
+
+}  // namespace
+
 ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::milliseconds timeout,
-                             const ChunkProgress& progress) {
+                             const ChunkProgress& progress, unsigned baud) {
     using Clock = std::chrono::steady_clock;
     AnswerReader reader;
     std::vector<std::uint8_t> buffer(kReadChunk);
@@ -295,14 +340,26 @@ ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::millisecond
     std::chrono::microseconds longestGap{0};
     // Blanks keep a link busy without starting the answer; they do not extend its time.
     const auto headerDeadline = Clock::now() + timeout;
+    std::optional<Clock::time_point> answerDeadline;  // once the header has announced the length
+    std::chrono::milliseconds bound{0};
     while (reader.stage != AnswerStage::Complete) {
         auto wait = timeout;
-        if (reader.stage == AnswerStage::BeforeHeader) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(headerDeadline -
-                                                                                    Clock::now());
+        const auto deadline = answerDeadline.value_or(headerDeadline);
+        if (reader.stage == AnswerStage::BeforeHeader || answerDeadline) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             wait = std::clamp(left, std::chrono::milliseconds{0}, timeout);
         }
         const ChunkRead result = readSome(buffer, wait);
+        if (result.outcome == ChunkOutcome::Stopped) {
+            ReceivedAnswer stopped =
+                unfinished(reader, "the capture was stopped", CaptureFailure::ClosedEarly);
+            stopped.stopped = true;
+            return stopped;
+        }
+        // A wait the whole answer's bound cut short is no silence of the timeout's length.
+        if (result.outcome == ChunkOutcome::TimedOut && answerDeadline && wait < timeout)
+            return tooSlow(reader, bound, baud);
         if (result.outcome == ChunkOutcome::Closed) {
             answer.error = "the instrument closed the connection " + describeStage(reader);
             answer.failure = CaptureFailure::ClosedEarly;
@@ -330,12 +387,18 @@ ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::millisecond
         const auto count = std::min(result.count, buffer.size());
         feedAnswer(reader, std::span<const std::uint8_t>(buffer.data(), count));
         if (reader.stage != AnswerStage::BeforeHeader) lastArrival = arrived;
+        if (!answerDeadline && headerRead(reader)) {
+            bound = answerTimeBound(reader.announced, baud, timeout);
+            answerDeadline = arrived + bound;
+        }
         if (reader.stage == AnswerStage::Failed) {
             answer.error = describeFault(reader);
             answer.failure = faultKind(reader.fault);
             return answer;
         }
         if (progress && headerRead(reader)) progress(listBytesReceived(reader), reader.announced);
+        if (answerDeadline && reader.stage != AnswerStage::Complete && arrived >= *answerDeadline)
+            return tooSlow(reader, bound, baud);
     }
     // Whatever still comes belongs to no part of the answer; the file would hide it.
     const ChunkRead after = readSome(buffer, quietAfterAnswer(longestGap, timeout));

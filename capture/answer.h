@@ -39,7 +39,15 @@ inline constexpr std::size_t kMaxBlanksBeforeHeader = 64 * 1024;
 // sooner than the floor, which covers an answer that came in one read, and never later than the
 // timeout.
 inline constexpr std::chrono::microseconds kQuietFloor{50};
+// The rate any link of the instrument keeps up at least: its USB port's at the default setting.
+// A network answer is bounded as if it came this slowly.
+inline constexpr unsigned kSlowestBaud = 115200;
 inline constexpr double kQuietPerLongestGap = 1.5;
+// The whole answer, once its header has said how long it is, takes at most the timeout (for
+// the instrument's pauses) and twice the time its bytes need at the link's rate, 8N1 counted
+// as ten bits a byte: a peer that trickles a byte at a time cannot hold a grab for hours.
+inline constexpr unsigned kBitsPerSerialByte = 10;
+inline constexpr unsigned kAnswerTimeSlack = 2;
 
 enum class AnswerStage {
     BeforeHeader,       // skipping blanks and line ends, waiting for "#"
@@ -64,6 +72,7 @@ enum class AnswerFault {
     NoSeparator,       // the byte after the block is neither ";" nor a line end
     CatalogTooLong,    // no line feed within kMaxCatalogLength
     CatalogNotText,    // a byte no catalog text holds: more list bytes than announced
+    CatalogBadByte,    // source names, then a byte no catalog holds (';', a control byte)
     BytesAfterAnswer,  // more bytes after the catalog's line end
 };
 
@@ -93,8 +102,9 @@ std::string describeFault(const AnswerReader& reader);
 // Its kind.
 CaptureFailure faultKind(AnswerFault fault);
 
-// What one attempt to read from the instrument gave.
-enum class ChunkOutcome { Data, Closed, TimedOut, Failed };
+// What one attempt to read from the instrument gave. Stopped: the caller asked the reading to
+// end, nothing went wrong on the link.
+enum class ChunkOutcome { Data, Closed, TimedOut, Failed, Stopped };
 
 struct ChunkRead {
     ChunkOutcome outcome = ChunkOutcome::Failed;
@@ -114,6 +124,7 @@ struct ReceivedAnswer {
     std::string catalog;
     std::string error;                              // when not complete
     CaptureFailure failure = CaptureFailure::None;  // its kind
+    bool stopped = false;                           // the caller asked the reading to end
 };
 
 // How long the link must stay quiet after a complete answer whose chunks came at most
@@ -121,11 +132,17 @@ struct ReceivedAnswer {
 std::chrono::microseconds quietAfterAnswer(std::chrono::microseconds longestGap,
                                            std::chrono::milliseconds timeout);
 
+// How long an answer of `announced` list bytes may take from its header on, over a link that
+// moves `baud` bits a second.
+std::chrono::milliseconds answerTimeBound(std::uint64_t announced, unsigned baud,
+                                          std::chrono::milliseconds timeout);
+
 // Drives the reader with readSome until the answer is complete and the link has stayed quiet
 // for quietAfterAnswer, the stream ends, it stays silent for `timeout`, the header has not
-// begun within `timeout`, or the answer turns out malformed.
+// begun within `timeout`, the rest takes longer than answerTimeBound at `baud`, or the answer
+// turns out malformed.
 ReceivedAnswer receiveAnswer(const ReadChunk& readSome, std::chrono::milliseconds timeout,
-                             const ChunkProgress& progress = {});
+                             const ChunkProgress& progress = {}, unsigned baud = kSlowestBaud);
 
 // "15 s", "300 ms", "1.5 s".
 std::string durationText(std::chrono::milliseconds duration);

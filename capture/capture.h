@@ -24,7 +24,12 @@ struct CaptureSettings {
     // answer to begin, and every silence within it.
     std::chrono::milliseconds timeout = kDefaultTimeout;
     LookUpName lookUp = lookUpNameWithSystem;
+    // Asked at least every kStopGlance while the answer is awaited; true ends the capture, which
+    // then fails with `stopped` set. Empty: nothing stops it but the link.
+    std::function<bool()> stopRequested;
 };
+
+inline constexpr std::chrono::milliseconds kStopGlance{50};
 
 // Display-list bytes received so far and the number the block header announced; called as
 // bytes arrive, from the capturing thread.
@@ -34,11 +39,27 @@ struct Capture {
     std::vector<std::uint8_t> answerFile;  // the answer file's bytes, when it worked
     std::string error;                     // otherwise why, in one sentence that names the address
     CaptureFailure failure = CaptureFailure::None;  // and the kind of it
+    bool stopped = false;                           // settings.stopRequested ended it
     explicit operator bool() const { return error.empty(); }
 };
 
 Capture captureOnce(const Address& address, const CaptureSettings& settings,
                     const CaptureProgress& progress = {});
+
+// The same on a link that is already open: sends the dump command and reads the answer.
+Capture captureOn(Link& link, const Address& address, const CaptureSettings& settings,
+                  const CaptureProgress& progress = {});
+
+// The reading half of it, from `read`, after the dump command went out on `address`.
+Capture receiveCapture(const ReadChunk& read, const Address& address,
+                       const CaptureSettings& settings, const CaptureProgress& progress = {});
+
+// Sends one command line on an open link; "" or why not, without the address.
+SendResult sendLine(Link& link, std::string_view command, std::chrono::milliseconds timeout);
+
+// readSome, asking settings.stopRequested every kStopGlance of the wait.
+ChunkRead readUnlessStopped(Link& link, std::span<std::uint8_t> buffer,
+                            std::chrono::microseconds wait, const CaptureSettings& settings);
 
 // A link on which one command line went out, or why not, in one sentence that names the
 // address: what every exchange with the instrument starts with.

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <vector>
 
+#include "answer/answer_file.h"
+
 namespace capture {
 
 namespace {
@@ -17,6 +19,9 @@ constexpr char kCarriageReturn = '\r';
 constexpr std::size_t kFieldCount = 4;
 constexpr std::size_t kReadChunk = 256;
 constexpr std::string_view kHameg = "hameg";
+constexpr char kHeaderMark = '#';
+// What an instrument sends in a field it keeps to itself.
+constexpr std::string_view kWithheld = "0";
 // Where the reading stood, in the words the display dump's reader uses for the same places.
 constexpr std::string_view kBeforeAnswer = "before the answer began";
 constexpr std::string_view kInsideAnswer = "inside the identification, before its line end";
@@ -84,13 +89,122 @@ bool isHamegMaker(std::string_view maker) {
     return lower.find(kHameg) != std::string::npos;
 }
 
+std::string instrumentName(const Identity& identity) {
+    std::string name = identity.maker;
+    if (!identity.model.empty()) name += (name.empty() ? "" : " ") + identity.model;
+    if (!identity.serialNumber.empty() && identity.serialNumber != kWithheld)
+        name += ", serial number " + identity.serialNumber;
+    return name;
+}
+
 IdentityQuery identifyOnce(const Address& address, const CaptureSettings& settings) {
     CommandSent sent = sendCommandLine(address, settings, kIdentifyCommand);
     if (!sent.link) return IdentityQuery{std::nullopt, sent.error, sent.failure};
+    return readIdentity(*sent.link, address, settings.timeout);
+}
 
+namespace {
+
+// The bytes of the link with a line that answers *IDN? late taken off their front: a line
+// that comes before the dump's block begins is no part of the dump. Once the first byte
+// that is no blank or line end shows which it is, every byte goes on as it came.
+struct LateIdentityLine {
+    std::string held;  // bytes read, not yet handed on
+    bool decided = false;
+    std::optional<Identity> identity;  // the late line, when it was an identification
+};
+
+bool isBlankOrLineEnd(char c) {
+    return c == ' ' || c == '\t' || c == kLineFeed || c == kCarriageReturn;
+}
+
+// Decides once the held bytes show a block's start or a whole line (or too much for one).
+void decide(LateIdentityLine& late) {
+    const auto first = std::find_if_not(late.held.begin(), late.held.end(), isBlankOrLineEnd);
+    if (first == late.held.end()) return;
+    if (*first == kHeaderMark) {
+        late.decided = true;
+        return;
+    }
+    const auto start = static_cast<std::size_t>(first - late.held.begin());
+    const auto lineEnd = late.held.find(kLineFeed, start);
+    if (lineEnd == std::string::npos) {
+        if (late.held.size() > kMaxIdentityLength) late.decided = true;
+        return;
+    }
+    const IdentityParse parsed =
+        parseIdentity(std::string_view(late.held).substr(start, lineEnd - start));
+    late.decided = true;
+    if (!parsed.identity) return;
+    late.identity = parsed.identity;
+    late.held.erase(0, lineEnd + 1);
+}
+
+ChunkRead readPastLateIdentity(LateIdentityLine& late, Link& link, std::span<std::uint8_t> buffer,
+                               std::chrono::microseconds wait, const CaptureSettings& settings) {
+    while (!late.decided) {
+        const ChunkRead chunk = readUnlessStopped(link, buffer, wait, settings);
+        if (chunk.outcome != ChunkOutcome::Data) {
+            if (!late.held.empty()) break;  // what came so far goes on first
+            return chunk;
+        }
+        late.held.append(buffer.begin(), buffer.begin() + std::min(chunk.count, buffer.size()));
+        decide(late);
+    }
+    if (late.held.empty()) return readUnlessStopped(link, buffer, wait, settings);
+    const std::size_t count = std::min(late.held.size(), buffer.size());
+    std::copy_n(late.held.begin(), count, buffer.begin());
+    late.held.erase(0, count);
+    late.decided = true;
+    return ChunkRead{ChunkOutcome::Data, count, {}};
+}
+
+// The dump asked for on a link whose *IDN? went unanswered so far.
+Capture captureAfterSilence(Link& link, const Address& address, const CaptureSettings& settings,
+                            const CaptureProgress& progress, std::optional<Identity>& identity) {
+    const SendResult sent = sendLine(link, answer::kDumpCommand, settings.timeout);
+    if (!sent.error.empty()) return Capture{{}, failureAt(address, sent.error), sent.failure};
+    LateIdentityLine late;
+    Capture captured = receiveCapture(
+        [&](std::span<std::uint8_t> buffer, std::chrono::microseconds wait) {
+            return readPastLateIdentity(late, link, buffer, wait, settings);
+        },
+        address, settings, progress);
+    identity = late.identity;
+    return captured;
+}
+
+}  // namespace
+
+IdentifiedCapture captureIdentified(const Address& address, const CaptureSettings& settings,
+                                    const CaptureProgress& progress) {
+    CommandSent sent = sendCommandLine(address, settings, kIdentifyCommand);
+    if (!sent.link) return IdentifiedCapture{Capture{{}, sent.error, sent.failure}, {}, {}};
+    const IdentityQuery asked =
+        readIdentity(*sent.link, address, std::min(settings.timeout, kIdentityWaitBeforeCapture));
+    IdentifiedCapture result{{}, asked.identity, asked.error};
+    switch (asked.failure) {
+        case CaptureFailure::ClosedEarly:
+        case CaptureFailure::LinkFailed:
+            result.capture = captureOnce(address, settings, progress);
+            break;
+        case CaptureFailure::Silent:
+            // A slow instrument's answer may still come, ahead of the dump.
+            result.capture =
+                captureAfterSilence(*sent.link, address, settings, progress, result.identity);
+            if (result.identity) result.identityError.clear();
+            break;
+        default:
+            result.capture = captureOn(*sent.link, address, settings, progress);
+            break;
+    }
+    return result;
+}
+
+IdentityQuery readIdentity(Link& link, const Address& address, std::chrono::milliseconds wait) {
     // One bound for the whole line, not only for each silence: a peer that trickles bytes
     // must not hold the question open.
-    const auto deadline = Clock::now() + settings.timeout;
+    const auto deadline = Clock::now() + wait;
     std::string received;
     std::array<std::uint8_t, kReadChunk> buffer{};
     while (true) {
@@ -109,14 +223,14 @@ IdentityQuery identifyOnce(const Address& address, const CaptureSettings& settin
             return IdentityQuery{parsed.identity, {}, CaptureFailure::None};
         }
         const std::string_view where = answer.empty() ? kBeforeAnswer : kInsideAnswer;
-        const ChunkRead chunk = readSome(*sent.link, buffer, remaining(deadline));
+        const ChunkRead chunk = readSome(link, buffer, remaining(deadline));
         if (chunk.outcome == ChunkOutcome::Closed) {
             return failedQuery(address,
                                "the instrument closed the connection " + std::string(where),
                                CaptureFailure::ClosedEarly);
         }
         if (chunk.outcome == ChunkOutcome::TimedOut) {
-            const std::string within = durationText(settings.timeout);
+            const std::string within = durationText(wait);
             return failedQuery(address,
                                answer.empty() ? "the instrument sent nothing for " + within + " " +
                                                     std::string(kBeforeAnswer)

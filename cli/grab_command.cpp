@@ -1,6 +1,8 @@
 #include "cli/grab_command.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -10,8 +12,10 @@
 
 #include "answer/render_answer.h"
 #include "capture/answer.h"
+#include "capture/identity.h"
 #include "cli/argument_path.h"
 #include "cli/console.h"
+#include "cli/diagnosis_text.h"
 #include "cli/failure_text.h"
 #include "cli/grab_save.h"
 #include "cli/interrupt.h"
@@ -36,6 +40,9 @@ constexpr milliseconds kMaxTimeout{60 * 60 * 1000};
 constexpr double kLongestDurationMs = 1e12;
 constexpr std::string_view kStampPlaceholder = "{ts}";
 constexpr std::string_view kNumberPlaceholder = "{n}";
+constexpr std::string_view kModelPlaceholder = "{model}";
+constexpr std::string_view kUnknownModel = "unknown";
+constexpr char kNameStandIn = '_';
 constexpr std::string_view kTimeoutForms =
     "give a number with ms, s or m after it, such as 500ms, 15s or 1m";
 constexpr unsigned kPercent = 100;
@@ -46,6 +53,13 @@ struct GrabTarget {
     std::string stem;  // from the name template, numbered when taken
     fs::path chosen;   // -o FILE, else empty
     picture::Format format = picture::Format::Png;
+};
+
+// What the instrument said it is: asked once a series, on the first connection that got as
+// far as the question.
+struct KnownInstrument {
+    bool asked = false;
+    std::optional<capture::Identity> identity;
 };
 
 std::tm localTimeNow() {
@@ -59,7 +73,8 @@ const std::string& nameTemplateOf(const GrabSettings& settings) {
     return settings.nameTemplate.empty() ? kDefault : settings.nameTemplate;
 }
 
-GrabTarget planTarget(const GrabSettings& settings, unsigned number) {
+GrabTarget planTarget(const GrabSettings& settings, unsigned number, const std::tm& when,
+                      std::string_view model) {
     GrabTarget target;
     target.format = settings.picture.format.value_or(picture::Format::Png);
     if (!settings.output.empty()) {
@@ -69,7 +84,7 @@ GrabTarget planTarget(const GrabSettings& settings, unsigned number) {
     }
     // Names relative to the current folder, so messages show them as the user would type them.
     const fs::path named =
-        pathFromArgument(expandNameTemplate(nameTemplateOf(settings), localTimeNow(), number));
+        pathFromArgument(expandNameTemplate(nameTemplateOf(settings), when, number, model));
     target.folder = named.parent_path();
     target.stem = named.filename().string();
     return target;
@@ -92,15 +107,31 @@ capture::CaptureProgress progressLine(std::ostream& err, unsigned& lastPercent) 
     };
 }
 
+// The capture, with *IDN? asked first while the series has not asked yet. Ctrl-C in a series
+// ends a capture still coming in.
 capture::Capture fetchAnswer(const capture::Address& address, const GrabSettings& settings,
-                             std::ostream& err) {
+                             KnownInstrument& known, std::ostream& err) {
     capture::CaptureSettings link;
     link.baud = settings.baud;
     link.timeout = settings.timeout;
+    link.stopRequested = interruptRequested;
     unsigned lastPercent = kPercent + 1;
     const capture::CaptureProgress progress =
         settings.progress ? progressLine(err, lastPercent) : capture::CaptureProgress{};
-    capture::Capture captured = capture::captureOnce(address, link, progress);
+    capture::Capture captured;
+    if (asksIdentity(settings, address) && !known.asked) {
+        capture::IdentifiedCapture identified = capture::captureIdentified(address, link, progress);
+        known.asked = identified.identity || !identified.identityError.empty();
+        known.identity = std::move(identified.identity);
+        captured = std::move(identified.capture);
+        // Of a capture that failed, its own failure says what matters.
+        if (captured && !identified.identityError.empty()) {
+            err << "warning: " << identified.identityError
+                << "; the pictures go without the instrument's name" << kLineFeed;
+        }
+    } else {
+        captured = capture::captureOnce(address, link, progress);
+    }
     if (lastPercent <= kPercent) err << kLineFeed;
     return captured;
 }
@@ -114,23 +145,27 @@ SaveResult save(const GrabTarget& target, std::span<const std::uint8_t> file, bo
                              companions);
 }
 
-// The same steps as `velumar render` of the saved file, so both give the same picture.
-int renderSaved(const SaveResult& saved, std::vector<std::uint8_t> file,
+// The same steps as `velumar render` of the saved file, so both give the same picture and
+// the same warning.
+int renderSaved(const SaveResult& saved, const files::LoadedAnswer& loaded,
                 const GrabSettings& settings, picture::Format format, Clock::time_point grabbed,
-                std::ostream& out, std::ostream& err) {
-    const files::LoadedAnswer loaded = files::loadAnswerBytes(std::move(file));
+                const KnownInstrument& known, std::ostream& out, std::ostream& err) {
     PictureOrigin origin = originOf(saved.path, loaded.read.bytes, grabbed);
-    // Without metadata an SVG keeps its title, the file's name, but not the time.
-    if (settings.picture.noMetadata) origin.captured.reset();
-    const answer::AnswerResult result =
-        renderAnswer(loaded.read.bytes, loaded.read.length, renderOptionsFor(settings.picture),
-                     format, origin);
+    if (known.identity) origin.source = capture::instrumentName(*known.identity);
+    // Without metadata an SVG keeps its title, the file's name, but neither time nor source.
+    if (settings.picture.noMetadata) {
+        origin.captured.reset();
+        origin.source.clear();
+    }
+    const answer::AnswerResult result = renderAnswer(
+        loaded.read.bytes, loaded.read.length, renderOptionsFor(settings.picture), format, origin);
     if (!result) {
         err << saved.path.string() << ": " << failureText(result) << kLineFeed;
         return kExitFailure;
     }
-    if (result.status == answer::AnswerStatus::WrongOpening) {
-        err << saved.path.string() << ": warning: " << failureText(result) << kLineFeed;
+    if (const std::string warning = warningText(loaded.diagnosis, result, loaded.restoredChosen);
+        !warning.empty()) {
+        err << saved.path.string() << ": warning: " << warning << kLineFeed;
     }
     const fs::path picture = picturePathFor(saved.path, format);
     const std::vector<picture::PngText> texts =
@@ -147,6 +182,10 @@ int renderSaved(const SaveResult& saved, std::vector<std::uint8_t> file,
 }  // namespace
 
 namespace {
+
+bool hasUnit(std::string_view text) {
+    return text.ends_with("ms") || text.ends_with("s") || text.ends_with("m");
+}
 
 // "500ms", "15s", "1.5s", "1m" or a bare number of seconds; nothing for any other text.
 std::optional<milliseconds> readDuration(std::string_view text) {
@@ -181,6 +220,9 @@ TimeoutParse parseTimeout(std::string_view text) {
         return {std::nullopt,
                 quoted(text) + " would not wait at all: " + std::string(kTimeoutForms)};
     }
+    if (!hasUnit(text)) {
+        return {std::nullopt, quoted(text) + " has no unit: " + std::string(kTimeoutForms)};
+    }
     if (*ms > kMaxTimeout) {
         return {std::nullopt, quoted(text) + " is longer than grab waits; give at most 60m"};
     }
@@ -193,8 +235,48 @@ TimeoutParse parseInterval(std::string_view text) {
     return {ms, {}};
 }
 
-std::string expandNameTemplate(std::string_view pattern, const std::tm& localTime,
-                               unsigned number) {
+CountParse parseCount(std::string_view text) {
+    unsigned count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return {std::nullopt, quoted(text) +
+                                  " is no count: give how many captures to take, such as 10, "
+                                  "or 0 to capture until Ctrl-C"};
+    }
+    return {count, {}};
+}
+
+namespace {
+
+bool isNameByte(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '+';
+}
+
+// Names that Windows takes for a device in any folder, whatever extension follows.
+bool isDeviceName(std::string_view name) {
+    static constexpr std::array<std::string_view, 4> kDevices{"CON", "PRN", "AUX", "NUL"};
+    static constexpr std::array<std::string_view, 2> kNumbered{"COM", "LPT"};
+    std::string upper(name);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (std::find(kDevices.begin(), kDevices.end(), upper) != kDevices.end()) return true;
+    return upper.size() == 4 && upper[3] >= '1' && upper[3] <= '9' &&
+           std::find(kNumbered.begin(), kNumbered.end(), upper.substr(0, 3)) != kNumbered.end();
+}
+
+}  // namespace
+
+std::string modelForFileName(std::string_view model) {
+    std::string name(model.substr(0, kMaxModelInName));
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !isNameByte(c); }, kNameStandIn);
+    if (name.empty()) return std::string(kUnknownModel);
+    if (isDeviceName(name)) name.push_back(kNameStandIn);
+    return name;
+}
+
+std::string expandNameTemplate(std::string_view pattern, const std::tm& localTime, unsigned number,
+                               std::string_view model) {
     const std::string stamp = files::timeStamp(localTime);
     std::string name;
     for (std::size_t at = 0; at < pattern.size();) {
@@ -202,6 +284,9 @@ std::string expandNameTemplate(std::string_view pattern, const std::tm& localTim
         if (rest.starts_with(kStampPlaceholder)) {
             name += stamp;
             at += kStampPlaceholder.size();
+        } else if (rest.starts_with(kModelPlaceholder)) {
+            name += modelForFileName(model);
+            at += kModelPlaceholder.size();
         } else if (rest.starts_with(kNumberPlaceholder)) {
             name += std::to_string(number);
             at += kNumberPlaceholder.size();
@@ -222,12 +307,20 @@ std::optional<std::string> nameTemplateProblem(std::string_view pattern) {
             rest.remove_prefix(open + kStampPlaceholder.size());
         } else if (tail.starts_with(kNumberPlaceholder)) {
             rest.remove_prefix(open + kNumberPlaceholder.size());
+        } else if (tail.starts_with(kModelPlaceholder)) {
+            rest.remove_prefix(open + kModelPlaceholder.size());
         } else {
             const auto close = tail.find('}');
             return quoted(tail.substr(0, close == std::string_view::npos ? 1 : close + 1)) +
-                   " in --name is no placeholder; the name can hold {ts} (date and time) and {n} "
-                   "(the capture's number)";
+                   " in --name is no placeholder; the name can hold {ts} (date and time), {n} "
+                   "(the capture's number) and {model} (the instrument's model)";
         }
+    }
+    // The folder must be known before the instrument is asked what it is.
+    if (fs::path(std::string(pattern)).parent_path().string().find(kModelPlaceholder) !=
+        std::string::npos) {
+        return quoted(pattern) +
+               " in --name puts {model} in a folder's name; it can be in the files' name only";
     }
     const fs::path named = expandNameTemplate(pattern, std::tm{}, 1);
     if (!pattern.empty() &&
@@ -269,53 +362,93 @@ std::optional<std::string> usageProblem(const GrabSettings& settings) {
 
 }  // namespace
 
+bool asksIdentity(const GrabSettings& settings, const capture::Address& address) {
+    return settings.identify.value_or(address.kind == capture::AddressKind::Serial ||
+                                      settings.nameTemplate.find(kModelPlaceholder) !=
+                                          std::string::npos);
+}
+
 GrabCheck checkGrab(const GrabSettings& settings) {
     capture::AddressParse parsed = capture::parseAddress(settings.address);
-    if (!parsed.address) return {std::nullopt, std::move(parsed.error)};
-    if (auto problem = usageProblem(settings)) return {std::nullopt, std::move(*problem)};
-    return {std::move(parsed.address), {}};
+    if (!parsed.address) return {std::nullopt, std::move(parsed.error), {}};
+    if (auto problem = usageProblem(settings)) return {std::nullopt, std::move(*problem), {}};
+    std::string warning;
+    if (settings.interval && settings.count == 1)
+        warning = "--interval does nothing without --count; give --count 0 (until Ctrl-C) or N";
+    return {std::move(parsed.address), {}, std::move(warning)};
 }
 
 namespace {
 
-// What one capture came to. A missing folder ends a series: no later capture could be saved
-// there either, and without the instrument's time in between the series would only spin.
-enum class Outcome { Saved, Failed, NoFolder };
+// What one capture came to. A destination that cannot take the files ends a series: no later
+// capture could be saved there either, and without the instrument's time in between the series
+// would only spin. Ctrl-C that ended a capture still coming in ends it too.
+enum class Outcome { Saved, Failed, NoDestination, Stopped };
 
 // After a capture that failed the next one starts at least this much later, whatever
 // --interval says: a series against an instrument switched off or unplugged would otherwise
 // call it thousands of times a second.
 constexpr milliseconds kRetryPause{1000};
 
-bool folderExists(const fs::path& folder) {
+fs::path folderOrCurrent(const fs::path& folder) { return folder.empty() ? "." : folder; }
+
+// Why the files could not be saved where they are to go, or nothing: found out before the
+// instrument is asked, so that no capture is lost to it. Writing is tried, as the save
+// will: only that tells a folder that refuses new files on every system.
+std::optional<std::string> destinationProblem(const GrabTarget& target) {
     std::error_code ignored;
-    return fs::is_directory(folder.empty() ? fs::path(".") : folder, ignored);
+    if (!fs::is_directory(folderOrCurrent(target.folder), ignored))
+        return target.folder.string() + ": no such folder";
+    if (!target.chosen.empty() && fs::is_directory(target.chosen, ignored)) {
+        return target.chosen.string() +
+               " is a folder; give -o the answer file's name, or --name a pattern in that folder";
+    }
+    files::StagedFile probe = files::stageFile({}, folderOrCurrent(target.folder));
+    if (!probe)
+        return "cannot save in " + folderOrCurrent(target.folder).string() + ": " + probe.error;
+    files::discardStaged(probe);
+    return std::nullopt;
+}
+
+// The saved file's verdict when no render gives it: the same words as `velumar check`.
+void warnUnlessSound(const fs::path& saved, const answer::Diagnosis& diagnosis, std::ostream& err) {
+    if (diagnosis.verdict == answer::Verdict::Sound) return;
+    err << saved.string() << ": warning: " << verdictText(diagnosis) << kLineFeed;
+}
+
+std::string_view modelOf(const KnownInstrument& known) {
+    return known.identity ? std::string_view(known.identity->model) : std::string_view();
 }
 
 // One capture, saved and rendered; its names on `out`.
 Outcome grabOnce(const capture::Address& address, const GrabSettings& settings, unsigned number,
-                 std::ostream& out, std::ostream& err) {
-    const GrabTarget target = planTarget(settings, number);
-    // Found out before the instrument is kept busy for nothing.
-    if (!folderExists(target.folder)) {
-        err << target.folder.string() << ": no such folder" << kLineFeed;
-        return Outcome::NoFolder;
+                 KnownInstrument& known, std::ostream& out, std::ostream& err) {
+    // The name's time is the moment the capture starts; its model is known only after it.
+    const std::tm started = localTimeNow();
+    if (const auto problem = destinationProblem(planTarget(settings, number, started, {}))) {
+        err << *problem << kLineFeed;
+        return Outcome::NoDestination;
     }
-    capture::Capture captured = fetchAnswer(address, settings, err);
+    capture::Capture captured = fetchAnswer(address, settings, known, err);
     const Clock::time_point grabbed = Clock::now();
     if (!captured) {
         err << captured.error << kLineFeed;
-        return Outcome::Failed;
+        return captured.stopped ? Outcome::Stopped : Outcome::Failed;
     }
+    const GrabTarget target = planTarget(settings, number, started, modelOf(known));
     const SaveResult saved = save(target, captured.answerFile, !settings.noRender);
     if (!saved.saved) {
         err << saved.error << kLineFeed;
         return Outcome::Failed;
     }
     out << saved.path.string() << kLineFeed << std::flush;
-    if (settings.noRender) return Outcome::Saved;
-    const int status = renderSaved(saved, std::move(captured.answerFile), settings, target.format,
-                                   grabbed, out, err);
+    const files::LoadedAnswer loaded = files::loadAnswerBytes(std::move(captured.answerFile));
+    if (settings.noRender) {
+        warnUnlessSound(saved.path, loaded.diagnosis, err);
+        return Outcome::Saved;
+    }
+    const int status =
+        renderSaved(saved, loaded, settings, target.format, grabbed, known, out, err);
     out << std::flush;
     return status == kExitSuccess ? Outcome::Saved : Outcome::Failed;
 }
@@ -340,25 +473,34 @@ std::string capturesText(unsigned count) {
 int grabSeries(const capture::Address& address, const GrabSettings& settings, std::ostream& out,
                std::ostream& err) {
     const InterruptCatch interrupt;
+    KnownInstrument known;
     unsigned failed = 0;
     unsigned done = 0;
     bool interrupted = false;
+    bool dropped = false;  // Ctrl-C ended a capture still coming in
+    const milliseconds interval = settings.interval.value_or(milliseconds{0});
     for (unsigned number = 1; settings.count == 0 || number <= settings.count; ++number) {
         const auto started = std::chrono::steady_clock::now();
-        const Outcome outcome = grabOnce(address, settings, number, out, err);
+        const Outcome outcome = grabOnce(address, settings, number, known, out, err);
+        if (outcome == Outcome::Stopped) {
+            interrupted = dropped = true;
+            break;
+        }
         ++done;
         if (outcome != Outcome::Saved) ++failed;
-        if (outcome == Outcome::NoFolder) break;
+        if (outcome == Outcome::NoDestination) break;
         if (settings.count != 0 && number == settings.count) break;
-        const milliseconds wait = outcome == Outcome::Failed
-                                      ? std::max(settings.interval, kRetryPause)
-                                      : settings.interval;
+        const milliseconds wait =
+            outcome == Outcome::Failed ? std::max(interval, kRetryPause) : interval;
         if (!waitUnlessInterrupted(started + wait)) {
             interrupted = true;
             break;
         }
     }
-    if (interrupted) err << "stopped by Ctrl-C after " << capturesText(done) << kLineFeed;
+    if (interrupted) {
+        err << "stopped by Ctrl-C after " << capturesText(done)
+            << (dropped ? "; the one still coming in is not saved" : "") << kLineFeed;
+    }
     if (failed > 0) {
         err << failed << " of " << capturesText(done) << " failed" << kLineFeed;
         return kExitFailure;
@@ -369,8 +511,9 @@ int grabSeries(const capture::Address& address, const GrabSettings& settings, st
 int grabChecked(const capture::Address& address, const GrabSettings& settings, std::ostream& out,
                 std::ostream& err) {
     if (settings.count == 1) {
-        return grabOnce(address, settings, 1, out, err) == Outcome::Saved ? kExitSuccess
-                                                                          : kExitFailure;
+        KnownInstrument known;
+        return grabOnce(address, settings, 1, known, out, err) == Outcome::Saved ? kExitSuccess
+                                                                                 : kExitFailure;
     }
     return grabSeries(address, settings, out, err);
 }
@@ -383,6 +526,7 @@ int runGrab(const GrabSettings& settings, std::ostream& out, std::ostream& err) 
         err << checked.problem << kLineFeed;
         return kExitUsage;
     }
+    if (!checked.warning.empty()) err << "warning: " << checked.warning << kLineFeed;
     return grabChecked(*checked.address, settings, out, err);
 }
 
@@ -404,13 +548,17 @@ Command addGrabCommand(CLI::App& program) {
     command
         ->add_option("--name", settings->nameTemplate,
                      "the names of the saved files, without extension: {ts} is replaced by the "
-                     "date and time (YYYYMMDD-HHMMSS), {n} by the capture's number from 1 "
-                     "(default: velumar-{ts}; may start with a folder)")
+                     "date and time (YYYYMMDD-HHMMSS), {n} by the capture's number from 1, "
+                     "{model} by the instrument's model (default: velumar-{ts}; may start with "
+                     "a folder)")
         ->type_name("PATTERN");
     command
-        ->add_option("--count", settings->count,
-                     "capture this many times, 0 for until Ctrl-C (default: 1)")
-        ->type_name("N");
+        ->add_option_function<std::string>(
+            "--count",
+            [settings](const std::string& text) { settings->count = *parseCount(text).count; },
+            "capture this many times, 0 for until Ctrl-C (default: 1)")
+        ->type_name("N")
+        ->check(CLI::Validator([](const std::string& text) { return parseCount(text).error; }, ""));
     command
         ->add_option_function<std::string>(
             "--interval",
@@ -423,6 +571,12 @@ Command addGrabCommand(CLI::App& program) {
         ->check(
             CLI::Validator([](const std::string& text) { return parseInterval(text).error; }, ""));
     command->add_flag("--no-render", settings->noRender, "save the answer file only");
+    command->add_flag_function(
+        "--identify,!--no-identify",
+        [settings](std::int64_t given) { settings->identify = given > 0; },
+        "ask the instrument's maker, model and serial number (*IDN?) before the first "
+        "capture, for the pictures and {model} (default: over a serial port, and when --name "
+        "holds {model})");
     command->add_option("--baud", settings->baud, "serial rate")->capture_default_str();
     command
         ->add_option_function<std::string>(
@@ -431,7 +585,8 @@ Command addGrabCommand(CLI::App& program) {
                 settings->timeout = *parseTimeout(text).timeout;
             },
             "give up after this long without a byte from the instrument, and when the "
-            "instrument's name or the answer's start takes longer (500ms, 15s, 1m)")
+            "instrument's name or the answer's start takes longer (500ms, 15s, 1m); the whole "
+            "answer may take this and twice its bytes' time at --baud (115200 over the network)")
         ->type_name("TIME")
         ->default_str("15s")
         ->check(
@@ -445,6 +600,8 @@ Command addGrabCommand(CLI::App& program) {
                        if (!output.empty()) settings->output = pathFromArgument(output.back());
                        const GrabCheck checked = checkGrab(*settings);
                        if (!checked.address) return usageError(*command, checked.problem);
+                       if (!checked.warning.empty())
+                           std::cerr << "warning: " << checked.warning << kLineFeed;
                        settings->progress = standardErrorIsTerminal();
                        // A series takes Ctrl-C itself; one grab ends at once, as render does,
                        // with no half-saved file left.

@@ -28,9 +28,18 @@ struct GrabSettings {
     PictureOptions picture;
     bool progress = false;  // a progress line on the error stream (set when it is a terminal)
     unsigned count = 1;     // captures in a series; 0: until Ctrl-C
-    std::chrono::milliseconds interval{0};  // from the start of one capture to the next
-    std::string nameTemplate;               // --name; empty: kDefaultNameTemplate
+    // From the start of one capture to the next; none: at once.
+    std::optional<std::chrono::milliseconds> interval;
+    std::string nameTemplate;  // --name; empty: kDefaultNameTemplate
+    // *IDN? asked before the first dump command of the grab or series, for the pictures and
+    // {model}. None: asked over a serial port, where it costs a capture a few per cent, and
+    // whenever the name holds {model}; over the network it would cost a fast capture a fifth
+    // (README, capture section).
+    std::optional<bool> identify;
 };
+
+// Whether the grab asks *IDN? before its first capture.
+bool asksIdentity(const GrabSettings& settings, const capture::Address& address);
 
 // The saved files' name without extension, in the current folder.
 inline constexpr std::string_view kDefaultNameTemplate = "velumar-{ts}";
@@ -40,15 +49,32 @@ struct TimeoutParse {
     std::string error;  // what is accepted, when timeout is empty
 };
 
-// "15s", "300ms", "1.5s", "1m" or a bare number of seconds, from 1 ms to 60 minutes.
+// "15s", "300ms", "1.5s" or "1m", from 1 ms to 60 minutes; a number without its unit is
+// refused, since 1 could as well mean a millisecond as a second.
 TimeoutParse parseTimeout(std::string_view text);
 
-// --interval: the same forms, 0 included (one capture right after the other).
+// --interval: the same forms, 0 included (one capture right after the other), and a bare
+// number of seconds.
 TimeoutParse parseInterval(std::string_view text);
 
-// The name template with {ts} replaced by the local time as YYYYMMDD-HHMMSS and {n} by the
-// capture's number.
-std::string expandNameTemplate(std::string_view pattern, const std::tm& localTime, unsigned number);
+struct CountParse {
+    std::optional<unsigned> count;
+    std::string error;  // which values --count takes, when count is empty
+};
+// --count: 0 (until Ctrl-C) or a number of captures.
+CountParse parseCount(std::string_view text);
+
+// The instrument's model as a part of a file name: letters, digits, '-', '_' and '+' kept,
+// every other byte '_', at most kMaxModelInName of them, a device name of Windows (NUL,
+// COM1, ...) with '_' after it, "unknown" for none. Whatever the instrument sends, the name
+// stays one name in the folder the pattern gives.
+inline constexpr std::size_t kMaxModelInName = 40;
+std::string modelForFileName(std::string_view model);
+
+// The name template with {ts} replaced by the local time as YYYYMMDD-HHMMSS, {n} by the
+// capture's number and {model} by modelForFileName(model).
+std::string expandNameTemplate(std::string_view pattern, const std::tm& localTime, unsigned number,
+                               std::string_view model = {});
 
 // Why a --name cannot be used (an unknown placeholder, no file name), or nothing.
 std::optional<std::string> nameTemplateProblem(std::string_view pattern);
@@ -58,6 +84,7 @@ std::optional<std::string> nameTemplateProblem(std::string_view pattern);
 struct GrabCheck {
     std::optional<capture::Address> address;  // none: problem says why
     std::string problem;
+    std::string warning;  // a setting that does nothing; empty: none
 };
 GrabCheck checkGrab(const GrabSettings& settings);
 

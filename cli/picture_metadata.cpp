@@ -77,8 +77,11 @@ std::vector<picture::PngText> pngTexts(const PictureOrigin& origin) {
     std::vector<picture::PngText> texts{
         {"Software", std::string(kProgram) + " " + std::string(velumar::kVersion)}};
     if (!origin.title.empty()) texts.push_back({"Title", origin.title});
-    if (!origin.sources.empty()) texts.push_back({"Comment", origin.sources});
+    std::string comment = origin.sources;
+    if (!origin.annotation.empty()) comment += (comment.empty() ? "" : "\n") + origin.annotation;
+    if (!comment.empty()) texts.push_back({"Comment", comment});
     if (origin.captured) texts.push_back({"Creation Time", rfc3339(*origin.captured)});
+    if (!origin.source.empty()) texts.push_back({"Source", printable(origin.source)});
     return texts;
 }
 

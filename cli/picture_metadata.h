@@ -1,6 +1,7 @@
 // What a PNG file of velumar says about where it came from, in its text chunks: the program
-// (`Software`), the answer file's name (`Title`), the trace sources of the catalog (`Comment`)
-// and the time of the capture (`Creation Time`, RFC 3339).
+// (`Software`), the answer file's name (`Title`), the trace sources of the catalog (`Comment`),
+// the time of the capture (`Creation Time`, RFC 3339) and the instrument a grab asked
+// (`Source`, "HAMEG HMO1024, serial number 012345678").
 #pragma once
 
 #include <chrono>
@@ -21,6 +22,10 @@ struct PictureOrigin {
     std::string title;    // the answer file's name; empty: left out
     std::string sources;  // e.g. "CH1, CH2, MA1"; empty: left out
     std::optional<Clock::time_point> captured;
+    std::string source{};  // the instrument, as capture::instrumentName gives it; empty: none
+    // The note's lines and the labels ("CH1: Eingang"), a line each, after the sources in
+    // `Comment`, so that a search finds them; empty: none.
+    std::string annotation{};
 };
 
 // The catalog's trace sources in the order the instrument lists them, ", " between them; a

@@ -468,7 +468,7 @@ answer::AnswerResult renderAnswer(std::span<const std::uint8_t> file, std::int64
                                   const screen::RenderOptions& options, picture::Format format,
                                   const PictureOrigin& origin) {
     const screen::SvgDescription description{
-        origin.title, origin.captured ? rfc3339(*origin.captured) : std::string()};
+        origin.title, origin.captured ? rfc3339(*origin.captured) : std::string(), origin.source};
     return picture::drawFor(format, file, length, options, description);
 }
 

@@ -130,6 +130,10 @@ std::string finishSvg(SvgCanvas& canvas, Colour background, const SvgDescription
         title + "</dc:title>";
     if (!description.captureTime.empty())
         out += "<dc:date>" + xmlEscaped(description.captureTime) + "</dc:date>";
+    if (!description.source.empty())
+        out += "<dc:source>" + xmlEscaped(description.source) + "</dc:source>";
+    if (!description.annotation.empty())
+        out += "<dc:description>" + xmlEscaped(description.annotation) + "</dc:description>";
     out += "</rdf:Description></rdf:RDF></metadata>\n";
     out +=
         "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"" + hexColour(background) + "\"/>\n";

@@ -34,6 +34,8 @@ SvgCanvas beginSvg(std::int32_t width, std::int32_t height);
 struct SvgDescription {
     std::string title;
     std::string captureTime;
+    std::string source{};  // the instrument the dump came from; empty: left out
+    std::string annotation{};  // the note's and the labels' texts; empty: left out
 };
 
 // The whole document: the background, everything drawn, in drawing order.

@@ -5,7 +5,7 @@ _velumar_options() {
     local picture="-s --size --no-title --bw --no-metadata -f --format"
     case $1 in
         render) echo "-o --output --out-dir -j --jobs --no-repair --partial $picture -h --help" ;;
-        grab) echo "-o --output --name --count --interval --no-render --baud --timeout $picture -h --help" ;;
+        grab) echo "-o --output --name --count --interval --no-render --identify --no-identify --baud --timeout $picture -h --help" ;;
         identify) echo "--baud --timeout -h --help" ;;
         ports) echo "--probe --baud --timeout -h --help" ;;
         check) echo "-v --verbose -h --help" ;;

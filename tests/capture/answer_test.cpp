@@ -212,8 +212,12 @@ INSTANTIATE_TEST_SUITE_P(
                "more than the block header announced"},
         Broken{"moreListAfterLineFeed", "#13abc\n\x80\x02;CH1\n",
                "more than the block header announced"},
-        Broken{"moreTextAfterSemicolon", "#13abc;de;CH1\n",
-               "more than the block header announced"}),
+        Broken{"moreTextAfterSemicolon", "#13abc;de;CH1\n", "more than the block header announced"},
+        // After source names the catalog itself is at fault.
+        Broken{"semicolonInCatalog", "#13abc;CH1;CH2\n",
+               "the trace-source catalog 'CH1' goes on with ';"},
+        Broken{"controlByteInCatalog", std::string("#13abc;CH1, CH2\0\n", 17),
+               "the trace-source catalog 'CH1, CH2' goes on with '\\x00"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(MalformedAnswer, AcceptsABlockAtTheBound) {

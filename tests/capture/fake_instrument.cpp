@@ -130,8 +130,29 @@ void sendAnswer(int fd, const Behaviour& behaviour, Report& report, Clock::time_
         report.error = "the trailer could not be written";
 }
 
+// Reads lines until the command comes, answering *IDN? on the way when told to; the command
+// line (or whatever came in its place) ends up in the report.
+void awaitCommand(FakeInstrument& fake, int fd, Clock::time_point deadline) {
+    const Behaviour& behaviour = fake.behaviour;
+    while (true) {
+        fake.report.received = readCommand(fd, deadline, fake.report);
+        if (behaviour.command != kDumpCommandLine || fake.report.received != kIdentifyLine ||
+            !fake.report.error.empty()) {
+            return;
+        }
+        ++fake.report.identityQuestions;
+        // Asleep, not reading: the command that follows must stay for the next line.
+        std::this_thread::sleep_for(behaviour.identityDelay);
+        const auto* identity = reinterpret_cast<const std::uint8_t*>(behaviour.identity.data());
+        if (!writeAll(fd, identity, behaviour.identity.size(), deadline)) {
+            fake.report.error = "the identity could not be written";
+            return;
+        }
+    }
+}
+
 void serveConnection(FakeInstrument& fake, int& fd, Clock::time_point deadline) {
-    fake.report.received = readCommand(fd, deadline, fake.report);
+    awaitCommand(fake, fd, deadline);
     // The client has the pair open now; without the fake's own slave end, the client's
     // closing it shows on the master as a hang-up.
     closeFd(fake.ownSlaveFd);

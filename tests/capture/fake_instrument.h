@@ -21,6 +21,10 @@ namespace grabtest {
 inline constexpr std::string_view kDumpCommandLine =
     ":SERV:MODE WEN;:DISP:DUMP? ALL;:TRAC:SOUR:CAT?\n";
 
+inline constexpr std::string_view kIdentifyLine = "*IDN?\n";
+// What the fake answers to *IDN? asked before its command, as an instrument does.
+inline constexpr std::string_view kFakeIdentity = "HAMEG,HMO1024,012345678,04.530\n";
+
 // What the fake does once its bytes are out.
 enum class Ending {
     AwaitHangUp,  // stays connected and silent until the client closes (as an instrument does)
@@ -29,9 +33,14 @@ enum class Ending {
 
 struct Behaviour {
     std::string command{kDumpCommandLine};  // the line it answers, line feed included
-    std::vector<std::uint8_t> answer;       // the bytes it sends after the command
-    std::size_t chunkSize = 0;              // 0: everything in one write
-    std::chrono::milliseconds pause{0};     // between two chunks: a slow instrument
+    // Sent for each *IDN? line that comes before the dump command, as the instrument answers
+    // it; empty: such lines are taken and left unanswered, as by an instrument that does not
+    // know the question. A fake told another command takes every line as it comes.
+    std::string identity{kFakeIdentity};
+    std::chrono::milliseconds identityDelay{0};  // before the identity goes out: a slow answer
+    std::vector<std::uint8_t> answer;            // the bytes it sends after the command
+    std::size_t chunkSize = 0;                   // 0: everything in one write
+    std::chrono::milliseconds pause{0};          // between two chunks: a slow instrument
     std::size_t sendOnly = std::numeric_limits<std::size_t>::max();  // cut the answer short
     // Sent after the answer as a chunk of its own, `pause` later: more of the same burst.
     std::vector<std::uint8_t> trailer;
@@ -44,10 +53,11 @@ struct Behaviour {
 enum class Transport { Tcp, PseudoTerminal };
 
 struct Report {
-    std::string received;    // everything up to and including the first line feed
-    bool answered = false;   // the command was exact, so the answer went out
-    std::size_t served = 0;  // connections whose command was exact
-    std::string error;       // what went wrong on the fake's side, if anything
+    std::string received;               // the last line read, its line feed included
+    std::size_t identityQuestions = 0;  // *IDN? lines taken before the command
+    bool answered = false;              // the command was exact, so the answer went out
+    std::size_t served = 0;             // connections whose command was exact
+    std::string error;                  // what went wrong on the fake's side, if anything
 };
 
 struct FakeInstrument {

@@ -534,7 +534,9 @@ TEST(GrabProgram, SavesAndRendersWhatTheInstrumentSent) {
     EXPECT_EQ(picture, testsupport::readAll(folder.path / "rendered.png"));
 }
 
-TEST(GrabProgram, StopsOnCtrlCAfterTheCaptureInProgress) {
+// The first Ctrl-C ends the series at once, even inside a capture that trickles in: the
+// captures saved before stay, the one coming in leaves nothing.
+TEST(GrabProgram, StopsOnCtrlCInsideTheCaptureInProgress) {
     const testsupport::ScratchFolder folder;
     Behaviour behaviour;
     behaviour.answer = grabtest::wireAnswer(kShortList, kCatalog);
@@ -562,13 +564,16 @@ TEST(GrabProgram, StopsOnCtrlCAfterTheCaptureInProgress) {
     ASSERT_FALSE(grab.timedOut);
     EXPECT_EQ(grab.exitCode, 0) << grab.errors;
     EXPECT_EQ(report.served, 2u);
-    EXPECT_NE(grab.errors.find("stopped by Ctrl-C after 2 captures"), std::string::npos)
+    EXPECT_NE(grab.errors.find("stopped by Ctrl-C after 1 capture; the one still coming in is "
+                               "not saved"),
+              std::string::npos)
         << grab.errors;
+    EXPECT_EQ(report.error, "the client hung up while the answer was still going out")
+        << "the capture ended before its answer did";
     const auto file = bytesAsText(testsupport::answerFile(kShortList, kCatalog));
-    EXPECT_EQ(testsupport::readAll(folder.path / "bench-2.dump"), file) << "saved whole";
-    EXPECT_EQ(
-        testsupport::namesIn(folder.path),
-        (std::vector<std::string>{"bench-1.dump", "bench-1.png", "bench-2.dump", "bench-2.png"}));
+    EXPECT_EQ(testsupport::readAll(folder.path / "bench-1.dump"), file) << "saved whole";
+    EXPECT_EQ(testsupport::namesIn(folder.path),
+              (std::vector<std::string>{"bench-1.dump", "bench-1.png"}));
 }
 
 TEST(GrabProgram, EndsOneGrabOnCtrlCAtOnceLeavingNoFile) {
