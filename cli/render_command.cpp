@@ -335,11 +335,26 @@ PictureOrigin describe(const Target& target, std::span<const std::uint8_t> drawn
     return originOf(target.input, drawn, modificationTime(target.input));
 }
 
+// "no trace of CH3 or MA1 to label on this screen"; "" when every label has its trace.
+std::string unshownLabelText(std::span<const std::uint8_t> file, std::int64_t length,
+                             const screen::RenderOptions& view,
+                             const screen::Annotation& annotation) {
+    if (annotation.labels.empty()) return "";
+    const answer::AnswerScreen screen = answer::answerScreen(file, length);
+    if (!answer::givesPicture(screen.status)) return "";
+    const std::vector<std::string> unshown =
+        screen::unshownSources(screen.list, screen.catalog, view, annotation.labels);
+    if (unshown.empty()) return "";
+    return "no trace of " + choiceText(unshown) + " to label on this screen";
+}
+
 // How every input of the batch is loaded, drawn and written.
 struct RenderJob {
     screen::RenderOptions view;
     files::LoadSettings load;
     bool withMetadata = true;
+    const AnnotationOptions* annotation = nullptr;
+    const LoadedOverlays* overlays = nullptr;
 };
 
 // A file of another kind than an answer file; an empty file is told as the renderer tells it.
@@ -361,9 +376,18 @@ ItemOutcome renderOne(std::size_t index, const Batch& batch, const RenderJob& jo
     }
     // Without metadata an SVG keeps its title, the input's name, but not the time.
     PictureOrigin origin = describe(target, file.read.bytes);
+    const std::optional<screen::Annotation> annotation =
+        annotationFor(*job.annotation, *job.overlays, origin.captured, origin.title);
+    std::string unshown = annotation ? unshownLabelText(file.read.bytes, file.read.length,
+                                                        job.view, *annotation)
+                                     : std::string();
+    if (!unshown.empty()) unshown = line(target.input, "warning: " + unshown);
+    screen::RenderOptions view = job.view;
+    if (annotation) view.annotation = &*annotation;
+    origin.annotation = annotationText(*job.annotation);
     if (!job.withMetadata) origin.captured.reset();
     const answer::AnswerResult result =
-        renderAnswer(file.read.bytes, file.read.length, job.view, target.format, origin);
+        renderAnswer(file.read.bytes, file.read.length, view, target.format, origin);
     const std::vector<picture::PngText> texts =
         job.withMetadata && result ? pngTexts(origin) : std::vector<picture::PngText>{};
     file.read.bytes = {};  // only the picture is needed from here on
@@ -383,6 +407,7 @@ ItemOutcome renderOne(std::size_t index, const Batch& batch, const RenderJob& jo
                !text.empty()) {
         warning = line(target.input, "warning: " + text);
     }
+    warning += unshown;
     const std::string error = writeRendered(result, target.output, target.format, texts);
     if (!error.empty()) return failure(target.input, error, warning);
     return ItemOutcome{true, warning};
@@ -407,7 +432,14 @@ ItemOutcome renderGuarded(std::size_t index, const Batch& batch, const RenderJob
 int runRender(const CLI::App& command, const RenderSettings& settings) {
     if (const auto problem = usageProblem(settings)) return usageError(command, *problem);
     if (const auto problem = terminalProblem(settings)) return usageError(command, *problem);
+    if (const auto problem = annotationProblem(settings.picture.annotation))
+        return usageError(command, *problem);
     const std::string prefix = commandPath(command) + ": ";
+    const OverlayLoad overlays = loadOverlays(settings.picture.annotation);
+    if (!overlays.problem.empty()) {
+        std::cerr << prefix << overlays.problem << "\n";
+        return kExitFailure;
+    }
     if (const auto problem = outDirProblem(settings.outDir)) {
         std::cerr << prefix << *problem << "\n";
         return kExitFailure;
@@ -418,8 +450,11 @@ int runRender(const CLI::App& command, const RenderSettings& settings) {
     // Before the batch's threads start, so that each of them leaves the signals to the cleaning.
     const InterruptCatch interrupt;
     const Batch batch{plan(settings), files::fileSetOf(settings.inputs), !settings.output.empty()};
-    const RenderJob job{renderOptionsFor(settings.picture), {!settings.noRepair, settings.partial},
-                        !settings.picture.noMetadata};
+    const RenderJob job{renderOptionsFor(settings.picture),
+                        {!settings.noRepair, settings.partial},
+                        !settings.picture.noMetadata,
+                        &settings.picture.annotation,
+                        &overlays.overlays};
     const BatchTally tally = runBatchUntil(
         batch.targets.size(), settings.jobs,
         [&](std::size_t index) { return renderGuarded(index, batch, job); }, std::cerr,
@@ -442,6 +477,7 @@ void addPictureOptions(CLI::App& command, PictureOptions& options) {
     command.add_flag("--bw", options.blackWhite, "black on white");
     command.add_flag("--no-metadata", options.noMetadata,
                      "leave the program, input, sources and time out of PNG files");
+    addAnnotationOptions(command, options.annotation);
     command
         .add_option_function<std::string>(
             "-f,--format",
@@ -468,7 +504,8 @@ answer::AnswerResult renderAnswer(std::span<const std::uint8_t> file, std::int64
                                   const screen::RenderOptions& options, picture::Format format,
                                   const PictureOrigin& origin) {
     const screen::SvgDescription description{
-        origin.title, origin.captured ? rfc3339(*origin.captured) : std::string(), origin.source};
+        origin.title, origin.captured ? rfc3339(*origin.captured) : std::string(), origin.source,
+        origin.annotation};
     return picture::drawFor(format, file, length, options, description);
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/annotation_options.h"
 #include "cli/command.h"
 #include "cli/picture_metadata.h"
 #include "picture/formats.h"
@@ -28,6 +29,7 @@ struct PictureOptions {
     bool blackWhite = false;
     std::optional<picture::Format> format;  // none: from the output's extension, else PNG
     bool noMetadata = false;  // PNG files without the text chunks: the same bytes every time
+    AnnotationOptions annotation{};  // --note, --stamp, --label, --overlay
 };
 
 // Adds the picture options to `command`; the parser fills `options`, which must outlive it.

@@ -19,8 +19,12 @@ inline constexpr char kArrowRight = '\x10';
 inline constexpr char kArrowLeft = '\x11';
 inline constexpr char kArrowDown = '\x1F';
 
-// The font's glyph of a character; none for a blank, which is an empty cell, or for a character
-// the font lacks.
+// The font's glyph of a character: printable ASCII, the German letters, degree, micro, ohm,
+// plus-minus and the dash, and the marker arrows; none for a blank, which is an empty cell,
+// or for a character the font lacks.
+const GlyphRows* glyphOf(char32_t character);
+
+// The same for a character of the lists' own text, which is ASCII: none for a byte above 7F.
 const GlyphRows* dotGlyph(char character);
 
 // Appends the dot-stream pairs that write one character cell (an empty column, then the

@@ -3,6 +3,7 @@
 
 #include "screen/graticule.h"
 #include "screen/interpreter.h"
+#include "screen/overlay_sink.h"
 
 namespace screen {
 namespace {

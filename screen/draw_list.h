@@ -19,9 +19,13 @@
 
 namespace screen {
 
+// Another capture's traces drawn onto one of the others (screen/overlay_sink.h).
+struct OverlaySink;
+
 // Every sink the interpreter is built for (screen/draw_list.cpp): a new sink is one more
 // alternative here.
-using AnySink = std::variant<Canvas*, SvgCanvas*, IndexCanvas*, PdfCanvas*, EmfCanvas*>;
+using AnySink =
+    std::variant<Canvas*, SvgCanvas*, IndexCanvas*, PdfCanvas*, EmfCanvas*, OverlaySink*>;
 
 enum class RenderStatus {
     Rendered,      // the list was interpreted

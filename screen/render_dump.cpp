@@ -2,6 +2,8 @@
 // the list on it, and hands back what the sink made.
 #include "screen/render_dump.h"
 
+#include "screen/annotation.h"
+
 namespace screen {
 
 RenderResult renderDump(response::Bytes list, const response::TraceSourceCatalog& catalog,
@@ -11,7 +13,7 @@ RenderResult renderDump(response::Bytes list, const response::TraceSourceCatalog
     Canvas canvas = beginDrawing(*image);
     if (!drawingStarted(canvas)) return {RenderStatus::Rendered, std::move(image)};
     drawFrame(&canvas, options);
-    const RenderStatus status = drawList(&canvas, list, catalog, options, nullptr, titleVariant);
+    const RenderStatus status = drawScreen(&canvas, list, catalog, options, titleVariant);
     endDrawing(canvas);
     return {status, std::move(image)};
 }
@@ -22,7 +24,7 @@ SvgRenderResult renderDumpSvg(response::Bytes list, const response::TraceSourceC
     const std::int32_t side = geometryOf(options.size).canvasExtent;
     SvgCanvas canvas = beginSvg(side, side);
     drawFrame(&canvas, options);
-    const RenderStatus status = drawList(&canvas, list, catalog, options, nullptr, titleVariant);
+    const RenderStatus status = drawScreen(&canvas, list, catalog, options, titleVariant);
     const Colour background = options.blackWhite ? kWhite : kBlack;
     return {status, finishSvg(canvas, background, description)};
 }
@@ -32,7 +34,7 @@ PdfRenderResult renderDumpPdf(response::Bytes list, const response::TraceSourceC
     const std::int32_t side = geometryOf(options.size).canvasExtent;
     PdfCanvas canvas = beginPdf(side, side);
     drawFrame(&canvas, options);
-    const RenderStatus status = drawList(&canvas, list, catalog, options, nullptr, titleVariant);
+    const RenderStatus status = drawScreen(&canvas, list, catalog, options, titleVariant);
     const Colour background = options.blackWhite ? kWhite : kBlack;
     return {status, finishPdfPage(canvas, background)};
 }
@@ -44,7 +46,7 @@ IndexRenderResult renderDumpIndexed(response::Bytes list,
     if (!image) return {RenderStatus::NoCanvas, std::nullopt};
     IndexCanvas canvas = beginDrawing(*image);
     drawFrame(&canvas, options);
-    const RenderStatus status = drawList(&canvas, list, catalog, options, nullptr, titleVariant);
+    const RenderStatus status = drawScreen(&canvas, list, catalog, options, titleVariant);
     return {status, std::move(image)};
 }
 

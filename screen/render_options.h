@@ -6,10 +6,15 @@
 
 namespace screen {
 
+struct Annotation;  // screen/annotation.h
+
 struct RenderOptions {
     ScreenSize size = ScreenSize::Large;
     bool title = true;
     bool blackWhite = false;
+    // A note, a stamp, labels and overlays drawn over the screen; none: the screen alone. The
+    // caller keeps it while the picture is drawn.
+    const Annotation* annotation = nullptr;
     friend constexpr bool operator==(const RenderOptions&, const RenderOptions&) = default;
 };
 

@@ -2,7 +2,7 @@
 # A new command: add its name to commands and a line with its options to _velumar_options.
 
 _velumar_options() {
-    local picture="-s --size --no-title --bw --no-metadata -f --format"
+    local picture="-s --size --no-title --bw --no-metadata -f --format --note --stamp --label --overlay"
     case $1 in
         render) echo "-o --output --out-dir -j --jobs --no-repair --partial $picture -h --help" ;;
         grab) echo "-o --output --name --count --interval --no-render --identify --no-identify --baud --timeout $picture -h --help" ;;
@@ -34,6 +34,13 @@ _velumar() {
             ;;
         -f | --format)
             COMPREPLY=($(compgen -W "png bmp svg pdf" -- "$cur"))
+            return
+            ;;
+        --overlay)
+            _filedir dump
+            return
+            ;;
+        --note | --label)
             return
             ;;
         --baud)

@@ -150,12 +150,12 @@ check_completion() {
     bash_completes "velumar re" render repair
     bash_completes "velumar rep" repair
     bash_completes "velumar check --v" --verbose
-    bash_completes "velumar render --s" --size
+    bash_completes "velumar render --s" --size --stamp
     bash_completes "velumar render --size " 1024 768 512
     bash_completes "velumar render -f " png bmp svg pdf
     bash_completes "velumar render " a.dump b.dump pictures
     bash_completes "velumar render --out-dir " pictures
-    bash_completes "velumar grab --no" --no-metadata --no-render --no-title
+    bash_completes "velumar grab --no" --no-identify --no-metadata --no-render --no-title --note
     bash_completes "velumar grab --baud 1" 19200 115200
     zsh -n "$zsh_file" || fail "zsh cannot read $zsh_file"
 

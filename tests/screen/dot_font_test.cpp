@@ -85,7 +85,8 @@ TEST(DotFont, EveryGlyphIsDrawnDotForDot) {
         EXPECT_TRUE(testsupport::expectRegion(image, kTextX - 1, kTextY - 1, marksOf(*rows), kInk));
         EXPECT_EQ(testsupport::countPixels(image, screen::kWhite), markPixels(*rows));
     }
-    EXPECT_EQ(glyphs, 52);
+    // Printable ASCII but the blank, which is an empty cell, and the three marker arrows.
+    EXPECT_EQ(glyphs, 94 + 3);
 }
 
 TEST(DotFont, BlankIsOneEmptyCellAndCellsFollowEachOther) {
@@ -105,7 +106,8 @@ TEST(DotFont, BlankIsOneEmptyCellAndCellsFollowEachOther) {
 }
 
 TEST(DotFont, TextWithACharacterTheFontLacksGivesNothing) {
-    EXPECT_FALSE(screen::dotText("CH1 #"));
+    EXPECT_FALSE(screen::dotText("CH1 \x7F"));
+    EXPECT_FALSE(screen::dotText("\xE4"));  // the lists' text is ASCII: no byte above 7F
     EXPECT_FALSE(screen::dotText("\x12"));
     ASSERT_TRUE(screen::dotText(""));
     EXPECT_TRUE(screen::dotText("")->empty());

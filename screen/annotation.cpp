@@ -1,0 +1,258 @@
+// The annotation's places are the title's, scaled: the title's first column is 18 pixels from
+// the left on Large and its top row 19 from the top; the instrument's text lines are 10 dot
+// pitches apart, and its settings line at the bottom begins 977 pixels down.
+#include "screen/annotation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "screen/dot_font.h"
+#include "screen/overlay_sink.h"
+
+namespace screen {
+namespace {
+
+constexpr double kTextLeftOnLarge = 18;
+constexpr double kTitleTopOnLarge = 19;
+constexpr double kSettingsLineTopOnLarge = 977;
+constexpr std::int32_t kLineAdvance = 10;  // in dot pitches
+constexpr std::int32_t kCellColumns = 6;   // a gap column and five
+constexpr std::int32_t kGlyphRows = 7;
+constexpr std::int32_t kPitchesPerDivision = 25;
+// A label starts one cell right of the trace's left end, clear of the level markers there.
+constexpr std::int32_t kLabelIndent = kCellColumns;
+constexpr std::int32_t kLabelLift = 2;  // pitches between the trace's end and the label
+constexpr std::int32_t kOverlayNumerator = 5;
+constexpr std::int32_t kOverlayDenominator = 8;
+constexpr Colour kOverlayGrey = rgb(0x9F9F9F);
+
+std::int32_t scaledFromLarge(ScreenSize size, double pixels) {
+    return static_cast<std::int32_t>(std::floor(pixels * geometryOf(size).sizeScale + 0.5));
+}
+
+// 4, 3 or 2 pixels from one dot to the next: a division is 25 of them.
+std::int32_t pitchOf(ScreenSize size) { return geometryOf(size).division / kPitchesPerDivision; }
+
+std::int32_t textWidth(ScreenSize size, std::size_t length) {
+    if (length == 0) return 0;
+    const auto cells = static_cast<std::int32_t>(length);
+    return (kCellColumns * cells - 2) * pitchOf(size) + geometryOf(size).markSize;
+}
+
+std::int32_t textHeight(ScreenSize size) {
+    return (kGlyphRows - 1) * pitchOf(size) + geometryOf(size).markSize;
+}
+
+Colour inkOf(const RenderOptions& options) { return options.blackWhite ? kBlack : kWhite; }
+Colour backgroundOf(const RenderOptions& options) {
+    return options.blackWhite ? kWhite : kBlack;
+}
+
+template <typename Draw>
+void onSink(AnySink sink, Draw draw) {
+    std::visit([&](auto* target) { draw(*target); }, sink);
+}
+
+// The leftmost point of each source's traces, and the colour it is drawn in.
+struct TraceStart {
+    std::string source;
+    std::int32_t x = 0, y = 0;
+    Colour colour;
+};
+
+struct TraceStarts {
+    std::vector<TraceStart> starts;
+    std::string current;  // the source of the trace being drawn; empty: none
+    Colour colour;
+};
+
+StreamEvents eventsFinding(TraceStarts& found) {
+    return {[&found](const StreamStart& start) {
+                const bool trace = start.kind != StreamKind::Dots;
+                found.current = trace ? std::string(start.source) : std::string();
+                found.colour = start.colour;
+            },
+            [&found](const StreamPoint& point) {
+                if (found.current.empty()) return;
+                auto entry = std::find_if(
+                    found.starts.begin(), found.starts.end(),
+                    [&](const TraceStart& start) { return start.source == found.current; });
+                if (entry == found.starts.end()) {
+                    found.starts.push_back({found.current, point.x, point.y, found.colour});
+                } else if (point.x < entry->x) {
+                    *entry = {found.current, point.x, point.y, found.colour};
+                }
+            }};
+}
+
+const TraceStart* startOf(const TraceStarts& found, std::string_view source) {
+    for (const TraceStart& start : found.starts)
+        if (start.source == source) return &start;
+    return nullptr;
+}
+
+void drawOverlay(AnySink sink, const OverlayScreen& overlay, const RenderOptions& options) {
+    OverlaySink treated{sink, options.blackWhite};
+    const StreamEvents events{
+        [&treated](const StreamStart& start) { treated.inTrace = start.kind != StreamKind::Dots; },
+        nullptr};
+    RenderOptions alone = options;
+    alone.title = false;
+    alone.annotation = nullptr;
+    drawList(&treated, overlay.list, overlay.catalog, alone, &events);
+}
+
+void drawLabels(AnySink sink, const Annotation& annotation, const TraceStarts& found,
+                const RenderOptions& options) {
+    for (const SourceLabel& label : annotation.labels) {
+        const TraceStart* start = startOf(found, label.source);
+        if (start == nullptr) continue;
+        drawTextLine(sink, options.size,
+                     labelPlace(options.size, start->x, start->y, label.text.size()), label.text,
+                     start->colour, backgroundOf(options));
+    }
+}
+
+void drawTexts(AnySink sink, const Annotation& annotation, const RenderOptions& options) {
+    std::size_t line = 0;
+    for (const std::u32string& text : annotation.note)
+        drawTextLine(sink, options.size, notePlace(options.size, line++), text, inkOf(options),
+                     backgroundOf(options));
+    if (!annotation.overlays.empty()) {
+        for (std::size_t i = 0; i < annotation.legend.size(); ++i) {
+            const Colour ink = i == 0 ? inkOf(options) : overlayColour(kWhite, options.blackWhite);
+            drawTextLine(sink, options.size, notePlace(options.size, line++), annotation.legend[i],
+                         ink, backgroundOf(options));
+        }
+    }
+    if (!annotation.stamp.empty())
+        drawTextLine(sink, options.size, stampPlace(options.size, annotation.stamp.size()),
+                     annotation.stamp, inkOf(options), backgroundOf(options));
+}
+
+std::uint8_t dimmed(std::uint8_t channel) {
+    return static_cast<std::uint8_t>(channel * kOverlayNumerator / kOverlayDenominator);
+}
+
+}  // namespace
+
+std::optional<char32_t> missingGlyph(std::u32string_view text) {
+    for (const char32_t character : text)
+        if (character != U' ' && glyphOf(character) == nullptr) return character;
+    return std::nullopt;
+}
+
+Colour overlayColour(Colour colour, bool blackWhite) {
+    if (blackWhite) return kOverlayGrey;
+    return {dimmed(colour.r), dimmed(colour.g), dimmed(colour.b)};
+}
+
+TextPlace notePlace(ScreenSize size, std::size_t line) {
+    const auto advance = static_cast<std::int32_t>(line + 1) * kLineAdvance * pitchOf(size);
+    return {scaledFromLarge(size, kTextLeftOnLarge),
+            scaledFromLarge(size, kTitleTopOnLarge) + advance};
+}
+
+TextPlace stampPlace(ScreenSize size, std::size_t length) {
+    const std::int32_t extent = geometryOf(size).canvasExtent;
+    return {extent - scaledFromLarge(size, kTextLeftOnLarge) - textWidth(size, length),
+            scaledFromLarge(size, kSettingsLineTopOnLarge) - kLineAdvance * pitchOf(size)};
+}
+
+TextPlace labelPlace(ScreenSize size, std::int32_t x, std::int32_t y, std::size_t length) {
+    const std::int32_t pitch = pitchOf(size);
+    const std::int32_t extent = geometryOf(size).canvasExtent;
+    const std::int32_t height = textHeight(size);
+    std::int32_t top = y - kLabelLift * pitch - height;
+    if (top - pitch < 0) top = y + (kLabelLift + 1) * pitch;
+    const std::int32_t left = x + kLabelIndent * pitch;
+    return {std::clamp(left, pitch, std::max(pitch, extent - pitch - textWidth(size, length))),
+            std::clamp(top, pitch, std::max(pitch, extent - pitch - height))};
+}
+
+void drawTextLine(AnySink sink, ScreenSize size, TextPlace place, std::u32string_view text,
+                  Colour ink, Colour background) {
+    if (text.empty()) return;
+    const std::int32_t pitch = pitchOf(size);
+    const std::int32_t mark = geometryOf(size).markSize;
+    onSink(sink, [&](auto& target) {
+        setBoxMode(target, BoxMode::Filled);
+        setDrawColour(target, background);
+        drawBox(target, place.x - pitch, place.y - pitch, textWidth(size, text.size()) + 2 * pitch,
+                textHeight(size) + 2 * pitch);
+        setDrawColour(target, ink);
+        std::int32_t cellLeft = place.x;
+        for (const char32_t character : text) {
+            if (const GlyphRows* rows = glyphOf(character)) {
+                for (std::int32_t row = 0; row < kGlyphRows; ++row)
+                    for (std::size_t column = 0; column < (*rows)[0].size(); ++column)
+                        if ((*rows)[static_cast<std::size_t>(row)][column] == '#')
+                            drawBox(target, cellLeft + static_cast<std::int32_t>(column) * pitch,
+                                    place.y + row * pitch, mark, mark);
+            }
+            cellLeft += kCellColumns * pitch;
+        }
+    });
+}
+
+RenderStatus drawScreen(AnySink sink, response::Bytes list,
+                        const response::TraceSourceCatalog& catalog, const RenderOptions& options,
+                        std::int32_t titleVariant) {
+    const Annotation* annotation = options.annotation;
+    if (annotation == nullptr) return drawList(sink, list, catalog, options, nullptr, titleVariant);
+    TraceStarts found;
+    const StreamEvents events = eventsFinding(found);
+    const RenderStatus status = drawList(sink, list, catalog, options,
+                                         annotation->labels.empty() ? nullptr : &events,
+                                         titleVariant);
+    for (const OverlayScreen& overlay : annotation->overlays) drawOverlay(sink, overlay, options);
+    drawLabels(sink, *annotation, found, options);
+    drawTexts(sink, *annotation, options);
+    return status;
+}
+
+std::vector<std::string> unshownSources(response::Bytes list,
+                                        const response::TraceSourceCatalog& catalog,
+                                        const RenderOptions& options,
+                                        const std::vector<SourceLabel>& labels) {
+    TraceStarts found;
+    const StreamEvents events = eventsFinding(found);
+    IndexCanvas nowhere;  // no pixels: the list is walked, nothing is drawn
+    RenderOptions plain = options;
+    plain.annotation = nullptr;
+    drawList(&nowhere, list, catalog, plain, &events);
+    std::vector<std::string> unshown;
+    for (const SourceLabel& label : labels)
+        if (startOf(found, label.source) == nullptr) unshown.push_back(label.source);
+    return unshown;
+}
+
+void setDrawColour(OverlaySink& sink, Colour colour) {
+    sink.colour = colour;
+    const Colour treated = overlayColour(colour, sink.blackWhite);
+    onSink(sink.target, [&](auto& target) { setDrawColour(target, treated); });
+}
+
+void setBoxMode(OverlaySink& sink, BoxMode mode) {
+    onSink(sink.target, [&](auto& target) { setBoxMode(target, mode); });
+}
+
+void drawBox(OverlaySink& sink, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    if (sink.inTrace) onSink(sink.target, [&](auto& target) { drawBox(target, x, y, w, h); });
+}
+
+void drawSpan(OverlaySink& sink, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    if (sink.inTrace) onSink(sink.target, [&](auto& target) { drawSpan(target, x, y, w, h); });
+}
+
+void drawLine(OverlaySink& sink, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+              std::int32_t y2) {
+    if (sink.inTrace)
+        onSink(sink.target, [&](auto& target) { drawLine(target, x1, y1, x2, y2); });
+}
+
+void drawPixel(OverlaySink& sink, std::int32_t x, std::int32_t y) {
+    if (sink.inTrace) onSink(sink.target, [&](auto& target) { drawPixel(target, x, y); });
+}
+
+}  // namespace screen
