@@ -372,17 +372,21 @@ TEST(VelumarProgram, LeavesNoFileWhenTheOutputCannotBeWritten) {
     fs::create_directory(folder / "taken.png");
     struct Case {
         const char* arguments;
+        int status;
         const char* err;
     };
+    // A folder in the way is known before anything is drawn: a usage error.
     const Case cases[] = {
-        {"render -o missing/a.png a.dump",
+        {"render -o missing/a.png a.dump", kFailure,
          "a.dump: cannot write missing/a.png: No such file or directory\n"},
-        {"render -o taken.png a.dump", "a.dump: cannot write taken.png: Is a directory\n"},
+        {"render -o taken.png a.dump", kUsage,
+         "velumar render: taken.png is a folder; give a file name or use --out-dir\n"
+         "Run 'velumar render --help' for the options.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         const ProgramRun run = velumar(folder, c.arguments);
-        EXPECT_EQ(run.status, kFailure);
+        EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(testsupport::namesIn(folder.path), (Names{"a.dump", "taken.png"}));
         EXPECT_TRUE(testsupport::namesIn(folder / "taken.png").empty());
@@ -412,7 +416,7 @@ TEST(VelumarProgram, NamesEveryBadInputInOrderAndRendersTheRest) {
         "text.dump: plain text, not an answer file\n"
         "zero.dump: the display list is empty: its block header gives the length 0\n"
         "long.dump: the file is cut short: the block header announces 5000 bytes of display list, "
-        "and only 4100 follow\n"
+        "and only 4100 follow; --partial draws the whole records that arrived\n"
         "folder.dump: cannot open it: Is a directory\n");
     EXPECT_TRUE(holdsPicture(testsupport::readBytes(folder / "good1.png"),
                              rendered(clitest::minimalAnswer())));

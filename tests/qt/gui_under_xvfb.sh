@@ -228,7 +228,13 @@ pass "a file argument shows its picture at start"
 
 # --- Ctrl+S saves the picture shown, as PNG unless another type is chosen
 xdotool windowfocus --sync "$window" key --window "$window" ctrl+s
-find_dialog() { dialog="$(xdotool search --name '^Bild speichern unter$' 2>/dev/null | head -n1)"; [ -n "$dialog" ]; }
+# Only a dialog on screen: a closed one's window may outlive it for a while, unmapped, and keys
+# typed into it go nowhere.
+find_dialog() {
+  dialog="$(xdotool search --onlyvisible --name '^Bild speichern unter$' 2>/dev/null | head -n1)"
+  [ -n "$dialog" ]
+}
+no_dialog() { ! find_dialog; }
 poll 100 find_dialog || fail "Ctrl+S opened no save dialog"
 xdotool windowfocus --sync "$dialog" key --window "$dialog" ctrl+a
 xdotool type --window "$dialog" --delay 10 "$work/gespeichert"
@@ -245,6 +251,7 @@ poll 50 title_is "Velumar – scope.dump – gespeichert als gespeichert.png" ||
 pass "Ctrl+S saves the picture shown as PNG"
 
 # --- the type left at PNG, a name typed with .svg: the file is an SVG, under the name typed
+poll 100 no_dialog || fail "the first save dialog stayed on screen"
 xdotool windowfocus --sync "$window" key --window "$window" ctrl+s
 poll 100 find_dialog || fail "Ctrl+S opened no save dialog the second time"
 xdotool windowfocus --sync "$dialog" key --window "$dialog" ctrl+a
