@@ -152,13 +152,24 @@ int renderSaved(const SaveResult& saved, const files::LoadedAnswer& loaded,
                 const KnownInstrument& known, std::ostream& out, std::ostream& err) {
     PictureOrigin origin = originOf(saved.path, loaded.read.bytes, grabbed);
     if (known.identity) origin.source = capture::instrumentName(*known.identity);
+    // The same annotation as render's, its stamp the grab's time.
+    const OverlayLoad overlays = loadOverlays(settings.picture.annotation);
+    if (!overlays.problem.empty()) {
+        err << overlays.problem << kLineFeed;
+        return kExitFailure;
+    }
+    const std::optional<screen::Annotation> annotation =
+        annotationFor(settings.picture.annotation, overlays.overlays, grabbed, origin.title);
+    screen::RenderOptions view = renderOptionsFor(settings.picture);
+    if (annotation) view.annotation = &*annotation;
+    origin.annotation = annotationText(settings.picture.annotation);
     // Without metadata an SVG keeps its title, the file's name, but neither time nor source.
     if (settings.picture.noMetadata) {
         origin.captured.reset();
         origin.source.clear();
     }
-    const answer::AnswerResult result = renderAnswer(
-        loaded.read.bytes, loaded.read.length, renderOptionsFor(settings.picture), format, origin);
+    const answer::AnswerResult result =
+        renderAnswer(loaded.read.bytes, loaded.read.length, view, format, origin);
     if (!result) {
         err << saved.path.string() << ": " << failureText(result) << kLineFeed;
         return kExitFailure;
@@ -372,6 +383,8 @@ GrabCheck checkGrab(const GrabSettings& settings) {
     capture::AddressParse parsed = capture::parseAddress(settings.address);
     if (!parsed.address) return {std::nullopt, std::move(parsed.error), {}};
     if (auto problem = usageProblem(settings)) return {std::nullopt, std::move(*problem), {}};
+    if (auto problem = annotationProblem(settings.picture.annotation))
+        return {std::nullopt, std::move(*problem), {}};
     std::string warning;
     if (settings.interval && settings.count == 1)
         warning = "--interval does nothing without --count; give --count 0 (until Ctrl-C) or N";
