@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace picture {
 namespace {
@@ -45,10 +46,22 @@ std::optional<std::string> deflated(std::string_view content) {
 }  // namespace
 
 std::vector<std::uint8_t> encodePdf(const screen::PdfPage& page, std::span<const PngText> texts) {
-    const std::optional<std::string> stream = deflated(page.content);
-    if (!stream) return {};
-    const std::string file = screen::pdfDocument(page.width, page.height, *stream,
-                                                 screen::PdfContent::Deflated, descriptionOf(texts));
+    const screen::PdfSheet sheet = screen::pictureSheet(page);
+    return encodePdf(std::span(&sheet, 1), texts);
+}
+
+std::vector<std::uint8_t> encodePdf(std::span<const screen::PdfSheet> sheets,
+                                    std::span<const PngText> texts) {
+    std::vector<screen::PdfSheet> deflatedSheets;
+    deflatedSheets.reserve(sheets.size());
+    for (const screen::PdfSheet& sheet : sheets) {
+        std::optional<std::string> stream = deflated(sheet.content);
+        if (!stream) return {};
+        deflatedSheets.push_back(
+            {sheet.widthQuarters, sheet.heightQuarters, std::move(*stream), sheet.text});
+    }
+    const std::string file = screen::pdfDocument(deflatedSheets, screen::PdfContent::Deflated,
+                                                 descriptionOf(texts));
     return {file.begin(), file.end()};
 }
 

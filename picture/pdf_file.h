@@ -21,4 +21,9 @@ namespace picture {
 std::vector<std::uint8_t> encodePdf(const screen::PdfPage& page,
                                     std::span<const PngText> texts = {});
 
+// A document of several sheets in their order, each content stream deflated, described by
+// `texts` as above.
+std::vector<std::uint8_t> encodePdf(std::span<const screen::PdfSheet> sheets,
+                                    std::span<const PngText> texts = {});
+
 }  // namespace picture

@@ -9,11 +9,16 @@
 //   xref     an entry of 20 bytes for object 0 and for each object: its byte offset
 //   trailer  /Size, /Root 1 0 R, /Info 5 0 R; startxref: the xref's byte offset; %%EOF
 //
+// A document of several sheets gives each its page and content stream in turn (3 and 4, 5 and
+// 6, ...), then the font when a sheet writes text, then the information: one sheet without
+// text is laid out as above.
+//
 // The content stream's paths give absolute coordinates: PDF has no relative path steps.
 #include "screen/pdf_canvas.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,9 +34,22 @@ namespace {
 constexpr std::string_view kHeader = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
 constexpr int kCatalog = 1;
 constexpr int kPageTree = 2;
-constexpr int kPage = 3;
-constexpr int kContent = 4;
-constexpr int kInformation = 5;
+constexpr int kFirstPage = 3;
+constexpr int kObjectsPerSheet = 2;
+
+constexpr std::string_view kFont =
+    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+
+// The caption: Helvetica of this size in points, a line this far below the one above it,
+// the first line's baseline this far below the picture.
+constexpr double kCaptionSize = 10;
+constexpr double kCaptionLeading = 14;
+constexpr double kCaptionGap = 20;
+// An inch of paper left blank at every edge.
+constexpr double kPaperMargin = 72;
+// Decimals of a point in placed coordinates: far below a printer's dot.
+constexpr int kPlacedDecimals = 4;
+constexpr double kPointsPerPixel = 0.75;
 
 // Points are 1/72 inch, pixels 1/96: a pixel is three quarters of a point.
 constexpr std::int64_t kQuartersPerPixel = 3;
@@ -192,6 +210,75 @@ std::string informationDictionary(const PdfDescription& description) {
     return dictionary;
 }
 
+std::string reference(int object) { return std::to_string(object) + " 0 R"; }
+
+// A number of points as few digits as say it, without an exponent.
+void appendDecimal(std::string& out, double value) {
+    std::array<char, 32> digits{};
+    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                            std::chars_format::fixed, kPlacedDecimals);
+    std::string_view text(digits.data(), error == std::errc{} ? end - digits.data() : 0);
+    while (text.find('.') != std::string_view::npos && (text.back() == '0' || text.back() == '.'))
+        text.remove_suffix(1);
+    if (text == "-0" || text.empty()) text = "0";
+    out += text;
+}
+
+std::int64_t quartersOf(std::int32_t points) {
+    return static_cast<std::int64_t>(points) * kQuartersPerPoint;
+}
+
+double captionHeight(std::size_t lines) {
+    return lines == 0 ? 0 : kCaptionGap + kCaptionLeading * static_cast<double>(lines - 1);
+}
+
+// The lines in Helvetica, the first one's baseline at (left, baseline) in PDF's points, y
+// upward.
+std::string captionText(std::span<const std::string> caption, double left, double baseline) {
+    if (caption.empty()) return "";
+    std::string out = "BT\n/F1 ";
+    appendDecimal(out, kCaptionSize);
+    out += " Tf\n0 g\n";
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        out += "1 0 0 1 ";
+        appendDecimal(out, left);
+        out += ' ';
+        appendDecimal(out, baseline - kCaptionLeading * static_cast<double>(i));
+        out += " Tm " + winAnsiString(caption[i]) + " Tj\n";
+    }
+    out += "ET\n";
+    return out;
+}
+
+// WinAnsiEncoding's bytes 80 to 9F, each the character it stands for; 0 where none.
+constexpr std::array<char32_t, 32> kWinAnsiHigh = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char32_t kWinAnsiHighFirst = 0x80;
+constexpr char32_t kLatin1First = 0xA0;
+constexpr char32_t kLatin1Last = 0xFF;
+
+// The character's byte in WinAnsiEncoding; "?" for one it lacks.
+char winAnsiByte(char32_t point) {
+    if (point < kWinAnsiHighFirst || (point >= kLatin1First && point <= kLatin1Last))
+        return static_cast<char>(point);
+    for (std::size_t i = 0; i < kWinAnsiHigh.size(); ++i)
+        if (kWinAnsiHigh[i] == point) return static_cast<char>(kWinAnsiHighFirst + i);
+    return '?';
+}
+
+void appendEscapedByte(std::string& out, char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (value >= 0x20 && value <= 0x7E) {
+        if (byte == '(' || byte == ')' || byte == '\\') out += '\\';
+        out += byte;
+        return;
+    }
+    out += '\\';
+    for (int shift = 6; shift >= 0; shift -= 3) out += static_cast<char>('0' + ((value >> shift) & 7));
+}
+
 }  // namespace
 
 void openPath(PdfPaths& pdf, PathKind kind, Colour colour) {
@@ -254,27 +341,51 @@ PdfPage finishPdfPage(PdfCanvas& canvas, Colour background) {
 
 std::string pdfDocument(std::int32_t width, std::int32_t height, std::string_view content,
                         PdfContent encoding, const PdfDescription& description) {
+    const PdfSheet sheet = pictureSheet({width, height, std::string(content)});
+    return pdfDocument(std::span(&sheet, 1), encoding, description);
+}
+
+std::string pdfDocument(std::span<const PdfSheet> sheets, PdfContent encoding,
+                        const PdfDescription& description) {
+    const int afterSheets = kFirstPage + kObjectsPerSheet * static_cast<int>(sheets.size());
+    const bool text = std::any_of(sheets.begin(), sheets.end(),
+                                  [](const PdfSheet& sheet) { return sheet.text; });
+    const int font = afterSheets;
+    const int informationObject = text ? afterSheets + 1 : afterSheets;
+
     PdfFile file;
     file.bytes = kHeader;
     addObject(file, kCatalog, "<< /Type /Catalog /Pages 2 0 R >>");
-    addObject(file, kPageTree, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
-    appendPoints(page, std::max(width, 0));
-    page += ' ';
-    appendPoints(page, std::max(height, 0));
-    page += "] /Resources << >> /Contents 4 0 R >>";
-    addObject(file, kPage, page);
+    std::string kids;
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        kids += (i == 0 ? "" : " ") + reference(kFirstPage + kObjectsPerSheet * static_cast<int>(i));
+    addObject(file, kPageTree,
+              "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(sheets.size()) +
+                  " >>");
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const PdfSheet& sheet = sheets[i];
+        const int page = kFirstPage + kObjectsPerSheet * static_cast<int>(i);
+        std::string dictionary = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
+        appendQuarters(dictionary, std::max<std::int64_t>(sheet.widthQuarters, 0));
+        dictionary += ' ';
+        appendQuarters(dictionary, std::max<std::int64_t>(sheet.heightQuarters, 0));
+        dictionary += "] /Resources << ";
+        if (sheet.text) dictionary += "/Font << /F1 " + reference(font) + " >> ";
+        dictionary += ">> /Contents " + reference(page + 1) + " >>";
+        addObject(file, page, dictionary);
 
-    beginObject(file, kContent);
-    file.bytes += "<< /Length " + std::to_string(content.size());
-    if (encoding == PdfContent::Deflated) file.bytes += " /Filter /FlateDecode";
-    file.bytes += " >>\nstream\n";
-    file.bytes += content;
-    file.bytes += "\nendstream";
-    endObject(file);
+        beginObject(file, page + 1);
+        file.bytes += "<< /Length " + std::to_string(sheet.content.size());
+        if (encoding == PdfContent::Deflated) file.bytes += " /Filter /FlateDecode";
+        file.bytes += " >>\nstream\n";
+        file.bytes += sheet.content;
+        file.bytes += "\nendstream";
+        endObject(file);
+    }
+    if (text) addObject(file, font, kFont);
 
     const std::string information = informationDictionary(description);
-    if (!information.empty()) addObject(file, kInformation, information);
+    if (!information.empty()) addObject(file, informationObject, information);
 
     const std::size_t crossReference = file.bytes.size();
     const std::size_t objects = file.offsets.size() + 1;
@@ -285,9 +396,54 @@ std::string pdfDocument(std::int32_t width, std::int32_t height, std::string_vie
         file.bytes += " 00000 n \n";
     }
     file.bytes += "trailer\n<< /Size " + std::to_string(objects) + " /Root 1 0 R";
-    if (!information.empty()) file.bytes += " /Info 5 0 R";
+    if (!information.empty()) file.bytes += " /Info " + reference(informationObject);
     file.bytes += " >>\nstartxref\n" + std::to_string(crossReference) + "\n%%EOF\n";
     return file.bytes;
+}
+
+PdfPlacement placementOn(PdfPaper paper, std::int32_t width, std::int32_t height,
+                         std::size_t captionLines) {
+    const double caption = captionHeight(captionLines);
+    const double roomWide = paper.width - 2 * kPaperMargin;
+    const double roomHigh = paper.height - 2 * kPaperMargin - caption;
+    double pixel = kPointsPerPixel;
+    if (width > 0) pixel = std::min(pixel, roomWide / width);
+    if (height > 0) pixel = std::min(pixel, roomHigh / height);
+    pixel = std::max(pixel, 0.0);
+    const double wide = pixel * width;
+    const double high = pixel * height + caption;
+    return {(paper.width - wide) / 2, (paper.height - high) / 2, pixel};
+}
+
+PdfSheet pictureSheet(const PdfPage& page) {
+    return {std::max(page.width, 0) * kQuartersPerPixel, std::max(page.height, 0) * kQuartersPerPixel,
+            page.content, false};
+}
+
+PdfSheet paperSheet(const PdfPage& picture, PdfPaper paper, std::span<const std::string> caption) {
+    const PdfPlacement place = placementOn(paper, picture.width, picture.height, caption.size());
+    const double scale = place.pixel / kPointsPerPixel;
+    const double bottom = paper.height - place.top - place.pixel * picture.height;
+    // The picture's stream sets its own pixel grid and clip; q and Q keep them to it.
+    std::string out = "q\n";
+    appendDecimal(out, scale);
+    out += " 0 0 ";
+    appendDecimal(out, scale);
+    out += ' ';
+    appendDecimal(out, place.left);
+    out += ' ';
+    appendDecimal(out, bottom);
+    out += " cm\n";
+    out += picture.content;
+    out += "Q\n";
+    out += captionText(caption, place.left, bottom - kCaptionGap);
+    return {quartersOf(paper.width), quartersOf(paper.height), std::move(out), !caption.empty()};
+}
+
+PdfSheet paperSheet(PdfPaper paper, std::span<const std::string> caption) {
+    return {quartersOf(paper.width), quartersOf(paper.height),
+            captionText(caption, kPaperMargin, paper.height - kPaperMargin - kCaptionSize),
+            !caption.empty()};
 }
 
 std::string finishPdf(PdfCanvas& canvas, Colour background, const PdfDescription& description) {
@@ -336,6 +492,16 @@ std::string pdfTextString(std::string_view text) {
     for (const char c : text) {
         if (c == '(' || c == ')' || c == '\\') out += '\\';
         out += c;
+    }
+    out += ')';
+    return out;
+}
+
+std::string winAnsiString(std::string_view text) {
+    std::string out = "(";
+    for (const char32_t point : codePointsOf(text)) {
+        if (isControlCharacter(point)) continue;
+        appendEscapedByte(out, winAnsiByte(point));
     }
     out += ')';
     return out;

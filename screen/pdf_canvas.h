@@ -9,8 +9,10 @@
 // it to pdfDocument as deflated.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -64,6 +66,49 @@ enum class PdfContent { Plain, Deflated };
 std::string pdfDocument(std::int32_t width, std::int32_t height, std::string_view content,
                         PdfContent encoding, const PdfDescription& description);
 
+// A sheet of paper in points.
+struct PdfPaper {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+inline constexpr PdfPaper kA4Paper{595, 842};
+inline constexpr PdfPaper kLetterPaper{612, 792};
+
+// One page of a document of several: its size in quarter points, its content stream, and
+// whether that writes text in the document's one font (Helvetica).
+struct PdfSheet {
+    std::int64_t widthQuarters = 0;
+    std::int64_t heightQuarters = 0;
+    std::string content;
+    bool text = false;
+};
+
+// Where a picture of width by height pixels stands on the paper above a caption of so many
+// lines: its top-left corner in points from the paper's top-left corner, and its pixel's side in
+// points. It fills the space within the margins and above the caption, no larger than at 96
+// pixels an inch, and the picture and the caption together stand in the paper's middle.
+struct PdfPlacement {
+    double left = 0;
+    double top = 0;
+    double pixel = 0;
+};
+PdfPlacement placementOn(PdfPaper paper, std::int32_t width, std::int32_t height,
+                         std::size_t captionLines);
+
+// The page of the picture's size, as pdfDocument above writes it.
+PdfSheet pictureSheet(const PdfPage& page);
+// The picture placed on the paper, the caption's lines below it, each line a text from
+// outside (read as screen::codePointsOf reads it).
+PdfSheet paperSheet(const PdfPage& picture, PdfPaper paper, std::span<const std::string> caption);
+// The caption's lines alone, from the top of the paper's margins: the page of an input that
+// gave no picture.
+PdfSheet paperSheet(PdfPaper paper, std::span<const std::string> caption);
+
+// The whole file of the sheets in their order, their content streams deflated by the caller
+// when it says so. One sheet of pictureSheet gives the bytes of pdfDocument above.
+std::string pdfDocument(std::span<const PdfSheet> sheets, PdfContent encoding,
+                        const PdfDescription& description);
+
 // The whole file with the canvas's content stream as it is.
 std::string finishPdf(PdfCanvas& canvas, Colour background, const PdfDescription& description);
 
@@ -73,5 +118,10 @@ std::optional<std::string> pdfDate(std::string_view rfc3339);
 // A PDF text string: printable ASCII as a literal string, anything else as UTF-16BE with its
 // byte-order mark, read as screen::codePointsOf reads it and the control characters left out.
 std::string pdfTextString(std::string_view text);
+
+// A literal string of the text in WinAnsiEncoding, for a font that uses it: a character the
+// encoding lacks reads as "?", control characters are left out, and every byte outside
+// printable ASCII, and each of ( ) and the backslash, is escaped.
+std::string winAnsiString(std::string_view text);
 
 }  // namespace screen
