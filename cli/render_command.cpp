@@ -23,6 +23,8 @@
 #include "files/load_answer.h"
 #include "files/same_file.h"
 #include "picture/formats.h"
+#include "picture/pdf_file.h"
+#include "screen/pdf_canvas.h"
 #include "screen/screen_size.h"
 
 namespace cli {
@@ -45,7 +47,17 @@ struct RenderSettings {
     unsigned jobs = defaultJobCount();
     bool noRepair = false;  // damaged files drawn as their bytes are, with the warning
     bool partial = false;   // files cut inside their block drawn from the records that arrived
+    std::optional<screen::PdfPaper> paper;  // --page: a PDF's picture on paper, with a caption
 };
+
+// The paper --page names.
+struct PaperName {
+    std::string_view name;
+    screen::PdfPaper paper;
+};
+constexpr PaperName kPapers[] = {{"a4", screen::kA4Paper}, {"letter", screen::kLetterPaper}};
+// A report of several inputs is printed, so it is on paper even without --page.
+constexpr screen::PdfPaper kReportPaper = kPapers[0].paper;
 
 // One input and where its picture goes.
 struct Target {
@@ -167,6 +179,28 @@ CLI::Validator jobCount() {
         "");
 }
 
+std::vector<std::string> paperWords() {
+    std::vector<std::string> words;
+    for (const PaperName& paper : kPapers) words.emplace_back(paper.name);
+    return words;
+}
+
+std::optional<screen::PdfPaper> paperNamed(const std::string& name) {
+    for (const PaperName& paper : kPapers)
+        if (paper.name == name) return paper.paper;
+    return std::nullopt;
+}
+
+CLI::Validator paperName() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            return paperNamed(text) ? std::string()
+                                    : "--page wants " + choiceText(paperWords()) + ", not '" +
+                                          text + "'";
+        },
+        "");
+}
+
 void addRenderOptions(CLI::App& command, RenderSettings& settings) {
     command
         .add_option("INPUT", settings.inputs,
@@ -195,6 +229,15 @@ void addRenderOptions(CLI::App& command, RenderSettings& settings) {
                      "arrived");
     command.add_flag("--no-repair", settings.noRepair,
                      "draw a damaged file as its bytes are, even when it can be restored exactly");
+    command
+        .add_option_function<std::string>(
+            "--page",
+            [&settings](const std::string& name) { settings.paper = paperNamed(name); },
+            "put a PDF's picture on a paper page with a caption below (default for a report of "
+            "several inputs: " +
+                std::string(kPapers[0].name) + ")")
+        ->type_name(typeNameOf(paperWords()))
+        ->check(paperName());
 }
 
 // "-o .", "-o .." or "-o pictures/": written as a folder where a file name belongs; or the
@@ -205,7 +248,24 @@ bool namesFolder(const fs::path& output) {
            fs::is_directory(output, error);
 }
 
+// The format every picture of the batch is written in; nothing when -o names no format.
+std::optional<picture::Format> batchFormat(const RenderSettings& settings) {
+    if (settings.output.empty()) return settings.picture.format.value_or(picture::Format::Png);
+    return formatFor(settings.picture, settings.output);
+}
+
+// Several inputs and one -o of a PDF: one document with a page for each.
+bool isReport(const RenderSettings& settings) {
+    return settings.inputs.size() > 1 && !settings.output.empty() &&
+           batchFormat(settings) == picture::Format::Pdf;
+}
+
 std::optional<std::string> usageProblem(const RenderSettings& settings) {
+    if (settings.paper && batchFormat(settings) &&
+        batchFormat(settings) != picture::Format::Pdf) {
+        return "--page puts a PDF's picture on paper, but the pictures are written as " +
+               formatTitle(*batchFormat(settings)) + "; give -f pdf or a name ending in .pdf";
+    }
     if (settings.output.empty()) {
         if (std::any_of(settings.inputs.begin(), settings.inputs.end(), isStandardInput)) {
             return "the picture of standard input needs a name: give -o FILE, or -o - to "
@@ -213,7 +273,7 @@ std::optional<std::string> usageProblem(const RenderSettings& settings) {
         }
         return std::nullopt;
     }
-    if (settings.inputs.size() > 1) {
+    if (settings.inputs.size() > 1 && !isReport(settings)) {
         return "--output names the picture of one answer file, but " +
                std::to_string(settings.inputs.size()) + " were given; use --out-dir for several";
     }
@@ -278,9 +338,8 @@ fs::path outputFor(const RenderSettings& settings, const fs::path& input, pictur
 }
 
 std::vector<Target> plan(const RenderSettings& settings) {
-    const picture::Format format = settings.output.empty()
-                                       ? settings.picture.format.value_or(picture::Format::Png)
-                                       : *formatFor(settings.picture, settings.output);
+    const picture::Format format = *batchFormat(settings);
+    const bool report = isReport(settings);
     std::vector<Target> targets;
     targets.reserve(settings.inputs.size());
     std::unordered_map<std::string, std::size_t> firstFor;
@@ -288,7 +347,7 @@ std::vector<Target> plan(const RenderSettings& settings) {
         Target target{input, outputFor(settings, input, format), format, std::nullopt};
         const auto [first, isNew] =
             firstFor.emplace(target.output.lexically_normal().string(), targets.size());
-        if (!isNew) target.sameOutputAs = first->second;
+        if (!isNew && !report) target.sameOutputAs = first->second;
         targets.push_back(std::move(target));
     }
     return targets;
@@ -355,7 +414,51 @@ struct RenderJob {
     bool withMetadata = true;
     const AnnotationOptions* annotation = nullptr;
     const LoadedOverlays* overlays = nullptr;
+    std::optional<screen::PdfPaper> paper;  // a PDF's picture on paper with its caption
+    // A report's pages, one for each input, each set by its own input's work; none: each
+    // picture is written as its own file.
+    std::vector<std::optional<screen::PdfSheet>>* report = nullptr;
 };
+
+// "2026-03-04 05:06:07 UTC".
+std::string captionTime(Clock::time_point time) {
+    std::string text = rfc3339(time);
+    std::replace(text.begin(), text.end(), 'T', ' ');
+    if (!text.empty() && text.back() == 'Z') text.replace(text.size() - 1, 1, " UTC");
+    return text;
+}
+
+// The lines under a picture on paper: the input's name, the time of the capture, the trace
+// sources and the note's lines, each when known.
+std::vector<std::string> captionOf(const fs::path& input, const PictureOrigin& origin,
+                                   const AnnotationOptions& annotation) {
+    std::vector<std::string> lines{origin.title.empty() ? shownName(input) : origin.title};
+    if (origin.captured) lines.push_back("Captured " + captionTime(*origin.captured));
+    if (!origin.sources.empty()) lines.push_back("Sources: " + origin.sources);
+    for (const std::string& note : annotation.notes) {
+        for (std::size_t start = 0; start <= note.size();) {
+            const std::size_t end = std::min(note.find('\n', start), note.size());
+            lines.push_back(note.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    return lines;
+}
+
+// The page of a report for an input that gave no picture: its name and why.
+screen::PdfSheet failedSheet(const fs::path& input, const std::string& why) {
+    const std::vector<std::string> lines{shownName(input), "No picture: " + why};
+    return screen::paperSheet(kReportPaper, lines);
+}
+
+// The picture on paper written as a PDF file of its own.
+std::string writeOnPaper(const screen::PdfSheet& sheet, const fs::path& output,
+                         std::span<const picture::PngText> texts) {
+    const std::vector<std::uint8_t> bytes = picture::encodePdf(std::span(&sheet, 1), texts);
+    if (bytes.empty()) return "not enough memory to encode the picture";
+    if (isStandardOutput(output)) return writeStandardOutput(bytes);
+    return files::writeFileAtomically(bytes, output);
+}
 
 // A file of another kind than an answer file; an empty file is told as the renderer tells it.
 bool isOtherKind(const answer::Diagnosis& diagnosis) {
@@ -408,7 +511,18 @@ ItemOutcome renderOne(std::size_t index, const Batch& batch, const RenderJob& jo
         warning = line(target.input, "warning: " + text);
     }
     warning += unshown;
-    const std::string error = writeRendered(result, target.output, target.format, texts);
+    std::string error;
+    if (job.paper && result.pdf) {
+        const std::vector<std::string> caption = captionOf(target.input, origin, *job.annotation);
+        screen::PdfSheet sheet = screen::paperSheet(*result.pdf, *job.paper, caption);
+        if (job.report) {
+            (*job.report)[index] = std::move(sheet);
+            return ItemOutcome{true, warning};
+        }
+        error = writeOnPaper(sheet, target.output, texts);
+    } else {
+        error = writeRendered(result, target.output, target.format, texts);
+    }
     if (!error.empty()) return failure(target.input, error, warning);
     return ItemOutcome{true, warning};
 }
@@ -427,6 +541,41 @@ ItemOutcome renderGuarded(std::size_t index, const Batch& batch, const RenderJob
     } catch (const std::bad_alloc&) {
         return failure(batch.targets[index].input, "not enough memory");
     }
+}
+
+// Why an input gave no page: the words its message ends with, after its name.
+std::string reasonIn(const ItemOutcome& outcome, const fs::path& input) {
+    std::string_view message = outcome.message;
+    if (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+    const std::size_t lineStart = message.rfind('\n');
+    if (lineStart != std::string_view::npos) message.remove_prefix(lineStart + 1);
+    const std::string name = shownName(input) + ": ";
+    if (message.substr(0, name.size()) == name) message.remove_prefix(name.size());
+    return std::string(message);
+}
+
+// The input's page of the report: its picture, or why there is none.
+ItemOutcome reportPage(std::size_t index, const Batch& batch, const RenderJob& job) {
+    const ItemOutcome outcome = renderGuarded(index, batch, job);
+    const fs::path& input = batch.targets[index].input;
+    std::optional<screen::PdfSheet>& page = (*job.report)[index];
+    if (!page) page = failedSheet(input, reasonIn(outcome, input));
+    return outcome;
+}
+
+// The report's pages in the inputs' order, described by its own name; "" when written.
+std::string writeReport(const std::vector<std::optional<screen::PdfSheet>>& pages,
+                        const fs::path& output, bool withMetadata) {
+    std::vector<screen::PdfSheet> sheets;
+    sheets.reserve(pages.size());
+    for (const std::optional<screen::PdfSheet>& page : pages) sheets.push_back(*page);
+    const std::vector<picture::PngText> texts =
+        withMetadata ? pngTexts(originOf(output, {}, std::nullopt))
+                     : std::vector<picture::PngText>{};
+    const std::vector<std::uint8_t> bytes = picture::encodePdf(sheets, texts);
+    if (bytes.empty()) return "not enough memory to encode the report";
+    if (isStandardOutput(output)) return writeStandardOutput(bytes);
+    return files::writeFileAtomically(bytes, output);
 }
 
 int runRender(const CLI::App& command, const RenderSettings& settings) {
@@ -450,18 +599,40 @@ int runRender(const CLI::App& command, const RenderSettings& settings) {
     // Before the batch's threads start, so that each of them leaves the signals to the cleaning.
     const InterruptCatch interrupt;
     const Batch batch{plan(settings), files::fileSetOf(settings.inputs), !settings.output.empty()};
+    const bool report = isReport(settings);
+    if (report && files::findIn(batch.inputs, settings.output)) {
+        std::cerr << prefix << "the report " << settings.output.string()
+                  << " would replace one of its inputs; give it another name\n";
+        return kExitFailure;
+    }
+    std::vector<std::optional<screen::PdfSheet>> pages(report ? batch.targets.size() : 0);
     const RenderJob job{renderOptionsFor(settings.picture),
                         {!settings.noRepair, settings.partial},
                         !settings.picture.noMetadata,
                         &settings.picture.annotation,
-                        &overlays.overlays};
+                        &overlays.overlays,
+                        report ? settings.paper.value_or(kReportPaper) : settings.paper,
+                        report ? &pages : nullptr};
     const BatchTally tally = runBatchUntil(
         batch.targets.size(), settings.jobs,
-        [&](std::size_t index) { return renderGuarded(index, batch, job); }, std::cerr,
-        interruptFlag());
+        [&](std::size_t index) {
+            return report ? reportPage(index, batch, job) : renderGuarded(index, batch, job);
+        },
+        std::cerr, interruptFlag());
     if (tally.finished < batch.targets.size()) {
-        std::cerr << prefix << stoppedText(tally, batch.targets.size()) << "\n";
+        std::cerr << prefix
+                  << (report ? "stopped by " + std::string(interruptCause()) +
+                                   ": the report was not written"
+                             : stoppedText(tally, batch.targets.size()))
+                  << "\n";
         return interruptStatus();
+    }
+    if (report) {
+        if (const std::string error = writeReport(pages, settings.output, job.withMetadata);
+            !error.empty()) {
+            std::cerr << prefix << settings.output.string() << ": " << error << "\n";
+            return kExitFailure;
+        }
     }
     return tally.failures == 0 ? kExitSuccess : kExitFailure;
 }
