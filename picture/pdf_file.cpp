@@ -60,8 +60,8 @@ std::vector<std::uint8_t> encodePdf(std::span<const screen::PdfSheet> sheets,
         deflatedSheets.push_back(
             {sheet.widthQuarters, sheet.heightQuarters, std::move(*stream), sheet.text});
     }
-    const std::string file = screen::pdfDocument(deflatedSheets, screen::PdfContent::Deflated,
-                                                 descriptionOf(texts));
+    const std::string file =
+        screen::pdfDocument(deflatedSheets, screen::PdfContent::Deflated, descriptionOf(texts));
     return {file.begin(), file.end()};
 }
 

@@ -276,7 +276,8 @@ void appendEscapedByte(std::string& out, char byte) {
         return;
     }
     out += '\\';
-    for (int shift = 6; shift >= 0; shift -= 3) out += static_cast<char>('0' + ((value >> shift) & 7));
+    for (int shift = 6; shift >= 0; shift -= 3)
+        out += static_cast<char>('0' + ((value >> shift) & 7));
 }
 
 }  // namespace
@@ -348,8 +349,8 @@ std::string pdfDocument(std::int32_t width, std::int32_t height, std::string_vie
 std::string pdfDocument(std::span<const PdfSheet> sheets, PdfContent encoding,
                         const PdfDescription& description) {
     const int afterSheets = kFirstPage + kObjectsPerSheet * static_cast<int>(sheets.size());
-    const bool text = std::any_of(sheets.begin(), sheets.end(),
-                                  [](const PdfSheet& sheet) { return sheet.text; });
+    const bool text =
+        std::any_of(sheets.begin(), sheets.end(), [](const PdfSheet& sheet) { return sheet.text; });
     const int font = afterSheets;
     const int informationObject = text ? afterSheets + 1 : afterSheets;
 
@@ -358,10 +359,11 @@ std::string pdfDocument(std::span<const PdfSheet> sheets, PdfContent encoding,
     addObject(file, kCatalog, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     for (std::size_t i = 0; i < sheets.size(); ++i)
-        kids += (i == 0 ? "" : " ") + reference(kFirstPage + kObjectsPerSheet * static_cast<int>(i));
-    addObject(file, kPageTree,
-              "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(sheets.size()) +
-                  " >>");
+        kids +=
+            (i == 0 ? "" : " ") + reference(kFirstPage + kObjectsPerSheet * static_cast<int>(i));
+    addObject(
+        file, kPageTree,
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(sheets.size()) + " >>");
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const PdfSheet& sheet = sheets[i];
         const int page = kFirstPage + kObjectsPerSheet * static_cast<int>(i);
@@ -416,8 +418,8 @@ PdfPlacement placementOn(PdfPaper paper, std::int32_t width, std::int32_t height
 }
 
 PdfSheet pictureSheet(const PdfPage& page) {
-    return {std::max(page.width, 0) * kQuartersPerPixel, std::max(page.height, 0) * kQuartersPerPixel,
-            page.content, false};
+    return {std::max(page.width, 0) * kQuartersPerPixel,
+            std::max(page.height, 0) * kQuartersPerPixel, page.content, false};
 }
 
 PdfSheet paperSheet(const PdfPage& picture, PdfPaper paper, std::span<const std::string> caption) {
@@ -461,7 +463,7 @@ std::optional<std::string> pdfDate(std::string_view rfc3339) {
         for (std::size_t i = 0; i < pattern.size(); ++i) {
             const char want = pattern[i];
             const char c = text[i];
-            const bool ok = want == 'd' ? isDigit(c)
+            const bool ok = want == 'd'   ? isDigit(c)
                             : want == 'T' ? (c == 'T' || c == 't' || c == ' ')
                                           : c == want;
             if (!ok) return false;

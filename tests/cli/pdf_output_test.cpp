@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,8 +43,8 @@ ToolRun read(const ScratchFolder& folder, const std::string& document, const std
              const std::string& options = "") {
     const fs::path in =
         folder.write("picture.pdf", std::vector<std::uint8_t>(document.begin(), document.end()));
-    const std::string command = tool + " " + options + " " + quoted(in) + " >" +
-                                quoted(folder / "out") + " 2>&1";
+    const std::string command =
+        tool + " " + options + " " + quoted(in) + " >" + quoted(folder / "out") + " 2>&1";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testsupport::readAll(folder / "out")};
 }
@@ -54,10 +56,9 @@ ScreenImage rasterised(const ScratchFolder& folder, const std::string& document,
     const fs::path in =
         folder.write("picture.pdf", std::vector<std::uint8_t>(document.begin(), document.end()));
     const fs::path out = folder / "page";
-    const std::string command = std::string(VELUMAR_PDFTOPPM) + " -r " +
-                                std::to_string(kNativeDpi * zoom) +
-                                " -aa no -aaVector no -png -singlefile " + quoted(in) + " " +
-                                quoted(out);
+    const std::string command =
+        std::string(VELUMAR_PDFTOPPM) + " -r " + std::to_string(kNativeDpi * zoom) +
+        " -aa no -aaVector no -png -singlefile " + quoted(in) + " " + quoted(out);
     if (std::system(command.c_str()) != 0) return {};
     return testsupport::decodePng(testsupport::readBytes(folder / "page.png"));
 }
@@ -80,8 +81,8 @@ std::optional<std::string> infoLine(const std::string& report, const std::string
 
 // The picture with each pixel a square of zoom by zoom pixels.
 ScreenImage enlarged(const ScreenImage& picture, int zoom) {
-    ScreenImage big = testsupport::makeScreenImage(picture.width * zoom, picture.height * zoom,
-                                                   screen::kBlack);
+    ScreenImage big =
+        testsupport::makeScreenImage(picture.width * zoom, picture.height * zoom, screen::kBlack);
     screen::Canvas canvas = screen::beginDrawing(big);
     for (std::int32_t y = 0; y < picture.height; ++y)
         for (std::int32_t x = 0; x < picture.width; ++x) {
@@ -146,11 +147,8 @@ TEST(PdfDocument, ReadersFindOneSoundPageOfThePicturesSize) {
         const char* pageSize;
     };
     const Case cases[] = {
-        {1024, 1024, "768 x 768 pts"},
-        {768, 768, "576 x 576 pts"},
-        {512, 512, "384 x 384 pts"},
-        {41, 30, "30.75 x 22.5 pts"},
-        {3, 5, "2.25 x 3.75 pts"},
+        {1024, 1024, "768 x 768 pts"}, {768, 768, "576 x 576 pts"}, {512, 512, "384 x 384 pts"},
+        {41, 30, "30.75 x 22.5 pts"},  {3, 5, "2.25 x 3.75 pts"},
     };
     const screen::PdfDescription described{"capture.dump", "CH1, CH2", "velumar",
                                            "2024-05-17T09:30:00Z"};
@@ -345,8 +343,8 @@ TEST(PdfOutput, VelumarRenderWritesIt) {
     fs::last_write_time(input,
                         std::chrono::file_clock::from_sys(std::chrono::sys_seconds{kWritten}));
     const auto render = [&](const std::string& arguments) {
-        const std::string command = std::string(VELUMAR_PROGRAM) + " render -s 768 " + arguments +
-                                    " " + quoted(input);
+        const std::string command =
+            std::string(VELUMAR_PROGRAM) + " render -s 768 " + arguments + " " + quoted(input);
         return std::system(command.c_str());
     };
     for (const std::string& arguments :
@@ -378,6 +376,215 @@ TEST(PdfOutput, VelumarRenderWritesIt) {
     fs::last_write_time(input, fs::file_time_type::clock::now());
     ASSERT_EQ(render("--no-metadata -o " + quoted(folder / "again.pdf")), 0);
     EXPECT_TRUE(testsupport::readBytes(folder / "again.pdf") == bare);
+}
+
+// What pdftotext reads of the document, page `first` to page `last` (0: to the end).
+std::string textOf(const ScratchFolder& folder, const std::string& document, int first = 1,
+                   int last = 0) {
+    const std::string range =
+        "-f " + std::to_string(first) + (last > 0 ? " -l " + std::to_string(last) : "");
+    const fs::path in =
+        folder.write("text.pdf", std::vector<std::uint8_t>(document.begin(), document.end()));
+    const std::string command = std::string(VELUMAR_PDFTOTEXT) + " " + range + " " + quoted(in) +
+                                " " + quoted(folder / "text.txt");
+    if (std::system(command.c_str()) != 0) return {};
+    return testsupport::readAll(folder / "text.txt");
+}
+
+// The lines of a text that hold anything, in order.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\f')) line.pop_back();
+        while (!line.empty() && line.front() == '\f') line.erase(0, 1);
+        if (!line.empty()) lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The picture's place on page `page` of the document, drawn by pdftoppm at the resolution
+// that gives each of the picture's pixels one of the raster's.
+ScreenImage placedPicture(const ScratchFolder& folder, const std::string& document,
+                          const screen::PdfPlacement& place, std::int32_t width,
+                          std::int32_t height, int page = 1) {
+    const fs::path in =
+        folder.write("placed.pdf", std::vector<std::uint8_t>(document.begin(), document.end()));
+    const double dpi = 72.0 / place.pixel;
+    const auto x = static_cast<long>(std::lround(place.left / place.pixel));
+    const auto y = static_cast<long>(std::lround(place.top / place.pixel));
+    const std::string command =
+        std::string(VELUMAR_PDFTOPPM) + " -r " + std::to_string(dpi) + " -f " +
+        std::to_string(page) + " -l " + std::to_string(page) + " -x " + std::to_string(x) + " -y " +
+        std::to_string(y) + " -W " + std::to_string(width) + " -H " + std::to_string(height) +
+        " -aa no -aaVector no -png -singlefile " + quoted(in) + " " + quoted(folder / "placed");
+    if (std::system(command.c_str()) != 0) return {};
+    return testsupport::decodePng(testsupport::readBytes(folder / "placed.png"));
+}
+
+// The share of drawn pixels each way that the other raster does not match within a pixel.
+void expectNearlyThePicture(const ScreenImage& picture, const ScreenImage& page,
+                            Colour background) {
+    ASSERT_EQ(page.width, picture.width);
+    ASSERT_EQ(page.height, picture.height);
+    EXPECT_LE(testsupport::unmatchedShare(picture, page, background), testsupport::kMostUnmatched);
+    EXPECT_LE(testsupport::unmatchedShare(page, picture, background), testsupport::kMostUnmatched);
+}
+
+// A picture on each paper, every size: the page the paper's size, sound, the caption read
+// back in order with the characters WinAnsi has and "?" for the rest, the escapes a literal
+// string needs, and the picture at its place as the PNG shows it.
+TEST(PdfPaper, ThePictureCentredWithItsCaptionBelow) {
+    struct Paper {
+        screen::PdfPaper paper;
+        const char* pageSize;
+    };
+    const Paper papers[] = {{screen::kA4Paper, "595 x 842 pts (A4)"},
+                            {screen::kLetterPaper, "612 x 792 pts (letter)"}};
+    const std::vector<std::string> caption = {
+        "Messung (3) \\ a.dump",
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE2\x80\x93 \xE2\x80\x9Ez\xE2\x80\x9C \xE2\x82\xAC",
+        "Schneemann \xE2\x98\x83 und\x01 so", "Latin-1 \xE4", ") Tj ET (x"};
+    const std::vector<std::string> readBack = {
+        "Messung (3) \\ a.dump",
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE2\x80\x93 \xE2\x80\x9Ez\xE2\x80\x9C \xE2\x82\xAC",
+        "Schneemann ? und so", "Latin-1 \xC3\xA4", ") Tj ET (x"};
+    const std::vector<std::uint8_t> file =
+        testsupport::readBytes(fs::path(VELUMAR_SAMPLES_DIR) / "busy_screen.dump");
+    const ScratchFolder folder;
+    for (const Paper& paper : papers) {
+        for (const testsupport::RenderMode& mode : testsupport::kRenderModes) {
+            SCOPED_TRACE(std::string(paper.pageSize) + ", " + mode.name);
+            const answer::AnswerResult picture = answer::renderAnswerFile(file, mode.options);
+            const answer::AnswerResult drawn = answer::renderAnswerFilePdf(
+                file, static_cast<std::int64_t>(file.size()), mode.options);
+            ASSERT_TRUE(picture.image);
+            ASSERT_TRUE(drawn.pdf);
+            const screen::PdfSheet sheet = screen::paperSheet(*drawn.pdf, paper.paper, caption);
+            const std::vector<std::uint8_t> pdf = picture::encodePdf(std::span(&sheet, 1));
+            const std::string document(pdf.begin(), pdf.end());
+
+            const ToolRun check = read(folder, document, VELUMAR_QPDF, "--check");
+            EXPECT_EQ(check.status, 0) << check.out;
+            EXPECT_EQ(check.out.find("WARNING"), std::string::npos) << check.out;
+            const ToolRun info = read(folder, document, VELUMAR_PDFINFO);
+            EXPECT_EQ(infoLine(info.out, "Pages"), "1");
+            EXPECT_EQ(infoLine(info.out, "Page size"), paper.pageSize);
+            EXPECT_EQ(linesOf(textOf(folder, document)), readBack);
+
+            const screen::PdfPlacement place = screen::placementOn(
+                paper.paper, drawn.pdf->width, drawn.pdf->height, caption.size());
+            EXPECT_NEAR(place.left * 2 + place.pixel * drawn.pdf->width, paper.paper.width, 1e-6);
+            EXPECT_GE(place.left, 72.0 - 1e-6);
+            EXPECT_LE(place.pixel, 0.75);
+            const Colour background = mode.options.blackWhite ? screen::kWhite : screen::kBlack;
+            expectNearlyThePicture(
+                *picture.image,
+                placedPicture(folder, document, place, drawn.pdf->width, drawn.pdf->height),
+                background);
+        }
+    }
+}
+
+// The command line: --page puts one picture on paper; several inputs and one -o NAME.pdf make
+// a report of every sample and a file that cannot be read, a page each in the order given,
+// each caption its input's, the unreadable one's page saying why and the exit status that one
+// failed; any other format with several inputs and one -o, and --page for a PNG, stay usage
+// errors.
+TEST(PdfOutput, VelumarRenderWritesAReport) {
+    const ScratchFolder folder;
+    std::vector<fs::path> inputs;
+    std::string arguments;
+    // 2026-03-04T05:06:07Z.
+    constexpr std::chrono::seconds kWritten{1772600767};
+    for (const char* name : testsupport::kSampleNames) {
+        const fs::path input = folder.write(
+            std::string(name) + ".dump",
+            testsupport::readBytes(fs::path(VELUMAR_SAMPLES_DIR) / (std::string(name) + ".dump")));
+        fs::last_write_time(input,
+                            std::chrono::file_clock::from_sys(std::chrono::sys_seconds{kWritten}));
+        inputs.push_back(input);
+        arguments += " " + quoted(input);
+    }
+    const fs::path missing = folder / "missing.dump";
+    // The failing input in the middle: the pages after it keep their places.
+    const std::string withMissing = " " + quoted(inputs[0]) + " " + quoted(missing) +
+                                    arguments.substr(quoted(inputs[0]).size() + 1);
+    const auto velumar = [&](const std::string& options) {
+        const std::string command =
+            std::string(VELUMAR_PROGRAM) + " render " + options + " 2>" + quoted(folder / "errors");
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    ASSERT_EQ(velumar("-s 768 -j 3 -o " + quoted(folder / "report.pdf") + withMissing), 1);
+    EXPECT_NE(testsupport::readAll(folder / "errors").find("missing.dump"), std::string::npos);
+    const std::string report = testsupport::readAll(folder / "report.pdf");
+    const ToolRun check = read(folder, report, VELUMAR_QPDF, "--check");
+    EXPECT_EQ(check.status, 0) << check.out;
+    const ToolRun info = read(folder, report, VELUMAR_PDFINFO, "-isodates");
+    EXPECT_EQ(infoLine(info.out, "Pages"), std::to_string(inputs.size() + 1));
+    EXPECT_EQ(infoLine(info.out, "Page size"), "595 x 842 pts (A4)");
+    EXPECT_EQ(infoLine(info.out, "Title"), "report.pdf");
+
+    std::vector<fs::path> order = inputs;
+    order.insert(order.begin() + 1, missing);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(order[i].filename().string());
+        const int page = static_cast<int>(i) + 1;
+        const std::vector<std::string> lines = linesOf(textOf(folder, report, page, page));
+        ASSERT_GE(lines.size(), 2u);
+        if (order[i] == missing) {
+            EXPECT_EQ(lines[0], missing.string());
+            EXPECT_EQ(lines[1].rfind("No picture: cannot open it", 0), 0u) << lines[1];
+            continue;
+        }
+        const std::vector<std::uint8_t> bytes = testsupport::readBytes(order[i]);
+        const std::vector<std::string> want = {order[i].filename().string(),
+                                               "Captured 2026-03-04 05:06:07 UTC",
+                                               "Sources: " + cli::traceSources(bytes)};
+        EXPECT_EQ(lines, want);
+        const answer::AnswerResult picture =
+            answer::renderAnswerFile(bytes, {.size = screen::ScreenSize::Medium});
+        ASSERT_TRUE(picture.image);
+        const screen::PdfPlacement place = screen::placementOn(
+            screen::kA4Paper, picture.image->width, picture.image->height, want.size());
+        expectNearlyThePicture(
+            *picture.image,
+            placedPicture(folder, report, place, picture.image->width, picture.image->height, page),
+            screen::kBlack);
+    }
+
+    ASSERT_EQ(velumar("--page letter --no-metadata -o " + quoted(folder / "one.pdf") + " " +
+                      quoted(inputs[0])),
+              0);
+    const std::string one = testsupport::readAll(folder / "one.pdf");
+    EXPECT_EQ(infoLine(read(folder, one, VELUMAR_PDFINFO).out, "Page size"),
+              "612 x 792 pts (letter)");
+    EXPECT_EQ(linesOf(textOf(folder, one)),
+              (std::vector<std::string>{
+                  "busy_screen.dump",
+                  "Sources: " + cli::traceSources(testsupport::readBytes(inputs[0]))}));
+    ASSERT_EQ(velumar("--page letter -o " + quoted(folder / "letter.pdf") + arguments), 0);
+    EXPECT_EQ(
+        infoLine(read(folder, testsupport::readAll(folder / "letter.pdf"), VELUMAR_PDFINFO).out,
+                 "Page size"),
+        "612 x 792 pts (letter)");
+
+    for (const std::string& refused :
+         {"-o " + quoted(folder / "all.png") + arguments,
+          "-o " + quoted(folder / "all.svg") + arguments,
+          "--page a4 -o " + quoted(folder / "one.png") + " " + quoted(inputs[0]),
+          "--page a5 -o " + quoted(folder / "one.pdf") + " " + quoted(inputs[0])}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(velumar(refused), 2);
+    }
+    EXPECT_FALSE(fs::exists(folder / "all.png"));
+    EXPECT_FALSE(fs::exists(folder / "all.svg"));
 }
 
 TEST(PdfDate, FromRfc3339) {
