@@ -4,7 +4,7 @@
 _velumar_options() {
     local picture="-s --size --no-title --bw --no-metadata -f --format --note --stamp --label --overlay"
     case $1 in
-        render) echo "-o --output --out-dir -j --jobs --no-repair --partial $picture -h --help" ;;
+        render) echo "-o --output --out-dir -j --jobs --no-repair --partial --page $picture -h --help" ;;
         grab) echo "-o --output --name --count --interval --no-render --identify --no-identify --baud --timeout $picture -h --help" ;;
         identify) echo "--baud --timeout -h --help" ;;
         ports) echo "--probe --baud --timeout -h --help" ;;
@@ -34,6 +34,10 @@ _velumar() {
             ;;
         -f | --format)
             COMPREPLY=($(compgen -W "png bmp svg pdf" -- "$cur"))
+            return
+            ;;
+        --page)
+            COMPREPLY=($(compgen -W "a4 letter" -- "$cur"))
             return
             ;;
         --overlay)
