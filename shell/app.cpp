@@ -2,11 +2,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,8 @@
 #include "answer/render_answer.h"
 #include "capture/address.h"
 #include "capture/capture.h"
+#include "capture/identity.h"
+#include "capture/serial_ports.h"
 #include "files/atomic_file.h"
 #include "files/file_names.h"
 #include "files/load_answer.h"
@@ -32,6 +37,15 @@ namespace shell {
 
 namespace {
 
+// What the workers share with the window: whether the window still takes their results, and
+// how many are still at work. Closed at shut-down under the lock, so that no worker hands a
+// result to a platform being stopped.
+struct WindowLink {
+    std::mutex lock;
+    bool open = true;
+    std::size_t working = 0;
+};
+
 struct ShellState {
     ViewOptions options;
     // The instrument's screen on show, for "Bild kopieren" and "Bild speichern unter…"; none
@@ -42,12 +56,17 @@ struct ShellState {
 
     // The instrument's address: from --instrument for one run, else as kept between runs.
     std::string instrument;
-    bool capturing = false;  // one capture at a time, on its own thread
-    bool live = false;       // capture again after each capture, every 2 s at most
+    // Renders and captures run on workers, each under a number of its own; a result whose
+    // number is no longer awaited (a newer drop came, the capture was cancelled) is dropped.
+    std::uint64_t lastWork = 0;
+    std::uint64_t awaitedRender = 0;   // 0: none
+    std::uint64_t runningCapture = 0;  // 0: none; one capture at a time
+    std::shared_ptr<std::atomic<bool>> stopCapture;  // what the running capture asks
+    bool live = false;  // capture again after each capture, every 2 s at most
     std::chrono::steady_clock::time_point captureStarted;
-    // Cleared at shut-down, so that a capture still running hands nothing to a window that is
-    // gone.
-    std::shared_ptr<std::atomic<bool>> windowOpen;
+    // The answer file of the Live frame on show: Live keeps only the frame shown when it stops.
+    std::vector<std::uint8_t> liveFrame;
+    std::shared_ptr<WindowLink> link;
 };
 
 ShellState state;
@@ -86,39 +105,102 @@ void showNewPicture(ShownScreen shown, std::string_view note) {
     platform::setWindowTitle(title);
 }
 
+// --- Workers -------------------------------------------------------------------------------
+
+// Hands the task to the window's thread unless the window has closed; the task looks again
+// when it runs, as the close may come while it waits in the queue.
+void handToWindow(const std::shared_ptr<WindowLink>& link, std::function<void()> task) {
+    const std::lock_guard<std::mutex> guard(link->lock);
+    if (link->open)
+        platform::runOnWindowThread([link, task = std::move(task)] {
+            if (link->open) task();
+        });
+}
+
+// Runs the work on a thread of its own, then the task it returns on the window's thread. The
+// work touches only what it was given: the platform and the shell's state stay with the
+// window's thread.
+void runInBackground(std::function<std::function<void()>()> work) {
+    const std::shared_ptr<WindowLink> link = state.link;
+    {
+        const std::lock_guard<std::mutex> guard(link->lock);
+        ++link->working;
+    }
+    platform::runOnWorker([link, work = std::move(work)] {
+        std::function<void()> result = work();
+        {
+            const std::lock_guard<std::mutex> guard(link->lock);
+            --link->working;
+        }
+        handToWindow(link, std::move(result));
+    });
+}
+
+bool stillWorking(const std::shared_ptr<WindowLink>& link) {
+    if (!link) return false;
+    const std::lock_guard<std::mutex> guard(link->lock);
+    return link->working != 0;
+}
+
+// --- Rendering -----------------------------------------------------------------------------
+
+// A loaded file's picture as a worker draws it, without its name, which the window gives it.
+struct Drawn {
+    std::optional<ShownScreen> screen;
+    std::string note;  // with a picture the warning it needs; without, why there is none
+};
+
 // The loaded file's picture, drawn from the bytes the instrument sent when the damage a
-// terminal program did can be undone exactly; nothing, with the reason in the title, for a
-// file of another kind.
-void renderLoaded(files::LoadedAnswer loaded, const std::string& name) {
+// terminal program did can be undone exactly; nothing, with the reason, for a file of another
+// kind.
+Drawn drawLoaded(files::LoadedAnswer loaded, const screen::RenderOptions& options) {
     const answer::Diagnosis& diagnosis = loaded.diagnosis;
-    if (diagnosis.verdict == answer::Verdict::NotAnAnswer) {
-        showNote(name + ": " + germanReason(diagnosis));
-        return;
-    }
+    if (diagnosis.verdict == answer::Verdict::NotAnAnswer)
+        return Drawn{std::nullopt, germanReason(diagnosis)};
     answer::AnswerResult result =
-        answer::renderAnswerFile(loaded.read.bytes, loaded.read.length, state.options.render);
-    if (!result) {
-        showNote(name + ": " + answerText(result));
-        return;
-    }
+        answer::renderAnswerFile(loaded.read.bytes, loaded.read.length, options);
+    if (!result) return Drawn{std::nullopt, answerText(result)};
     // A damaged file never renders silently; one the diagnosis found sound may still open
     // with other commands than the instrument's.
     std::string warning = germanReason(diagnosis);
     if (warning.empty()) warning = answerText(result);
     // The bytes stay with the picture: an SVG of it is drawn from them.
-    showNewPicture(ShownScreen{std::move(*result.image), std::move(loaded.read.bytes),
-                               loaded.read.length, state.options.render, name},
-                   warning);
+    return Drawn{ShownScreen{std::move(*result.image), std::move(loaded.read.bytes),
+                             loaded.read.length, options, {}},
+                 std::move(warning)};
 }
 
-void renderFile(const std::filesystem::path& path) {
-    files::LoadedAnswer loaded = files::loadAnswer(path);
-    if (!loaded) {
-        showNote(unreadableText(path, loaded.read));
+void showDrawn(Drawn drawn, const std::string& name) {
+    if (!drawn.screen) {
+        showNote(name + ": " + drawn.note);
         return;
     }
-    state.folder = path.parent_path();
-    renderLoaded(std::move(loaded), shownName(path));
+    drawn.screen->title = name;
+    showNewPicture(std::move(*drawn.screen), drawn.note);
+}
+
+// The newest drop wins: the window keeps answering while a slow file is drawn, and a result
+// that arrives after another drop, or after a change of size, is dropped.
+void renderFile(const std::filesystem::path& path) {
+    const std::uint64_t number = ++state.lastWork;
+    state.awaitedRender = number;
+    showNote(drawingText(shownName(path)));
+    const screen::RenderOptions options = state.options.render;
+    runInBackground([path, options, number]() -> std::function<void()> {
+        files::LoadedAnswer loaded = files::loadAnswer(path);
+        if (!loaded)
+            return [number, text = unreadableText(path, loaded.read)] {
+                if (state.awaitedRender != number) return;
+                state.awaitedRender = 0;
+                showNote(text);
+            };
+        return [number, path, drawn = drawLoaded(std::move(loaded), options)]() mutable {
+            if (state.awaitedRender != number) return;
+            state.awaitedRender = 0;
+            state.folder = path.parent_path();
+            showDrawn(std::move(drawn), shownName(path));
+        };
+    });
 }
 
 // --- Capture -------------------------------------------------------------------------------
@@ -127,10 +209,36 @@ constexpr std::string_view kInstrumentSetting = "instrument";
 
 void startCapture();
 
+// The serial ports as the dialog offers them: the port's name, and what the system knows of it.
+std::vector<platform::AddressChoice> portChoices() {
+    capture::PortSources sources;
+    // The same tree `velumar ports` reads in place of the system's, for tests.
+    if (const char* root = std::getenv("VELUMAR_PORTS_ROOT"); root != nullptr && *root != 0)
+        sources.root = root;
+    std::vector<platform::AddressChoice> choices;
+    for (const capture::SerialPort& port : capture::listSerialPorts(sources))
+        choices.push_back(platform::AddressChoice{
+            port.device,
+            port.description.empty() ? port.device : port.device + " – " + port.description});
+    return choices;
+}
+
+// The dialog's check: whether the address answers, and as what.
+std::string checkInstrument(std::string_view text) {
+    const capture::AddressParse parsed = capture::parseAddress(text);
+    if (!parsed.address)
+        return std::string(captureFailureWords(capture::CaptureFailure::AddressInvalid));
+    capture::CaptureSettings settings;
+    settings.timeout = capture::kDefaultIdentifyTimeout;
+    return identityText(capture::identifyOnce(*parsed.address, settings));
+}
+
 // Asks for the address; a valid one is kept for the next runs too.
 bool chooseInstrument() {
-    const std::optional<std::string> text =
-        platform::askText(kInstrumentDialogTitle, kInstrumentPrompt, state.instrument);
+    platform::AddressDialog dialog{kInstrumentDialogTitle, kInstrumentPrompt, state.instrument,
+                                   portChoices(), {}, kCheckInstrument, checkInstrument};
+    dialog.choicesPlaceholder = dialog.choices.empty() ? kNoPortFound : kChoosePort;
+    const std::optional<std::string> text = platform::askAddress(dialog);
     if (!text) return false;
     const capture::AddressParse parsed = capture::parseAddress(*text);
     if (!parsed.address) {
@@ -144,70 +252,126 @@ bool chooseInstrument() {
     return true;
 }
 
-void finishCapture(capture::Capture result, const std::string& address) {
-    state.capturing = false;
+// The answer file of the Live frame on show, kept as a capture keeps its file; "" or why it
+// could not be written. The name shown becomes the file's.
+std::string keepLiveFrame() {
+    if (state.liveFrame.empty()) return {};
+    const SavedCapture saved =
+        saveCapture(state.liveFrame, platform::documentsFolder() / kCaptureFolder,
+                    files::captureStem(std::chrono::system_clock::now()));
+    state.liveFrame.clear();
+    if (saved.path.empty()) return std::string(kCaptureNotKept) + saved.error;
+    state.folder = saved.path.parent_path();
+    state.shown = shownName(saved.path);
+    if (state.picture) state.picture->title = state.shown;
+    return {};
+}
+
+// Live ends with the frame on show kept; the note says why it ended, or that the frame could
+// not be kept.
+void endLive(std::string_view why) {
+    state.live = false;
+    const std::string notKept = state.runningCapture == 0 ? keepLiveFrame() : std::string();
+    showNote(notKept.empty() ? why : notKept);
+}
+
+void finishCapture(std::uint64_t number, capture::Capture result, Drawn drawn,
+                   const std::string& address) {
+    if (number != state.runningCapture) return;  // cancelled
+    state.runningCapture = 0;
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - state.captureStarted);
     if (!result) {
-        state.live = false;
-        showNote(captureFailedText(result.failure, address));
+        endLive(captureFailedText(result.failure, address));
         return;
     }
+    if (state.live) {
+        // Live keeps no file per frame, only the one on show when it stops.
+        state.liveFrame = std::move(result.answerFile);
+        showDrawn(std::move(drawn), std::string(kUnsavedCapture));
+        const std::shared_ptr<WindowLink> link = state.link;
+        platform::runAfter(liveDelay(took), [link] {
+            if (link->open && state.live && state.runningCapture == 0) startCapture();
+        });
+        return;
+    }
+    // A single capture, or the last of a Live run turned off while it came in: it replaces
+    // the frame kept back.
+    state.liveFrame.clear();
     const SavedCapture saved =
         saveCapture(result.answerFile, platform::documentsFolder() / kCaptureFolder,
                     files::captureStem(std::chrono::system_clock::now()));
     const std::string name =
         saved.path.empty() ? std::string(kUnsavedCapture) : shownName(saved.path);
     if (!saved.path.empty()) state.folder = saved.path.parent_path();
-    renderLoaded(files::loadAnswerBytes(std::move(result.answerFile)), name);
+    showDrawn(std::move(drawn), name);
     if (saved.path.empty()) showNote(std::string(kCaptureNotKept) + saved.error);
-    if (!state.live) return;
-    const std::shared_ptr<std::atomic<bool>> open = state.windowOpen;
-    platform::runAfter(liveDelay(took), [open] {
-        if (*open && state.live && !state.capturing) startCapture();
-    });
 }
 
-// The capture runs on its own thread, so the window keeps painting; its progress and its end
-// come back to the window's thread.
+// The capture and its picture's drawing run on a worker, so the window keeps painting; its
+// progress and its end come back to the window's thread.
 void startCapture() {
-    if (state.capturing) return;
+    if (state.runningCapture != 0) return;
     if (state.instrument.empty() && !chooseInstrument()) {
         state.live = false;
         if (state.instrument.empty()) showNote(kNoInstrument);
         return;
     }
-    state.capturing = true;
+    const std::uint64_t number = ++state.lastWork;
+    state.runningCapture = number;
+    state.stopCapture = std::make_shared<std::atomic<bool>>(false);
     state.captureStarted = std::chrono::steady_clock::now();
     const std::string address = state.instrument;
     showNote(captureProgressText(address, 0, 0));
-    const std::shared_ptr<std::atomic<bool>> open = state.windowOpen;
-    std::thread([address, open] {
+    const std::shared_ptr<WindowLink> link = state.link;
+    const std::shared_ptr<std::atomic<bool>> stop = state.stopCapture;
+    const screen::RenderOptions options = state.options.render;
+    runInBackground([address, link, stop, number, options]() -> std::function<void()> {
         auto lastShown = std::make_shared<std::uint64_t>(0);
         const capture::CaptureProgress progress =
-            [address, open, lastShown](std::uint64_t received, std::uint64_t announced) {
+            [address, link, number, lastShown](std::uint64_t received, std::uint64_t announced) {
                 // A tenth of the list at a time is enough for the title.
                 if (announced == 0 || received - *lastShown < announced / 10) return;
                 *lastShown = received;
-                if (*open)
-                    platform::runOnWindowThread([open, address, received, announced] {
-                        if (*open && state.capturing)
-                            showNote(captureProgressText(address, received, announced));
-                    });
+                handToWindow(link, [number, address, received, announced] {
+                    if (state.runningCapture == number)
+                        showNote(captureProgressText(address, received, announced));
+                });
             };
-        capture::Capture result =
-            capture::captureOnce(address, capture::CaptureSettings{}, progress);
-        if (*open)
-            platform::runOnWindowThread([open, address, result = std::move(result)]() mutable {
-                if (*open) finishCapture(std::move(result), address);
-            });
-    }).detach();
+        capture::CaptureSettings settings;
+        settings.stopRequested = [stop] { return stop->load(); };
+        capture::Capture result = capture::captureOnce(address, settings, progress);
+        Drawn drawn;
+        if (result) drawn = drawLoaded(files::loadAnswerBytes(result.answerFile), options);
+        return [number, address, result = std::move(result), drawn = std::move(drawn)]() mutable {
+            finishCapture(number, std::move(result), std::move(drawn), address);
+        };
+    });
+}
+
+// At once: the capture is told to stop, and whatever it still hands over is dropped.
+void cancelCapture() {
+    if (state.runningCapture == 0) return;
+    *state.stopCapture = true;
+    state.runningCapture = 0;
+    endLive(kCaptureCancelled);
+}
+
+// F5 starts a capture, and pressed again while one runs, cancels it.
+void captureOrCancel() {
+    if (state.runningCapture != 0)
+        cancelCapture();
+    else
+        startCapture();
 }
 
 void toggleLive() {
-    state.live = !state.live;
-    if (state.live && !state.capturing) startCapture();
-    if (!state.live) showNote(kLiveStopped);
+    if (state.live) {
+        endLive(kLiveStopped);
+        return;
+    }
+    state.live = true;
+    if (state.runningCapture == 0) startCapture();
 }
 
 // Why a picture could not be written, in a few words: the checks a user could act on.
@@ -257,7 +421,7 @@ void copyShownPicture() {
 
 bool startUp(std::string* whyNoPlatform, std::string_view instrument) {
     state = ShellState{};
-    state.windowOpen = std::make_shared<std::atomic<bool>>(true);
+    state.link = std::make_shared<WindowLink>();
     if (std::string why = platform::startPlatform(); !why.empty()) {
         if (whyNoPlatform != nullptr) *whyNoPlatform = std::move(why);
         return false;
@@ -270,7 +434,8 @@ bool startUp(std::string* whyNoPlatform, std::string_view instrument) {
     platform::createImageArea(side, side);
     buildContextMenu();
     platform::acceptFileDrops();
-    platform::bindHandlers(platform::Handlers{onFilesDropped, onImageAreaClicked, onMenuChosen});
+    platform::bindHandlers(
+        platform::Handlers{onFilesDropped, onImageAreaClicked, onMenuChosen, onEscapePressed});
     showStartScreen(state.options.render.size);
     platform::placeClipboardText(answer::kDumpCommand);
     state.instrument =
@@ -281,7 +446,10 @@ bool startUp(std::string* whyNoPlatform, std::string_view instrument) {
 void runEventLoop() { platform::runEventLoop(); }
 
 int shutDown() {
-    if (state.windowOpen) *state.windowOpen = false;
+    if (state.link) {
+        const std::lock_guard<std::mutex> guard(state.link->lock);
+        state.link->open = false;
+    }
     platform::stopPlatform();
     state = ShellState{};
     return kExitOk;
@@ -307,7 +475,14 @@ int runApplication(std::string_view program, const std::vector<std::filesystem::
         if (!launch.files.empty()) onFilesDropped(launch.files);
         runEventLoop();
     }
+    const std::shared_ptr<WindowLink> link = state.link;
     const int code = shutDown();
+    // A render or capture abandoned at the close may still read tables of the program's own
+    // that the ordinary exit would destroy under it; the process ends without that exit.
+    if (stillWorking(link)) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     if (whyNoPlatform.empty()) return code;
     platform::writeToTerminal(std::string(program) + ": " + whyNoPlatform + "\n", true);
     return kExitNoDisplay;
@@ -341,7 +516,7 @@ void onMenuChosen(int item) {
             saveShownPicture();
             return;
         case ItemCapture:
-            startCapture();
+            captureOrCancel();
             return;
         case ItemLive:
             toggleLive();
@@ -354,7 +529,12 @@ void onMenuChosen(int item) {
     }
     const MenuOutcome outcome = menuOutcome(state.options, item);
     state.options = outcome.options;
-    if (outcome.applySize) applyScreenSize(state.options.render.size);
+    if (!outcome.applySize) return;
+    // A picture still being drawn is at the old size: the new size's empty screen wins.
+    state.awaitedRender = 0;
+    applyScreenSize(state.options.render.size);
 }
+
+void onEscapePressed() { cancelCapture(); }
 
 }  // namespace shell

@@ -30,5 +30,7 @@ int runApplication(std::string_view program, const std::vector<std::filesystem::
 void onFilesDropped(const std::vector<std::filesystem::path>& paths);
 void onImageAreaClicked(platform::MouseButton button);
 void onMenuChosen(int item);
+// Cancels a capture running.
+void onEscapePressed();
 
 }  // namespace shell

@@ -94,6 +94,26 @@ std::string captureFailedText(capture::CaptureFailure failure, std::string_view 
            std::string(address) + ")";
 }
 
+std::string drawingText(std::string_view name) { return "zeichne " + std::string(name) + " …"; }
+
+std::string identityText(const capture::IdentityQuery& query) {
+    if (!query) {
+        const std::string_view words = captureFailureWords(query.failure);
+        return std::string(words.empty() ? captureFailureWords(capture::CaptureFailure::Malformed)
+                                         : words);
+    }
+    const capture::Identity& identity = *query.identity;
+    std::string text = identity.maker + " " + identity.model;
+    // An instrument that keeps a field to itself sends 0 there.
+    if (!identity.serialNumber.empty() && identity.serialNumber != "0")
+        text += ", Seriennummer " + identity.serialNumber;
+    if (!identity.firmware.empty() && identity.firmware != "0")
+        text += ", Firmware " + identity.firmware;
+    if (!capture::isHamegMaker(identity.maker))
+        text += " – kein Hameg-Gerät, das Holen geht vielleicht trotzdem";
+    return text;
+}
+
 std::string answerText(const answer::AnswerResult& result) {
     if (result.noCanvas()) return "zu wenig Speicher für das Bild";
     using answer::AnswerStatus;

@@ -9,6 +9,7 @@
 
 #include "answer/render_answer.h"
 #include "capture/failure.h"
+#include "capture/identity.h"
 #include "files/read_answer.h"
 
 namespace shell {
@@ -41,9 +42,21 @@ inline constexpr std::string_view kCaptureFailed = "Holen fehlgeschlagen: ";
 inline constexpr std::string_view kCaptureNotKept = "Antwortdatei nicht gespeichert: ";
 inline constexpr std::string_view kUnsavedCapture = "Aufnahme";
 inline constexpr std::string_view kLiveStopped = "Live aus";
+inline constexpr std::string_view kCaptureCancelled = "Holen abgebrochen";
 inline constexpr std::string_view kInstrumentDialogTitle = "Gerät";
 inline constexpr std::string_view kInstrumentPrompt =
     "Adresse des Oszilloskops: Host[:Port], TCPIP0::Host::Port::SOCKET, COM3 oder /dev/ttyACM0";
+
+inline constexpr std::string_view kCheckInstrument = "Prüfen";
+inline constexpr std::string_view kChoosePort = "Schnittstelle wählen";
+inline constexpr std::string_view kNoPortFound = "keine serielle Schnittstelle gefunden";
+
+// "zeichne scope.dump …", while the file's picture is drawn.
+std::string drawingText(std::string_view name);
+
+// What the instrument dialog's check found: "HAMEG HMO1024, Seriennummer 012345678, Firmware
+// 04.530", a warning beside another maker's name, or why nothing answered.
+std::string identityText(const capture::IdentityQuery& query);
 
 // A few German words for why a capture failed: "keine Verbindung", "Gerät antwortet nicht", ...;
 // the capture library's English sentence stays with the command line.

@@ -1,5 +1,6 @@
 #include "shell/launch.h"
 
+#include "capture/address.h"
 #include "files/path_text.h"
 #include "version.h"
 
@@ -19,11 +20,13 @@ const std::string kInstrumentOption = "--instrument";
 Launch parseLaunch(const std::vector<std::filesystem::path>& arguments) {
     Launch launch;
     bool optionsEnded = false;
+    bool instrumentGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::filesystem::path& argument = arguments[i];
         const std::string text = files::utf8Of(argument);
         if (!optionsEnded && isOption(argument)) {
             if (text.rfind(kInstrumentOption + "=", 0) == 0) {
+                instrumentGiven = true;
                 launch.instrument = text.substr(kInstrumentOption.size() + 1);
             } else if (text == kInstrumentOption) {
                 if (i + 1 == arguments.size())
@@ -31,6 +34,7 @@ Launch parseLaunch(const std::vector<std::filesystem::path>& arguments) {
                                   {},
                                   {},
                                   "--instrument needs an address; see --help"};
+                instrumentGiven = true;
                 launch.instrument = files::utf8Of(arguments[++i]);
             } else if (argument == "--") {
                 optionsEnded = true;
@@ -45,6 +49,12 @@ Launch parseLaunch(const std::vector<std::filesystem::path>& arguments) {
             continue;
         }
         launch.files.push_back(argument);
+    }
+    // As the command line takes it: an address that cannot be one is known before any window.
+    if (instrumentGiven) {
+        const capture::AddressParse parsed = capture::parseAddress(launch.instrument);
+        if (!parsed.address)
+            return Launch{LaunchAction::UsageError, {}, {}, "--instrument: " + parsed.error};
     }
     return launch;
 }

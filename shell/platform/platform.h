@@ -30,6 +30,8 @@ struct Handlers {
     void (*imageAreaClicked)(MouseButton button) = nullptr;
     // A menu item picked, or its shortcut pressed: after the menu has closed.
     void (*menuChosen)(int item) = nullptr;
+    // Esc in the window while no menu or dialog is open.
+    void (*escapePressed)() = nullptr;
 };
 
 // Brings up what the later calls need (the drag-and-drop layer among them) and reads the
@@ -115,6 +117,26 @@ std::optional<SaveTarget> askSaveTarget(const std::filesystem::path& folder,
 std::optional<std::string> askText(std::string_view title, std::string_view prompt,
                                    std::string_view initial);
 
+// The instrument's address asked for in a small dialog: the field starts from `initial`, the
+// choices stand beside it (picking one puts its address in the field), and the check button
+// shows in the dialog what `check` says of the address in the field. Nothing when the user
+// cancels.
+struct AddressChoice {
+    std::string address;  // what goes into the field: "/dev/ttyUSB0", "COM3"
+    std::string label;    // what the list shows: the address and what the system knows of it
+};
+struct AddressDialog {
+    std::string_view title;
+    std::string_view prompt;
+    std::string_view initial;
+    std::vector<AddressChoice> choices;
+    std::string_view choicesPlaceholder;  // what the list says before a choice is picked
+    std::string_view checkLabel;
+    // Runs on the window's thread while the dialog waits; bounded by its own timeout.
+    std::function<std::string(std::string_view address)> check;
+};
+std::optional<std::string> askAddress(const AddressDialog& dialog);
+
 // The user's documents folder, where the program keeps the answer files it captures.
 std::filesystem::path documentsFolder();
 
@@ -128,6 +150,10 @@ void writeSetting(std::string_view key, std::string_view value);
 void runOnWindowThread(std::function<void()> task);
 // Runs the task on the window's thread once the delay has passed.
 void runAfter(std::chrono::milliseconds delay, std::function<void()> task);
+// Runs the work on a thread of its own, so that the window keeps answering meanwhile; the work
+// hands its result back with runOnWindowThread and touches nothing else of the platform. Work
+// still running when the program ends is abandoned, not awaited.
+void runOnWorker(std::function<void()> work);
 
 // A busy clipboard (another program holds it) gives false and is left as it was.
 bool placeClipboardText(std::string_view utf8);

@@ -4,11 +4,12 @@
 # drop of an answer file (and a refused drag of text), the context menu picking a size, the save
 # dialog taking a typed name, and the close request ending the process with exit code 0; what
 # the title says after a drop, a failed drop and Ctrl+C; a right double click; a file named on
-# the command line; no display.
-#   gui_under_xvfb.sh VELUMAR-GUI DRAG-SOURCE WM-CLOSE WRITE-ANSWER
+# the command line; no display. Beside the image, the clipboard's SVG document after a drop and
+# after Ctrl+C, rasterised by rsvg-convert, shows the same picture.
+#   gui_under_xvfb.sh VELUMAR-GUI DRAG-SOURCE WM-CLOSE WRITE-ANSWER RASTER-MATCH SAMPLES-DIR
 set -euo pipefail
 
-gui="$1" drag_source="$2" wm_close="$3" write_answer="$4"
+gui="$1" drag_source="$2" wm_close="$3" write_answer="$4" raster_match="$5" samples="$6"
 here="$(cd "$(dirname "$0")" && pwd)"
 # Only read by a sanitizer build.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
@@ -18,7 +19,7 @@ if ! command -v Xvfb >/dev/null; then
   echo "SKIPPED: Xvfb is not installed (Debian package xvfb)"
   exit 77
 fi
-for tool in xdotool xwininfo xclip import convert compare identify; do
+for tool in xdotool xwininfo xclip import convert compare identify rsvg-convert; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -149,6 +150,22 @@ changed="$(compare -metric AE "$work/start.png" "$work/picture.png" null: 2>&1 |
 [ "$changed" != "0" ] || fail "the picture shown is still the start screen"
 pass "the window shows the picture the clipboard holds, 1024 x 1024"
 
+# svg_matches NAME PICTURE.png: the clipboard's image/svg+xml, rasterised at the native size,
+# shows the picture, as the SVG file's test judges it.
+svg_matches() {
+  xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q '^image/svg+xml$' ||
+    fail "$1: no image/svg+xml on the clipboard beside the image"
+  xclip -selection clipboard -o -t image/svg+xml >"$work/$1.svg"
+  grep -q '</svg>' "$work/$1.svg" ||
+    fail "$1: the clipboard's image/svg+xml is no SVG document: $(head -c 16 "$work/$1.svg" | od -c | head -n 1)"
+  rsvg-convert -f png -o "$work/$1-svg.png" "$work/$1.svg" || fail "$1: rsvg-convert could not draw it"
+  local match rc=0
+  match="$("$raster_match" "$2" "$work/$1-svg.png" black)" || rc=$?
+  [ "$rc" -eq 0 ] || fail "$1: the clipboard's SVG does not show the picture: $match"
+  pass "$1: the clipboard's SVG shows the picture ($match)"
+}
+svg_matches "after the drop" "$work/clip.png"
+
 drag --text "$work/scope.dump"
 [ "$(cat "$work/drag.out")" = "action 0" ] || fail "a text drag gave '$(cat "$work/drag.out")', not a refusal"
 kill "$drag_pid" 2>/dev/null || true
@@ -183,6 +200,7 @@ xclip -selection clipboard -o -t image/png >"$work/copied.png"
   fail "Ctrl+C copied another picture"
 poll 50 title_is "Velumar – scope.dump – Bild kopiert" || fail "title after Ctrl+C: '$(xdotool getwindowname "$window")'"
 pass "Ctrl+C copies the picture shown"
+svg_matches "after Ctrl+C" "$work/copied.png"
 
 # --- a right double click leaves the menu open and picks no item
 xdotool mousemove --sync 205 205 click --repeat 2 --delay 80 3
@@ -265,6 +283,18 @@ poll 50 title_is "Velumar – scope.dump – gespeichert als messung.svg" ||
   fail "title after saving as SVG: '$(xdotool getwindowname "$window")'"
 pass "a name typed with .svg is saved as SVG"
 
+# --- the busiest sample dropped: its SVG on the clipboard shows its picture
+drag --file "$samples/busy_screen.dump"
+[ "$(cat "$work/drag.out")" = "action 1" ] || fail "the busiest sample's drop gave '$(cat "$work/drag.out")'"
+kill "$drag_pid" 2>/dev/null || true
+busy_copied() {
+  xclip -selection clipboard -o -t image/png >"$work/busy.png" 2>/dev/null &&
+    [ "$(identify -format '%wx%h' "$work/busy.png" 2>/dev/null)" = "1024x1024" ] &&
+    [ "$(compare -metric AE "$work/clip.png" "$work/busy.png" null: 2>&1 || true)" != "0" ]
+}
+poll 100 busy_copied || fail "the busiest sample's picture did not reach the clipboard"
+svg_matches "the busiest sample" "$work/busy.png"
+
 "$wm_close" "$window"
 poll 100 gui_ended || fail "the second program did not end after the close request"
 rc=0
@@ -308,16 +338,19 @@ if command -v socat >/dev/null; then
 
   # F6: Live captures every 2 s until F6 again.
   kept_count() { ls "$work/home/Documents/Velumar/"velumar-*.dump 2>/dev/null | wc -l; }
+  before=$(kept_count)
   xdotool key --window "$window" F6
-  three_kept() { [ "$(kept_count)" -ge 3 ]; }
-  poll 150 three_kept || fail "Live kept $(kept_count) answer files, not 3"
+  live_frame() { [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "Velumar – Aufnahme" ]; }
+  poll 150 live_frame || fail "no Live frame shown: '$(xdotool getwindowname "$window")'"
+  [ "$(kept_count)" = "$before" ] || fail "Live kept a file for a frame"
   xdotool key --window "$window" F6
   live_off() { case "$(xdotool getwindowname "$window" 2>/dev/null)" in *" – Live aus") return 0 ;; esac; return 1; }
   poll 100 live_off || fail "title after F6 again: '$(xdotool getwindowname "$window")'"
   after=$(kept_count)
+  [ "$after" = $((before + 1)) ] || fail "Live stopped kept $((after - before)) answer files, not the frame shown"
   sleep 3
   [ "$(kept_count)" = "$after" ] || fail "Live went on after F6 again"
-  pass "F6 captures every 2 s until F6 again"
+  pass "F6 captures until F6 again and keeps the frame shown"
   "$wm_close" "$window"
   poll 100 gui_ended || fail "the third program did not end after the close request"
   rc=0

@@ -141,6 +141,10 @@ class QtShell : public testing::Test {
         QDropEvent event(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(imageArea(), &event);
+        // The picture is drawn on a worker; the window's loop hands it over.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return !mainWindow()->windowTitle().contains(QStringLiteral("zeichne")); },
+            kPollMs));
     }
 
     void dropAnswer() {
@@ -590,13 +594,54 @@ TEST_F(QtShell, DialogsShowGermanButtons) {
     EXPECT_EQ(nameLabel.remove(QLatin1Char('&')), QStringLiteral("Dateiname:"));
 
     QStringList addressButtons;
-    ASSERT_TRUE(answerDialog<QInputDialog>([] { shell::onMenuChosen(shell::ItemInstrument); },
-                                           [&](QInputDialog* dialog) {
-                                               addressButtons = buttonTexts(dialog);
-                                               dialog->reject();
-                                           }))
+    ASSERT_TRUE(answerDialog<QDialog>([] { shell::onMenuChosen(shell::ItemInstrument); },
+                                      [&](QDialog* dialog) {
+                                          addressButtons = buttonTexts(dialog);
+                                          dialog->reject();
+                                      }))
         << "no address dialog";
     EXPECT_EQ(addressButtons, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("OK")}));
+}
+
+// The instrument dialog: the address field with the ports beside it, and the check button that
+// says in the dialog what it found; cancelled, it keeps nothing.
+TEST_F(QtShell, InstrumentDialogChecksTheAddressInTheDialog) {
+    QString found;
+    bool hasPorts = false;
+    const bool opened = answerDialog<QDialog>(
+        [] { shell::onMenuChosen(shell::ItemInstrument); },
+        [&](QDialog* dialog) {
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("address"));
+            auto* check = dialog->findChild<QAbstractButton*>(QStringLiteral("check"));
+            auto* result = dialog->findChild<QLabel*>(QStringLiteral("checkResult"));
+            hasPorts = dialog->findChild<QWidget*>(QStringLiteral("ports")) != nullptr;
+            if (field == nullptr || check == nullptr || result == nullptr) {
+                dialog->reject();
+                return;
+            }
+            EXPECT_EQ(check->text(), QStringLiteral("Prüfen"));
+            field->setText(QStringLiteral("http://scope/"));
+            check->click();
+            found = result->text();
+            dialog->reject();
+        });
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(hasPorts);
+    EXPECT_EQ(found, QStringLiteral("Adresse ungültig"));
+    EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("Velumar")) << "cancelled: no change";
+}
+
+// Esc in the window cancels a capture at once, whatever the address does meanwhile.
+TEST_F(QtShell, EscapeCancelsACaptureAtOnce) {
+    // TEST-NET-1: no host answers there, so the capture would wait for its whole timeout.
+    shell::shutDown();
+    ASSERT_TRUE(shell::startUp(nullptr, "192.0.2.1"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow(), kPollMs));
+    QApplication::setActiveWindow(mainWindow());
+    QTest::keyClick(mainWindow(), Qt::Key_F5);
+    EXPECT_TRUE(mainWindow()->windowTitle().contains(QStringLiteral("hole Bild von 192.0.2.1")));
+    QTest::keyClick(mainWindow(), Qt::Key_Escape);
+    EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("Velumar – Holen abgebrochen"));
 }
 
 TEST_F(QtShell, LeftClickOpensNoMenu) {

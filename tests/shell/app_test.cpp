@@ -94,6 +94,66 @@ class Shell : public testing::Test {
     testsupport::ScratchFolder folder;
 };
 
+// A drop is drawn off the window's thread: meanwhile the window answers and says what it
+// draws, and a newer drop wins whichever of the two renders ends first.
+TEST_F(Shell, ANewerDropWinsOverARenderStillRunning) {
+    for (const bool olderEndsFirst : {true, false}) {
+        SCOPED_TRACE(olderEndsFirst ? "the older render ends first" : "the newer ends first");
+        headless::reset();
+        start();
+        headless::holdWork();
+        headless::dropFiles({answerFile("alt.dump")});
+        EXPECT_EQ(hs().title, "Velumar – zeichne alt.dump …");
+        headless::rightClickImageArea();
+        EXPECT_EQ(hs().menuOpenings, 1) << "the window answers while it draws";
+        headless::dropFiles({answerFile("neu.dump")});
+        EXPECT_EQ(hs().title, "Velumar – zeichne neu.dump …");
+        ASSERT_EQ(hs().heldWork.size(), 2u);
+
+        ASSERT_TRUE(headless::runHeldWork(olderEndsFirst ? 0 : 1));
+        headless::runWindowTasks(std::chrono::milliseconds(0));
+        if (olderEndsFirst) {
+            EXPECT_EQ(hs().title, "Velumar – zeichne neu.dump …") << "the older result is dropped";
+            EXPECT_EQ(hs().pictureShows, 0);
+        }
+        ASSERT_TRUE(headless::runHeldWork(0));
+        headless::runWindowTasks(std::chrono::milliseconds(0));
+        EXPECT_EQ(hs().title, "Velumar – neu.dump");
+        EXPECT_EQ(hs().pictureShows, 1);
+        EXPECT_TRUE(samePixels(hs().picture, expectedPicture(shelltest::minimalAnswer(), {})));
+        headless::pressShortcut(platform::Shortcut::CtrlS);  // the save dialog, cancelled
+        ASSERT_EQ(hs().suggestedStems.size(), 1u);
+        EXPECT_EQ(hs().suggestedStems.back(), "neu") << "the picture shown is the newer file's";
+        shell::shutDown();
+    }
+}
+
+// The close does not wait for a render: its result, whether it ends before the close (and
+// waits in the queue) or after, reaches neither the closed window nor the next run's.
+TEST_F(Shell, ARenderRunningAtTheCloseIsAbandoned) {
+    for (const bool endsBeforeClose : {true, false}) {
+        SCOPED_TRACE(endsBeforeClose ? "ends before the close" : "ends after the close");
+        headless::reset();
+        start();
+        headless::holdWork();
+        headless::dropFiles({answerFile("langsam.dump")});
+        if (endsBeforeClose) {
+            ASSERT_TRUE(headless::runHeldWork());
+        }
+        shell::shutDown();
+        start();
+        const std::size_t titles = hs().titles.size();
+        if (!endsBeforeClose) {
+            ASSERT_TRUE(headless::runHeldWork());
+        }
+        headless::runWindowTasks(std::chrono::milliseconds(0));
+        EXPECT_EQ(hs().titles.size(), titles);
+        EXPECT_EQ(hs().pictureShows, 0);
+        EXPECT_EQ(hs().title, "Velumar");
+        shell::shutDown();
+    }
+}
+
 TEST_F(Shell, StartUpOpensTheWindowMenuAndDropTarget) {
     start();
     EXPECT_TRUE(hs().windowOpen);

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +16,9 @@
 #include "shell/app.h"
 #include "shell/captured_file.h"
 #include "shell/platform/headless/headless.h"
+#include "capture/capture.h"
 #include "tests/capture/fake_instrument.h"
+#include "tests/capture/port_tree.h"
 #include "tests/support/damage.h"
 #include "tests/support/scratch_folder.h"
 
@@ -182,15 +188,113 @@ TEST_F(ShellCapture, LiveCapturesAgainUntilTurnedOffAndItsItemIsChecked) {
     ASSERT_TRUE(headless::fireTimer());
     awaitCapture();
     EXPECT_EQ(state().pictureShows, 2);
-    EXPECT_EQ(answerFilesIn(captures()).size(), 2u) << "every capture keeps its answer file";
+    EXPECT_EQ(state().title, "Velumar – Aufnahme");
+    EXPECT_TRUE(answerFilesIn(captures()).empty()) << "Live keeps no file per frame";
     EXPECT_EQ(state().delays.size(), 2u);
 
     headless::pressShortcut(platform::Shortcut::F6);
-    const std::string liveOff = " – Live aus";
-    EXPECT_EQ(state().title.substr(state().title.size() - liveOff.size()), liveOff);
+    const std::vector<fs::path> kept = answerFilesIn(captures());
+    ASSERT_EQ(kept.size(), 1u) << "only the frame shown when Live stops";
+    EXPECT_EQ(state().title, "Velumar – " + kept.front().filename().string() + " – Live aus");
+    const answer::AnswerResult frame =
+        answer::renderAnswerFile(testsupport::readBytes(kept.front()), screen::RenderOptions{});
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(samePixels(state().picture, *frame.image));
     ASSERT_TRUE(headless::fireTimer());  // the one due runs, and starts nothing
     EXPECT_FALSE(capturing());
     EXPECT_EQ(grabtest::finishFake(*instrument).served, 2u);
+}
+
+// Esc, or F5 again, ends a capture at once; what the capture still hands over when its
+// thread notices is dropped. A Live run cancelled so keeps the frame it showed.
+TEST_F(ShellCapture, EscapeOrF5AgainCancelsACaptureAtOnce) {
+    const std::function<void()> cancels[] = {
+        [] { headless::pressEscape(); },
+        [] { headless::pressShortcut(platform::Shortcut::F5); },
+    };
+    for (const auto& cancel : cancels) {
+        headless::reset();
+        headless::setDocumentsFolder(folder.path);
+        grabtest::Behaviour silent;  // takes the command and keeps still
+        auto instrument = grabtest::startFake(grabtest::Transport::Tcp, silent);
+        ASSERT_TRUE(shell::startUp(nullptr, grabtest::addressOf(*instrument)));
+        headless::pressShortcut(platform::Shortcut::F5);
+        ASSERT_TRUE(capturing());
+        cancel();
+        EXPECT_EQ(state().title, "Velumar – Holen abgebrochen");
+        // The capture's thread sees the stop within a glance and hands over its end.
+        EXPECT_TRUE(headless::runWindowTasks(capture::kDefaultTimeout));
+        EXPECT_EQ(state().title, "Velumar – Holen abgebrochen");
+        EXPECT_TRUE(answerFilesIn(captures()).empty());
+        grabtest::finishFake(*instrument);
+        shell::shutDown();
+    }
+}
+
+TEST_F(ShellCapture, CancellingLiveKeepsTheFrameShown) {
+    grabtest::Behaviour behaviour;
+    behaviour.answer = grabtest::wireAnswer(grabtest::realisticList(), "CH1,CH2,POD1");
+    behaviour.connections = 2;
+    // The second capture does not end on its own: its answer is held back until the end.
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    behaviour.onAnswer = [released](std::size_t connection) {
+        if (connection == 1) released.wait();
+    };
+    auto instrument = grabtest::startFake(grabtest::Transport::Tcp, behaviour);
+    ASSERT_TRUE(shell::startUp(nullptr, grabtest::addressOf(*instrument)));
+    headless::pressShortcut(platform::Shortcut::F6);
+    awaitCapture();
+    ASSERT_EQ(state().title, "Velumar – Aufnahme");
+    headless::pressEscape();
+    EXPECT_EQ(state().title, "Velumar – Aufnahme") << "no capture runs: nothing to cancel";
+    ASSERT_TRUE(headless::fireTimer());
+    ASSERT_TRUE(capturing());
+    headless::pressEscape();
+    const std::vector<fs::path> kept = answerFilesIn(captures());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(state().title,
+              "Velumar – " + kept.front().filename().string() + " – Holen abgebrochen");
+    headless::rightClickImageArea();
+    EXPECT_EQ(state().checksAtOpening.back(), false) << "Live is off";
+    release->set_value();
+    awaitCapture();
+    EXPECT_EQ(answerFilesIn(captures()).size(), 1u);
+    grabtest::finishFake(*instrument);
+}
+
+// The address dialog offers the serial ports found and checks what the field names.
+TEST_F(ShellCapture, InstrumentDialogOffersThePortsAndChecksTheAddress) {
+    testsupport::ScratchFolder root;
+    porttest::addUsbSerialPort(root.path, {"ttyUSB0", "1-2", "0403", "ed72", "HAMEG",
+                                           "HO720 Interface", "017654321", ""});
+    ::setenv("VELUMAR_PORTS_ROOT", root.path.c_str(), 1);
+    auto instrument = fake();
+    grabtest::Behaviour otherMaker;
+    otherMaker.identity = "ACME,SCOPE9,0,1.0\n";
+    auto other = grabtest::startFake(grabtest::Transport::Tcp, otherMaker);
+    const grabtest::ClosedPort closed;
+    ASSERT_TRUE(shell::startUp());
+    headless::pressCheck(grabtest::addressOf(*instrument));
+    headless::pressCheck(grabtest::addressOf(*other));
+    headless::pressCheck("127.0.0.1:" + std::to_string(closed.port));
+    headless::pressCheck("http://scope/");
+    headless::answerText(std::nullopt);
+    headless::chooseMenuItem(10);
+    ::unsetenv("VELUMAR_PORTS_ROOT");
+
+    ASSERT_EQ(state().offeredAddresses.size(), 1u);
+    ASSERT_EQ(state().offeredAddresses.front().size(), 1u);
+    const std::string device = (root.path / "dev" / "ttyUSB0").string();
+    EXPECT_EQ(state().offeredAddresses.front().front(),
+              device + "|" + device + " – HAMEG HO720 Interface");
+    EXPECT_EQ(state().checksShown,
+              (std::vector<std::string>{
+                  "HAMEG HMO1024, Seriennummer 012345678, Firmware 04.530",
+                  "ACME SCOPE9, Firmware 1.0 – kein Hameg-Gerät, das Holen geht vielleicht trotzdem",
+                  "Verbindung abgelehnt", "Adresse ungültig"}));
+    EXPECT_TRUE(state().settings.empty()) << "cancelled: nothing kept";
+    grabtest::finishFake(*other);
 }
 
 TEST_F(ShellCapture, LiveStopsAtTheFirstFailure) {

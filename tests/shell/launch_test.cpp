@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "capture/address.h"
+#include "files/path_text.h"
 #include "version.h"
 
 namespace {
@@ -48,6 +50,39 @@ TEST(ParseLaunch, FilesToOpenOrATextToPrint) {
         EXPECT_EQ(launch.action, c.action);
         EXPECT_EQ(launch.files, c.files);
         EXPECT_EQ(launch.error, c.error);
+    }
+}
+
+// Checked as the command line checks an address: one that cannot be one is a usage error that
+// says why, before any window opens.
+TEST(ParseLaunch, InstrumentIsCheckedAsTheCommandLineChecksIt) {
+    const struct {
+        std::vector<fs::path> arguments;
+        std::string instrument;  // kept when it is an address
+        bool usable;
+    } cases[] = {
+        {{"--instrument", "192.168.1.50"}, "192.168.1.50", true},
+        {{"--instrument=TCPIP0::scope::5025::SOCKET"}, "TCPIP0::scope::5025::SOCKET", true},
+        {{"--instrument", "[::1]:5025", "a.dump"}, "[::1]:5025", true},
+        {{"--instrument", "http://scope/"}, "", false},
+        {{"--instrument=[::1"}, "", false},
+        {{"--instrument="}, "", false},
+        {{"--instrument", "TCPIP0::scope"}, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(files::utf8Of(c.arguments.back()));
+        const shell::Launch launch = shell::parseLaunch(c.arguments);
+        if (c.usable) {
+            EXPECT_EQ(launch.action, LaunchAction::OpenWindow);
+            EXPECT_EQ(launch.instrument, c.instrument);
+            continue;
+        }
+        EXPECT_EQ(launch.action, LaunchAction::UsageError);
+        const capture::AddressParse parsed =
+            capture::parseAddress(files::utf8Of(c.arguments.back()).substr(
+                c.arguments.size() == 1 ? std::string("--instrument=").size() : 0));
+        ASSERT_FALSE(parsed.address);
+        EXPECT_EQ(launch.error, "--instrument: " + parsed.error);
     }
 }
 

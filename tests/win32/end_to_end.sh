@@ -387,9 +387,16 @@ else
   fi
   # F6: Live captures every 2 s until F6 again.
   kept_count() { find -L "$prefix/drive_c/users" -path '*/Documents/Velumar/velumar-*.dump' 2>/dev/null | wc -l; }
+  before=$(kept_count)
   xdotool key F6
-  for _ in $(seq 150); do [ "$(kept_count)" -ge 3 ] && break; sleep 0.1; done
-  check "F6: Live captured twice more" "$(kept_count)" 3
+  title=""
+  for _ in $(seq 150); do
+    title=$(value title "$(helper find)")
+    [ "$title" = "Velumar – Aufnahme" ] && break
+    sleep 0.1
+  done
+  check "F6: a Live frame shown" "$title" "Velumar – Aufnahme"
+  check "F6: no file kept per frame" "$(kept_count)" "$before"
   xdotool key F6
   title=""
   for _ in $(seq 100); do
@@ -402,6 +409,7 @@ else
     *) fail "F6 again: the title is '$title'" ;;
   esac
   after=$(kept_count)
+  check "F6 again: the frame shown is kept" "$after" $((before + 1))
   sleep 3
   check "F6 again: no more captures" "$(kept_count)" "$after"
   stop_velumar "F5"

@@ -115,6 +115,12 @@ struct HeadlessState {
     std::vector<std::filesystem::path> saveFolders;
     std::vector<std::string> suggestedStems;
     std::vector<std::vector<std::string>> offeredFormats;  // "label|extension" per dialog
+    // The address dialog takes its answer from textAnswers too, and records its prompt in
+    // textPrompts; before answering it presses the check button with each of checksToPress
+    // in the field, and keeps what the dialog showed.
+    std::vector<std::vector<std::string>> offeredAddresses;  // "address|label" per dialog
+    std::deque<std::string> checksToPress;
+    std::vector<std::string> checksShown;
 
     std::filesystem::path documents;  // the documents folder
     std::map<std::string, std::string> settings;
@@ -122,6 +128,11 @@ struct HeadlessState {
     // What runAfter asked for, in order; the test fires them.
     std::vector<std::chrono::milliseconds> delays;
     std::deque<std::function<void()>> timers;
+
+    // Work handed to runOnWorker while held: the test runs it, in any order, with runHeldWork.
+    // Otherwise each runs on a thread of its own, as on a real platform.
+    bool holdingWork = false;
+    std::deque<std::function<void()>> heldWork;
 
     bool closeRequested = false;
     std::deque<std::function<void()>> pending;  // run in order by the event loop
@@ -143,6 +154,8 @@ void putClipboardText(std::string text);
 std::int32_t clientWidthPixels();
 std::int32_t clientHeightPixels();
 // Events, each running its handler before it returns. Positions are in the image area's pixels.
+// A drop also waits for the work it started (unless work is held) and hands its result to the
+// window, as the render of a drop ends before the user looks.
 void dropFiles(std::vector<std::filesystem::path> paths);
 void clickImageArea(platform::MouseButton button, std::int32_t x, std::int32_t y);
 void rightClickImageArea(std::int32_t x = 100, std::int32_t y = 100);
@@ -150,6 +163,7 @@ void leftClickImageArea(std::int32_t x = 100, std::int32_t y = 100);
 void chooseMenuItem(std::int32_t number);
 // The key as the window receives it: it chooses the item that carries it, if any.
 void pressShortcut(platform::Shortcut shortcut);
+void pressEscape();
 void requestClose();
 // Queued for the event loop, which runs them in order until the close request.
 void post(std::function<void()> event);
@@ -157,6 +171,8 @@ void post(std::function<void()> event);
 // Dialog answers, taken by the next dialogs in order.
 void answerText(std::optional<std::string> text);
 void answerSave(std::optional<platform::SaveTarget> target);
+// The address the next address dialog checks with its button before it is answered.
+void pressCheck(std::string address);
 void setDocumentsFolder(std::filesystem::path folder);
 // Settings kept as if by an earlier run; reset() forgets them too.
 void putSetting(std::string key, std::string value);
@@ -166,5 +182,14 @@ void putSetting(std::string key, std::string value);
 bool runWindowTasks(std::chrono::milliseconds wait);
 // Runs the task of the earliest runAfter still waiting. False when none waits.
 bool fireTimer();
+
+// From now on runOnWorker keeps its work for the test instead of starting a thread.
+void holdWork();
+// Runs the held work at that place of the queue (0: the oldest) on the calling thread; false
+// when there is none there.
+bool runHeldWork(std::size_t index = 0);
+// Until no work started on a thread of its own is running, handing every result to the
+// window's thread as it comes.
+void settleWork();
 
 }  // namespace headless

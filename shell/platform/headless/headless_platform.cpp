@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "screen/drawing.h"
@@ -27,6 +28,7 @@ HeadlessState s;
 std::mutex windowTasksLock;
 std::condition_variable windowTasksArrived;
 std::deque<std::function<void()>> windowTasks;
+std::size_t workRunning = 0;  // work on threads of its own that has not returned
 
 bool samePicture(const screen::ScreenImage& a, const screen::ScreenImage& b) {
     return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
@@ -113,6 +115,7 @@ std::int32_t clientHeightPixels() { return toPixels(s.clientHeight, s.dpiAtStart
 
 void dropFiles(std::vector<std::filesystem::path> paths) {
     if (s.handlers.filesDropped != nullptr) s.handlers.filesDropped(paths);
+    if (!s.holdingWork) settleWork();
 }
 
 void clickImageArea(platform::MouseButton button, std::int32_t x, std::int32_t y) {
@@ -142,6 +145,10 @@ void pressShortcut(platform::Shortcut shortcut) {
         }
 }
 
+void pressEscape() {
+    if (s.handlers.escapePressed != nullptr) s.handlers.escapePressed();
+}
+
 void requestClose() { s.closeRequested = true; }
 
 void post(std::function<void()> event) { s.pending.push_back(std::move(event)); }
@@ -150,6 +157,7 @@ void answerText(std::optional<std::string> text) { s.textAnswers.push_back(std::
 void answerSave(std::optional<platform::SaveTarget> target) {
     s.saveAnswers.push_back(std::move(target));
 }
+void pressCheck(std::string address) { s.checksToPress.push_back(std::move(address)); }
 void setDocumentsFolder(std::filesystem::path folder) { s.documents = std::move(folder); }
 void putSetting(std::string key, std::string value) { s.settings[key] = std::move(value); }
 
@@ -170,6 +178,29 @@ bool fireTimer() {
     s.timers.pop_front();
     task();
     return true;
+}
+
+void holdWork() { s.holdingWork = true; }
+
+bool runHeldWork(std::size_t index) {
+    if (index >= s.heldWork.size()) return false;
+    std::function<void()> work = std::move(s.heldWork[index]);
+    s.heldWork.erase(s.heldWork.begin() + static_cast<std::ptrdiff_t>(index));
+    work();
+    return true;
+}
+
+void settleWork() {
+    for (;;) {
+        std::deque<std::function<void()>> due;
+        {
+            std::unique_lock<std::mutex> lock(windowTasksLock);
+            windowTasksArrived.wait(lock, [] { return !windowTasks.empty() || workRunning == 0; });
+            if (windowTasks.empty()) return;
+            due.swap(windowTasks);
+        }
+        for (std::function<void()>& task : due) task();
+    }
 }
 
 }  // namespace headless
@@ -279,10 +310,12 @@ void acceptFileDrops() { s.acceptsFiles = true; }
 
 void bindHandlers(const Handlers& handlers) { s.handlers = handlers; }
 
-// Nothing can arrive from outside while the loop waits, so it runs what the test posted and
-// returns at the close request, or when nothing is left that could ever end it.
+// Nothing but the workers' results can arrive from outside while the loop waits, so it hands
+// those over, runs what the test posted and returns at the close request, or when nothing is
+// left that could ever end it.
 void runEventLoop() {
     while (!s.closeRequested && !s.pending.empty()) {
+        if (!s.holdingWork) headless::settleWork();
         std::function<void()> event = std::move(s.pending.front());
         s.pending.pop_front();
         event();
@@ -314,6 +347,19 @@ std::optional<std::string> askText(std::string_view title, std::string_view prom
     return answer;
 }
 
+std::optional<std::string> askAddress(const AddressDialog& dialog) {
+    std::vector<std::string> offered;
+    for (const AddressChoice& choice : dialog.choices)
+        offered.push_back(choice.address + "|" + choice.label);
+    s.offeredAddresses.push_back(std::move(offered));
+    while (!s.checksToPress.empty()) {
+        const std::string address = std::move(s.checksToPress.front());
+        s.checksToPress.pop_front();
+        s.checksShown.push_back(dialog.check ? dialog.check(address) : std::string());
+    }
+    return askText(dialog.title, dialog.prompt, dialog.initial);
+}
+
 std::filesystem::path documentsFolder() { return s.documents; }
 
 std::string readSetting(std::string_view key) {
@@ -336,6 +382,25 @@ void runOnWindowThread(std::function<void()> task) {
 void runAfter(std::chrono::milliseconds delay, std::function<void()> task) {
     s.delays.push_back(delay);
     s.timers.push_back(std::move(task));
+}
+
+void runOnWorker(std::function<void()> work) {
+    if (s.holdingWork) {
+        s.heldWork.push_back(std::move(work));
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(headless::windowTasksLock);
+        ++headless::workRunning;
+    }
+    std::thread([work = std::move(work)] {
+        work();
+        {
+            const std::lock_guard<std::mutex> lock(headless::windowTasksLock);
+            --headless::workRunning;
+        }
+        headless::windowTasksArrived.notify_all();
+    }).detach();
 }
 
 bool placeClipboardText(std::string_view utf8) {

@@ -9,12 +9,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColor>
+#include <QComboBox>
 #include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QLibraryInfo>
@@ -23,6 +27,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QMenu>
 #include <QMetaObject>
@@ -32,6 +37,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -42,6 +48,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -49,6 +56,7 @@
 #include <cstdio>
 #include <map>
 #include <numbers>
+#include <thread>
 
 #include "shell/platform/platform.h"
 #include "shell/platform/qt/x_display.h"
@@ -378,6 +386,14 @@ bool openMainWindow(std::string_view title, int width, int height) {
     s.window->setCursor(Qt::ArrowCursor);
     s.window->setFixedSize(toUnits(width), toUnits(height));
     s.window->move(kWindowX, kWindowY);
+    // Esc as a key of the window: a menu or dialog open takes it first, for itself.
+    auto* escape = new QAction(s.window);
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QAction::triggered, escape, [] {
+        if (s.handlers.escapePressed != nullptr) s.handlers.escapePressed();
+    });
+    s.window->addAction(escape);
     s.window->show();
     return true;
 }
@@ -502,6 +518,55 @@ std::optional<std::string> askText(std::string_view title, std::string_view prom
     return text.toStdString();
 }
 
+// The field and the list side by side under the prompt, the check button and what it found
+// below them. The objects are named for the tests, which find them by name.
+std::optional<std::string> askAddress(const AddressDialog& spec) {
+    QDialog dialog(s.window);
+    dialog.setWindowTitle(fromUtf8(spec.title));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(fromUtf8(spec.prompt)));
+    auto* row = new QHBoxLayout;
+    auto* field = new QLineEdit(fromUtf8(spec.initial));
+    field->setObjectName(QStringLiteral("address"));
+    field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 32);
+    auto* choices = new QComboBox;
+    choices->setObjectName(QStringLiteral("ports"));
+    for (const AddressChoice& choice : spec.choices)
+        choices->addItem(fromUtf8(choice.label), fromUtf8(choice.address));
+    choices->setPlaceholderText(fromUtf8(spec.choicesPlaceholder));
+    choices->setCurrentIndex(-1);
+    choices->setEnabled(!spec.choices.empty());
+    QObject::connect(choices, &QComboBox::activated, field, [choices, field](int index) {
+        field->setText(choices->itemData(index).toString());
+    });
+    row->addWidget(field, 1);
+    row->addWidget(choices);
+    layout->addLayout(row);
+    auto* checkRow = new QHBoxLayout;
+    auto* check = new QPushButton(fromUtf8(spec.checkLabel));
+    check->setObjectName(QStringLiteral("check"));
+    check->setAutoDefault(false);
+    auto* found = new QLabel;
+    found->setObjectName(QStringLiteral("checkResult"));
+    found->setWordWrap(true);
+    found->setTextFormat(Qt::PlainText);
+    QObject::connect(check, &QPushButton::clicked, found, [&spec, field, found] {
+        if (!spec.check) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        found->setText(fromUtf8(spec.check(field->text().toStdString())));
+        QApplication::restoreOverrideCursor();
+    });
+    checkRow->addWidget(check);
+    checkRow->addWidget(found, 1);
+    layout->addLayout(checkRow);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return field->text().toStdString();
+}
+
 std::filesystem::path documentsFolder() {
     return std::filesystem::path(
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdU16String());
@@ -525,6 +590,8 @@ void runOnWindowThread(std::function<void()> task) {
 void runAfter(std::chrono::milliseconds delay, std::function<void()> task) {
     QTimer::singleShot(delay, QCoreApplication::instance(), std::move(task));
 }
+
+void runOnWorker(std::function<void()> work) { std::thread(std::move(work)).detach(); }
 
 bool placeClipboardText(std::string_view utf8) {
     clipboard()->clear();

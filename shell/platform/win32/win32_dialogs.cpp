@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <string>
@@ -35,6 +36,15 @@ std::wstring fileTypeFilter(const std::vector<SaveFormat>& formats) {
 // The text dialog, built in memory: a prompt, an edit field, OK and Abbrechen.
 constexpr WORD kPromptId = 100;
 constexpr WORD kTextId = 101;
+// The address dialog has these beside them.
+constexpr WORD kChoicesId = 102;
+constexpr WORD kCheckId = 103;
+constexpr WORD kFoundId = 104;
+
+constexpr WORD kButton = 0x0080;
+constexpr WORD kEdit = 0x0081;
+constexpr WORD kStatic = 0x0082;
+constexpr WORD kComboBox = 0x0085;
 
 struct TextDialog {
     std::wstring title;
@@ -60,25 +70,28 @@ void appendItem(std::vector<WORD>& out, DWORD style, short x, short y, short cx,
     out.push_back(0);  // no creation data
 }
 
-std::vector<WORD> textDialogTemplate(const TextDialog& dialog) {
-    constexpr WORD kButton = 0x0080;
-    constexpr WORD kEdit = 0x0081;
-    constexpr WORD kStatic = 0x0082;
+// DLGTEMPLATE with its items' count and size in dialog units, the title and the font.
+std::vector<WORD> dialogHead(const std::wstring& title, WORD items, short cx, short cy) {
     std::vector<WORD> out;
     DLGTEMPLATE head{DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
                      0,
-                     4,
+                     items,
                      0,
                      0,
-                     240,
-                     66};
+                     cx,
+                     cy};
     const auto* words = reinterpret_cast<const WORD*>(&head);
     out.insert(out.end(), words, words + sizeof(head) / sizeof(WORD));
     out.push_back(0);  // no menu
     out.push_back(0);  // the standard dialog class
-    appendText(out, dialog.title);
+    appendText(out, title);
     out.push_back(9);  // points
     appendText(out, L"MS Shell Dlg");
+    return out;
+}
+
+std::vector<WORD> textDialogTemplate(const TextDialog& dialog) {
+    std::vector<WORD> out = dialogHead(dialog.title, 4, 240, 66);
     appendItem(out, SS_LEFT, 7, 7, 226, 10, kPromptId, kStatic, dialog.prompt);
     appendItem(out, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, 226, 14, kTextId, kEdit,
                dialog.text);
@@ -99,6 +112,98 @@ INT_PTR CALLBACK textDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
                 data->text.assign(static_cast<std::size_t>(length) + 1, L'\0');
                 GetDlgItemTextW(dialog, kTextId, data->text.data(), length + 1);
                 data->text.resize(static_cast<std::size_t>(length));
+                EndDialog(dialog, IDOK);
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+                return TRUE;
+            }
+            break;
+        default:
+            break;
+    }
+    return FALSE;
+}
+
+// The address dialog: the prompt; the field and the list of ports side by side; the check
+// button and what it found; OK and Abbrechen.
+struct AddressDialogData {
+    const AddressDialog* spec = nullptr;
+    std::wstring text;  // out: the address in the field
+};
+
+std::vector<WORD> addressDialogTemplate(const AddressDialog& spec) {
+    std::vector<WORD> out = dialogHead(widen(spec.title), 7, 330, 96);
+    appendItem(out, SS_LEFT, 7, 7, 316, 10, kPromptId, kStatic, widen(spec.prompt));
+    appendItem(out, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, 150, 14, kTextId, kEdit,
+               widen(spec.initial));
+    // A drop-down list's height is that of its open list.
+    appendItem(out, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 163, 20, 160, 100, kChoicesId,
+               kComboBox, L"");
+    appendItem(out, BS_PUSHBUTTON | WS_TABSTOP, 7, 40, 50, 14, kCheckId, kButton,
+               widen(spec.checkLabel));
+    appendItem(out, SS_LEFT | SS_NOPREFIX, 63, 40, 260, 30, kFoundId, kStatic, L"");
+    appendItem(out, BS_DEFPUSHBUTTON | WS_TABSTOP, 219, 76, 50, 14, IDOK, kButton, L"OK");
+    appendItem(out, BS_PUSHBUTTON | WS_TABSTOP, 273, 76, 50, 14, IDCANCEL, kButton, L"Abbrechen");
+    return out;
+}
+
+std::wstring fieldText(HWND dialog) {
+    const int length = GetWindowTextLengthW(GetDlgItem(dialog, kTextId));
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetDlgItemTextW(dialog, kTextId, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+void fillChoices(HWND dialog, const AddressDialog& spec) {
+    HWND list = GetDlgItem(dialog, kChoicesId);
+    for (const AddressChoice& choice : spec.choices)
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(choice.label).c_str()));
+    const std::wstring placeholder = widen(spec.choicesPlaceholder);
+    if (!spec.choices.empty()) {
+        SendMessageW(list, CB_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(placeholder.c_str()));
+        return;
+    }
+    // Nothing to choose: the list says so and stays shut.
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(placeholder.c_str()));
+    SendMessageW(list, CB_SETCURSEL, 0, 0);
+    EnableWindow(list, FALSE);
+}
+
+void checkAddress(HWND dialog, const AddressDialog& spec) {
+    if (!spec.check) return;
+    const HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    const std::string found = spec.check(narrow(fieldText(dialog)));
+    SetCursor(before);
+    SetDlgItemTextW(dialog, kFoundId, widen(found).c_str());
+}
+
+INT_PTR CALLBACK addressDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* data = reinterpret_cast<AddressDialogData*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (message) {
+        case WM_INITDIALOG:
+            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+            fillChoices(dialog, *reinterpret_cast<AddressDialogData*>(lParam)->spec);
+            return TRUE;
+        case WM_COMMAND:
+            if (data == nullptr) break;
+            if (LOWORD(wParam) == kChoicesId && HIWORD(wParam) == CBN_SELCHANGE) {
+                const LRESULT picked = SendDlgItemMessageW(dialog, kChoicesId, CB_GETCURSEL, 0, 0);
+                if (picked >= 0 && static_cast<std::size_t>(picked) < data->spec->choices.size())
+                    SetDlgItemTextW(
+                        dialog, kTextId,
+                        widen(data->spec->choices[static_cast<std::size_t>(picked)].address)
+                            .c_str());
+                return TRUE;
+            }
+            if (LOWORD(wParam) == kCheckId) {
+                checkAddress(dialog, *data->spec);
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDOK) {
+                data->text = fieldText(dialog);
                 EndDialog(dialog, IDOK);
                 return TRUE;
             }
@@ -151,6 +256,16 @@ std::optional<std::string> askText(std::string_view title, std::string_view prom
         win32::mainWindow(), textDialogProc, reinterpret_cast<LPARAM>(&dialog));
     if (result != IDOK) return std::nullopt;
     return narrow(dialog.text);
+}
+
+std::optional<std::string> askAddress(const AddressDialog& spec) {
+    AddressDialogData data{&spec, {}};
+    const std::vector<WORD> layout = addressDialogTemplate(spec);
+    const INT_PTR result = DialogBoxIndirectParamW(
+        win32::programInstance(), reinterpret_cast<LPCDLGTEMPLATEW>(layout.data()),
+        win32::mainWindow(), addressDialogProc, reinterpret_cast<LPARAM>(&data));
+    if (result != IDOK) return std::nullopt;
+    return narrow(data.text);
 }
 
 }  // namespace platform

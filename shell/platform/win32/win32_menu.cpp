@@ -18,6 +18,8 @@ using win32::widen;
 
 // Menu item n is command kMenuCommandBase + n: command 0 would be indistinguishable from "none".
 constexpr UINT kMenuCommandBase = 0x100;
+// Esc's command, below the items' so that no item is taken for it.
+constexpr WORD kEscapeCommand = 0xFF;
 // WM_COMMAND's notification code: 0 from a menu, 1 from an accelerator.
 constexpr WORD kFromMenu = 0;
 constexpr WORD kFromAccelerator = 1;
@@ -102,10 +104,15 @@ int chosenMenuItem(WPARAM wParam, LPARAM lParam) {
     return static_cast<int>(LOWORD(wParam) - kMenuCommandBase);
 }
 
+bool isEscapeKey(WPARAM wParam, LPARAM lParam) {
+    return HIWORD(wParam) == kFromAccelerator && LOWORD(wParam) == kEscapeCommand && lParam == 0;
+}
+
 void makeMenuKeys() {
-    if (!state.keys.empty() && !state.accelerators)
-        state.accelerators = Accelerators{
-            CreateAcceleratorTableW(state.keys.data(), static_cast<int>(state.keys.size()))};
+    if (state.accelerators) return;
+    state.keys.push_back(ACCEL{FVIRTKEY, VK_ESCAPE, kEscapeCommand});
+    state.accelerators = Accelerators{
+        CreateAcceleratorTableW(state.keys.data(), static_cast<int>(state.keys.size()))};
 }
 
 bool translateMenuKey(HWND window, MSG& message) {

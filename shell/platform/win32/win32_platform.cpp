@@ -114,6 +114,10 @@ LRESULT CALLBACK imageAreaProc(HWND control, UINT message, WPARAM wParam, LPARAM
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
+            if (win32::isEscapeKey(wParam, lParam)) {
+                if (state.handlers.escapePressed != nullptr) state.handlers.escapePressed();
+                return 0;
+            }
             // A menu pick, posted by TrackPopupMenu once the menu has closed, or an item's key.
             if (const int item = win32::chosenMenuItem(wParam, lParam); item >= 0) {
                 if (state.handlers.menuChosen != nullptr) state.handlers.menuChosen(item);
@@ -361,6 +365,24 @@ void runOnWindowThread(std::function<void()> task) {
     if (state.window != nullptr &&
         PostMessageW(state.window, kRunTaskMessage, 0, reinterpret_cast<LPARAM>(owned.get())))
         owned.release();  // the window procedure frees it
+}
+
+namespace {
+
+DWORD WINAPI runWork(void* parameter) {
+    const std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(parameter));
+    (*work)();
+    return 0;
+}
+
+}  // namespace
+
+void runOnWorker(std::function<void()> work) {
+    auto owned = std::make_unique<std::function<void()>>(std::move(work));
+    if (HANDLE thread = CreateThread(nullptr, 0, runWork, owned.get(), 0, nullptr)) {
+        owned.release();  // the thread frees it
+        CloseHandle(thread);
+    }
 }
 
 void runAfter(std::chrono::milliseconds delay, std::function<void()> task) {
