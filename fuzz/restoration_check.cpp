@@ -73,14 +73,21 @@ bool damagedAgainGives(const answer::Diagnosis& diagnosis, response::Bytes file)
         std::any_of(diagnosis.damage.begin(), diagnosis.damage.end(), answer::suppliesBytes);
     if (supplied != (diagnosis.verdict == answer::Verdict::PictureRestored)) return false;
     const bool leadLost = names(diagnosis, Damage::LeadMissing);
+    const bool closingLost = names(diagnosis, Damage::ClosingMissing);
     const bool textBefore = std::any_of(diagnosis.damage.begin(), diagnosis.damage.end(),
                                         isTextBefore);
-    const std::size_t back = names(diagnosis, Damage::ClosingMissing) ? kClosingLength : 0;
-    if ((leadLost && textBefore) || diagnosis.restored.size() < kLeadLength + back) return false;
-    if (!leadLost) return endsWith(file, changedAgain(diagnosis, 0, back), textBefore);
-    // The lead is lost in part or whole: the file starts with what is left of it.
-    for (std::size_t lost = 1; lost <= kLeadLength; ++lost)
-        if (endsWith(file, changedAgain(diagnosis, lost, back), false)) return true;
+    if ((leadLost && textBefore) || diagnosis.restored.size() < kLeadLength + kClosingLength)
+        return false;
+    // A lost lead or closing may be lost in part or whole: the file starts with what is left of
+    // the one and ends with what is left of the other.
+    const std::size_t fewestFront = leadLost ? 1 : 0;
+    const std::size_t mostFront = leadLost ? kLeadLength : 0;
+    const std::size_t fewestBack = closingLost ? 1 : 0;
+    const std::size_t mostBack = closingLost ? kClosingLength : 0;
+    for (std::size_t front = fewestFront; front <= mostFront; ++front)
+        for (std::size_t back = fewestBack; back <= mostBack; ++back)
+            if (endsWith(file, changedAgain(diagnosis, front, back), textBefore))
+                return true;
     return false;
 }
 
