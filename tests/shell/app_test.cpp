@@ -994,7 +994,8 @@ TEST_F(ShellSave, ExtensionTypedDecidesTheFormat) {
         {"messung.svg", 0, "messung.svg", 2},
         {"messung.bmp", 0, "messung.bmp", 1},
         {"messung.png", 2, "messung.png", 0},
-        {"Messung.SVG", 1, "Messung.SVG", 2},
+        // Another stem: on Windows Messung.SVG is the messung.svg written above.
+        {"Bericht.SVG", 1, "Bericht.SVG", 2},
         {"messung.txt", 1, "messung.txt.bmp", 1},
         {"scope.dump", 0, "scope.dump.png", 0},
     };
