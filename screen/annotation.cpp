@@ -22,6 +22,8 @@ constexpr std::int32_t kPitchesPerDivision = 25;
 // A label starts one cell right of the trace's left end, clear of the level markers there.
 constexpr std::int32_t kLabelIndent = kCellColumns;
 constexpr std::int32_t kLabelLift = 2;  // pitches between the trace's end and the label
+// A label moved clear of its trace stays within a division of the trace's left end.
+constexpr std::int32_t kLabelReach = kPitchesPerDivision;
 constexpr std::int32_t kOverlayNumerator = 5;
 constexpr std::int32_t kOverlayDenominator = 8;
 constexpr Colour kOverlayGrey = rgb(0x9F9F9F);
@@ -53,42 +55,102 @@ void onSink(AnySink sink, Draw draw) {
     std::visit([&](auto* target) { draw(*target); }, sink);
 }
 
-// The leftmost point of each source's traces, and the colour it is drawn in.
+// Each source's trace points in drawing order, a new stream starting a new run, and the colour
+// its leftmost point is drawn in.
+struct TracePoint {
+    std::int32_t x = 0, y = 0;
+    bool runStarts = false;  // not joined to the point before it
+};
+
 struct TraceStart {
     std::string source;
-    std::int32_t x = 0, y = 0;
+    std::int32_t x = 0, y = 0;  // the leftmost point
     Colour colour;
+    std::vector<TracePoint> points;
 };
 
 struct TraceStarts {
     std::vector<TraceStart> starts;
     std::string current;  // the source of the trace being drawn; empty: none
     Colour colour;
+    bool runStarts = false;
 };
+
+template <typename Starts>
+auto startOf(Starts& found, std::string_view source) -> decltype(&found.starts.front()) {
+    for (auto& start : found.starts)
+        if (start.source == source) return &start;
+    return nullptr;
+}
 
 StreamEvents eventsFinding(TraceStarts& found) {
     return {[&found](const StreamStart& start) {
                 const bool trace = start.kind != StreamKind::Dots;
                 found.current = trace ? std::string(start.source) : std::string();
                 found.colour = start.colour;
+                found.runStarts = true;
             },
             [&found](const StreamPoint& point) {
                 if (found.current.empty()) return;
-                auto entry = std::find_if(
-                    found.starts.begin(), found.starts.end(),
-                    [&](const TraceStart& start) { return start.source == found.current; });
-                if (entry == found.starts.end()) {
-                    found.starts.push_back({found.current, point.x, point.y, found.colour});
+                TraceStart* entry = startOf(found, found.current);
+                if (entry == nullptr) {
+                    found.starts.push_back({found.current, point.x, point.y, found.colour, {}});
+                    entry = &found.starts.back();
                 } else if (point.x < entry->x) {
-                    *entry = {found.current, point.x, point.y, found.colour};
+                    entry->x = point.x;
+                    entry->y = point.y;
+                    entry->colour = found.colour;
                 }
+                entry->points.push_back({point.x, point.y, found.runStarts});
+                found.runStarts = false;
             }};
 }
 
-const TraceStart* startOf(const TraceStarts& found, std::string_view source) {
-    for (const TraceStart& start : found.starts)
-        if (start.source == source) return &start;
-    return nullptr;
+// How high and low the trace reaches over the columns from left to right: each of its lines
+// that crosses them counts with both ends, so a line leaving the columns is not missed.
+LabelAnchor anchorOf(const TraceStart& start, std::int32_t left, std::int32_t right) {
+    LabelAnchor anchor{start.x, start.y, start.y};
+    const auto within = [&](std::int32_t a, std::int32_t b) {
+        return std::max(a, b) >= left && std::min(a, b) <= right;
+    };
+    for (std::size_t i = 0; i < start.points.size(); ++i) {
+        const TracePoint& point = start.points[i];
+        const bool joined = i > 0 && !point.runStarts;
+        const TracePoint& from = joined ? start.points[i - 1] : point;
+        if (!within(from.x, point.x)) continue;
+        anchor.top = std::min({anchor.top, from.y, point.y});
+        anchor.bottom = std::max({anchor.bottom, from.y, point.y});
+    }
+    return anchor;
+}
+
+// How many of the trace's lines cross the box of a label of `length` characters at `place`.
+std::size_t crossings(const TraceStart& start, ScreenSize size, TextPlace place,
+                      std::size_t length) {
+    const std::int32_t pitch = pitchOf(size);
+    const std::int32_t left = place.x - pitch, right = place.x + textWidth(size, length) + pitch;
+    const std::int32_t top = place.y - pitch, bottom = place.y + textHeight(size) + pitch;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < start.points.size(); ++i) {
+        const TracePoint& point = start.points[i];
+        const TracePoint& from = i > 0 && !point.runStarts ? start.points[i - 1] : point;
+        if (std::max(from.x, point.x) >= left && std::min(from.x, point.x) < right &&
+            std::max(from.y, point.y) >= top && std::min(from.y, point.y) < bottom)
+            ++count;
+    }
+    return count;
+}
+
+// Next to the trace's left end when the trace leaves that place free; else above (or below)
+// all of the trace under the label, when that is near the left end and clear of the title.
+TextPlace placeOfLabel(ScreenSize size, const TraceStart& start, std::size_t length) {
+    const TextPlace atEnd = labelPlace(size, {start.x, start.y, start.y}, length);
+    if (crossings(start, size, atEnd, length) == 0) return atEnd;
+    const LabelColumns columns = labelColumns(size, start.x, length);
+    const TextPlace clear = labelPlace(size, anchorOf(start, columns.left, columns.right), length);
+    const bool near = std::abs(clear.y - start.y) <= kLabelReach * pitchOf(size);
+    const bool underTitle = clear.y >= notePlace(size, 0).y;
+    return near && underTitle ? clear : atEnd;
 }
 
 void drawOverlay(AnySink sink, const OverlayScreen& overlay, const RenderOptions& options) {
@@ -107,9 +169,8 @@ void drawLabels(AnySink sink, const Annotation& annotation, const TraceStarts& f
     for (const SourceLabel& label : annotation.labels) {
         const TraceStart* start = startOf(found, label.source);
         if (start == nullptr) continue;
-        drawTextLine(sink, options.size,
-                     labelPlace(options.size, start->x, start->y, label.text.size()), label.text,
-                     start->colour, backgroundOf(options));
+        drawTextLine(sink, options.size, placeOfLabel(options.size, *start, label.text.size()),
+                     label.text, start->colour, backgroundOf(options));
     }
 }
 
@@ -159,14 +220,22 @@ TextPlace stampPlace(ScreenSize size, std::size_t length) {
             scaledFromLarge(size, kSettingsLineTopOnLarge) - kLineAdvance * pitchOf(size)};
 }
 
-TextPlace labelPlace(ScreenSize size, std::int32_t x, std::int32_t y, std::size_t length) {
+LabelColumns labelColumns(ScreenSize size, std::int32_t x, std::size_t length) {
+    const std::int32_t pitch = pitchOf(size);
+    const std::int32_t extent = geometryOf(size).canvasExtent;
+    const std::int32_t width = textWidth(size, length);
+    const std::int32_t left =
+        std::clamp(x + kLabelIndent * pitch, pitch, std::max(pitch, extent - pitch - width));
+    return {left - pitch, left + width + pitch};
+}
+
+TextPlace labelPlace(ScreenSize size, LabelAnchor anchor, std::size_t length) {
     const std::int32_t pitch = pitchOf(size);
     const std::int32_t extent = geometryOf(size).canvasExtent;
     const std::int32_t height = textHeight(size);
-    std::int32_t top = y - kLabelLift * pitch - height;
-    if (top - pitch < 0) top = y + (kLabelLift + 1) * pitch;
-    const std::int32_t left = x + kLabelIndent * pitch;
-    return {std::clamp(left, pitch, std::max(pitch, extent - pitch - textWidth(size, length))),
+    std::int32_t top = anchor.top - kLabelLift * pitch - height;
+    if (top - pitch < 0) top = anchor.bottom + (kLabelLift + 1) * pitch;
+    return {labelColumns(size, anchor.x, length).left + pitch,
             std::clamp(top, pitch, std::max(pitch, extent - pitch - height))};
 }
 

@@ -6,7 +6,7 @@
 //   note     top left, on the instrument's second and third text lines under the title
 //   legend   under the note: the screen's name, then each overlay's in its treatment
 //   stamp    bottom right, one text line above the instrument's settings line
-//   label    just above the left end of its source's trace, in the trace's colour
+//   label    at the left end of its source's trace, above the trace, in the trace's colour
 #pragma once
 
 #include <cstddef>
@@ -76,8 +76,22 @@ struct TextPlace {
 TextPlace notePlace(ScreenSize size, std::size_t line);
 // The stamp ends at the right where the note begins at the left.
 TextPlace stampPlace(ScreenSize size, std::size_t length);
-// Above the trace's left end (x, y), below it when there is no room above, kept on the picture.
-TextPlace labelPlace(ScreenSize size, std::int32_t x, std::int32_t y, std::size_t length);
+// The columns a label's box covers, from its left pitch to its right one, for a trace whose
+// left end is at x: one cell right of it, kept on the picture.
+struct LabelColumns {
+    std::int32_t left = 0, right = 0;
+};
+LabelColumns labelColumns(ScreenSize size, std::int32_t x, std::size_t length);
+// A trace's left end x, and the highest and lowest rows the trace reaches under its label's
+// columns: a trace that rises or falls right after its first point keeps clear of the label.
+struct LabelAnchor {
+    std::int32_t x = 0, top = 0, bottom = 0;
+};
+// Above the anchor's top, below its bottom when there is no room above, kept on the picture.
+// A label goes above its trace's left end when the trace leaves that place free, else above
+// (or below) all of the trace under it when that is within a division of the left end and
+// under the title, else at the left end all the same.
+TextPlace labelPlace(ScreenSize size, LabelAnchor anchor, std::size_t length);
 
 // One line of text: each dot a filled square of the size's mark, a pitch of 4, 3 or 2 pixels,
 // cells of six columns, over a box of `background` one pitch wider on every side. A character

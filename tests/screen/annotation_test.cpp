@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -183,15 +184,59 @@ TEST(Annotation, NoteStampAndLabelLandWhereStatedAndNowhereElse) {
     }
 }
 
-TEST(Annotation, LabelsGoBelowATraceThatBeginsAtTheTop) {
-    const screen::TextPlace above = screen::labelPlace(ScreenSize::Large, 13, 512, 3);
+TEST(Annotation, LabelsGoAboveTheTraceUnderThemOrBelowItAtTheTop) {
+    const screen::TextPlace above = screen::labelPlace(ScreenSize::Large, {13, 512, 512}, 3);
     EXPECT_EQ(above.x, 37);
     EXPECT_EQ(above.y, 477);
-    const screen::TextPlace below = screen::labelPlace(ScreenSize::Large, 13, 20, 3);
+    // A trace that rises to row 300 under the label lifts it above row 300.
+    const screen::TextPlace lifted = screen::labelPlace(ScreenSize::Large, {13, 300, 512}, 3);
+    EXPECT_EQ(lifted.y, 300 - 8 - 27);
+    // No room above: below the lowest row the trace reaches under it.
+    const screen::TextPlace below = screen::labelPlace(ScreenSize::Large, {13, 20, 20}, 3);
     EXPECT_EQ(below.y, 20 + 12);
+    const screen::TextPlace belowSpike = screen::labelPlace(ScreenSize::Large, {13, 20, 60}, 3);
+    EXPECT_EQ(belowSpike.y, 60 + 12);
     // Kept on the picture at the right.
-    const screen::TextPlace right = screen::labelPlace(ScreenSize::Large, 1000, 512, 3);
+    const screen::TextPlace right = screen::labelPlace(ScreenSize::Large, {1000, 512, 512}, 3);
     EXPECT_EQ(right.x + (6 * 3 - 2) * 4 + 3 + 4, 1024);
+    const screen::LabelColumns columns = screen::labelColumns(ScreenSize::Large, 13, 3);
+    EXPECT_EQ(columns.left, 37 - 4);
+    EXPECT_EQ(columns.right, 37 + (6 * 3 - 2) * 4 + 3 + 4);
+}
+
+// A trace that begins low and rises under its label, as a square wave's first edge does: the
+// label stands above the highest row the trace reaches under it and covers none of its pixels.
+TEST(Annotation, ALabelHidesNoneOfItsTrace) {
+    std::vector<std::uint8_t> samples(40, 0x84);
+    std::fill_n(samples.begin(), 30, 0x80);
+    DumpWriter writer = DumpWriter{}.opening().origin(kOriginX, kOriginY);
+    writer.lineTrace(kOriginX, kOriginY, 2).samples(0xA0, samples);
+    writer.endStream();
+    const ListToDraw list = listOf(writer.endOfPass(), "CH2");
+    const screen::RenderOptions plain{.title = false};
+    const ScreenImage frame = render(emptyScreen(), plain);
+    const ScreenImage trace = render(list, plain);
+    screen::Annotation annotation;
+    annotation.labels = {{"CH2", U"U out"}};
+    screen::RenderOptions labelled = plain;
+    labelled.annotation = &annotation;
+    const ScreenImage drawn = render(list, labelled);
+
+    std::int32_t highest = frame.height;
+    std::size_t tracePixels = 0;
+    for (std::int32_t y = 0; y < frame.height; ++y)
+        for (std::int32_t x = 0; x < frame.width; ++x)
+            if (!(trace.pixel(x, y) == frame.pixel(x, y))) {
+                ++tracePixels;
+                highest = std::min(highest, y);
+                EXPECT_EQ(drawn.pixel(x, y), trace.pixel(x, y)) << x << ", " << y;
+            }
+    ASSERT_GT(tracePixels, 40u);
+    ASSERT_LT(highest, 512);
+    ScreenImage expected = trace;
+    writeExpected(expected, ScreenSize::Large, 13 + 24, highest - 8 - 27, U"U out",
+                  trace.pixel(13, 512), screen::kBlack);
+    EXPECT_TRUE(samePixels(drawn, expected));
 }
 
 TEST(Annotation, OverlayAddsExactlyTheOtherTracePixelsInItsTreatment) {
