@@ -17,45 +17,16 @@
 #include "tests/support/pixel_art.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/vector_raster.h"
+#include "tests/win32/metafile_player.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using screen::ScreenImage;
 
-// Where nothing was played: a colour no picture has.
-constexpr COLORREF kUnpainted = RGB(0xFE, 0x01, 0xFE);
-
-// The metafile played into a 32-bit DIB section of width by height pixels.
 ScreenImage played(const std::vector<std::uint8_t>& emf, int width, int height) {
-    ScreenImage image = testsupport::makeScreenImage(width, height, screen::kBlack);
-    HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(emf.size()), emf.data());
-    HDC dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (metafile == nullptr || dc == nullptr || bitmap == nullptr) {
-        ADD_FAILURE() << "no metafile, DC or bitmap";
-    } else {
-        HGDIOBJ previous = SelectObject(dc, bitmap);
-        HBRUSH unpainted = CreateSolidBrush(kUnpainted);
-        const RECT all{0, 0, width, height};
-        FillRect(dc, &all, unpainted);
-        DeleteObject(unpainted);
-        EXPECT_TRUE(PlayEnhMetaFile(dc, metafile, &all));
-        GdiFlush();
-        const auto* pixels = static_cast<const std::uint8_t*>(bits);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-            image.rgb[3 * i] = pixels[4 * i + 2];
-            image.rgb[3 * i + 1] = pixels[4 * i + 1];
-            image.rgb[3 * i + 2] = pixels[4 * i];
-        }
-        SelectObject(dc, previous);
-    }
-    if (bitmap != nullptr) DeleteObject(bitmap);
-    if (dc != nullptr) DeleteDC(dc);
-    if (metafile != nullptr) DeleteEnhMetaFile(metafile);
+    ScreenImage image = testsupport::playMetafile(emf, width, height);
+    EXPECT_EQ(image.width, width) << "GDI did not play the metafile";
     return image;
 }
 
