@@ -26,10 +26,29 @@ struct BatchState {
     std::map<std::size_t, ItemOutcome> waiting{};
     std::size_t printed = 0;
     std::size_t failures = 0;
+    std::string progress{};       // the progress line's label; empty: no progress line
+    std::size_t progressWidth = 0;  // the characters of the progress line on the terminal
 };
+
+// Blanks written over the line, not a terminal's erase sequence: a Windows console without
+// its escape sequences switched on shows those as text.
+void clearProgress(BatchState& state) {
+    if (state.progressWidth == 0) return;
+    state.messages << '\r' << std::string(state.progressWidth, ' ') << '\r';
+    state.progressWidth = 0;
+}
+
+void showProgress(BatchState& state) {
+    if (state.progress.empty()) return;
+    const std::string line = state.progress + ": " + std::to_string(state.printed) + " of " +
+                             std::to_string(state.count);
+    state.messages << '\r' << line;
+    state.progressWidth = line.size();
+}
 
 void emit(BatchState& state, const ItemOutcome& outcome) {
     if (!outcome.succeeded) ++state.failures;
+    if (!outcome.message.empty()) clearProgress(state);
     state.messages << outcome.message;
     ++state.printed;
 }
@@ -46,6 +65,7 @@ void finish(BatchState& state, std::size_t index, ItemOutcome outcome) {
         emit(state, ready->second);
         ready = state.waiting.erase(ready);
     }
+    showProgress(state);
     state.messages.flush();
 }
 
@@ -75,8 +95,13 @@ void workLoop(BatchState& state) {
 namespace {
 
 BatchTally runItems(std::size_t count, unsigned jobs, const ItemWork& work,
-                    std::ostream& messages, const std::atomic<bool>* stop) {
-    BatchState state{.work = work, .count = count, .messages = messages, .stop = stop};
+                    std::ostream& messages, const std::atomic<bool>* stop,
+                    std::string progress = {}) {
+    BatchState state{.work = work,
+                     .count = count,
+                     .messages = messages,
+                     .stop = stop,
+                     .progress = std::move(progress)};
     const std::size_t workers = std::min<std::size_t>(std::max(jobs, 1u), count);
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < workers; ++i) {
@@ -89,6 +114,8 @@ BatchTally runItems(std::size_t count, unsigned jobs, const ItemWork& work,
     }
     workLoop(state);
     for (auto& thread : threads) thread.join();
+    clearProgress(state);
+    state.messages.flush();
     return BatchTally{state.printed, state.failures};
 }
 
@@ -102,6 +129,11 @@ std::size_t runBatch(std::size_t count, unsigned jobs, const ItemWork& work,
 BatchTally runBatchUntil(std::size_t count, unsigned jobs, const ItemWork& work,
                          std::ostream& messages, const std::atomic<bool>& stop) {
     return runItems(count, jobs, work, messages, &stop);
+}
+
+std::size_t runBatchShowingProgress(std::size_t count, unsigned jobs, const ItemWork& work,
+                                    std::ostream& messages, std::string_view label) {
+    return runItems(count, jobs, work, messages, nullptr, std::string(label)).failures;
 }
 
 unsigned defaultJobCount() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace cli {
 
@@ -33,6 +34,11 @@ std::size_t runBatch(std::size_t count, unsigned jobs, const ItemWork& work,
 // finish and say what they have to say, so the items run are always the first ones.
 BatchTally runBatchUntil(std::size_t count, unsigned jobs, const ItemWork& work,
                          std::ostream& messages, const std::atomic<bool>& stop);
+
+// The same with a progress line for a terminal: "LABEL: N of M" redrawn in place after each
+// item, blanked before a message and at the end, so that the messages stay as they are.
+std::size_t runBatchShowingProgress(std::size_t count, unsigned jobs, const ItemWork& work,
+                                    std::ostream& messages, std::string_view label);
 
 // The processors the process may run on (under `taskset -c 0,1`: 2), else the machine's
 // cores; at least 1.

@@ -11,6 +11,7 @@
 #include "answer/diagnosis.h"
 #include "cli/argument_path.h"
 #include "cli/batch.h"
+#include "cli/console.h"
 #include "cli/diagnosis_text.h"
 #include "cli/failure_text.h"
 #include "cli/render_command.h"
@@ -181,9 +182,13 @@ int runSheet(const CLI::App& command, const SheetSettings& settings) {
     files::endOnSignalsRemovingTemporaries();
     std::vector<std::string> cards(inputs.size());
     const SheetJob job{inputs, cards, {!settings.noRepair}, screen::RenderOptions{}};
-    const std::size_t failures = runBatch(
-        inputs.size(), settings.jobs,
-        [&](std::size_t index) { return makeCardGuarded(index, job); }, std::cerr);
+    const auto work = [&](std::size_t index) { return makeCardGuarded(index, job); };
+    // A thousand captures take a while: a terminal is told how far the cards are.
+    const std::size_t failures =
+        standardErrorIsTerminal()
+            ? runBatchShowingProgress(inputs.size(), settings.jobs, work, std::cerr,
+                                      commandPath(command))
+            : runBatch(inputs.size(), settings.jobs, work, std::cerr);
 
     const picture::SheetPage page{pageTitle(inputs.size()),
                                   "velumar " + std::string(velumar::kVersion),

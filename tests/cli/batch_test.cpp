@@ -52,6 +52,52 @@ TEST(Batch, RunsEveryItemOnceAndKeepsMessagesInInputOrder) {
     }
 }
 
+// What a terminal shows in the end: each carriage return starts the line again, and a blank
+// written over a character leaves nothing of it.
+std::string shownOnTerminal(const std::string& written) {
+    std::vector<std::string> lines{""};
+    std::size_t column = 0;
+    for (const char c : written) {
+        if (c == '\r') {
+            column = 0;
+        } else if (c == '\n') {
+            lines.emplace_back();
+            column = 0;
+        } else {
+            std::string& line = lines.back();
+            if (column >= line.size()) line.resize(column + 1, ' ');
+            line[column++] = c;
+        }
+    }
+    std::string text;
+    for (std::string line : lines) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line + "\n";
+    }
+    text.pop_back();
+    return text;
+}
+
+TEST(Batch, ProgressLineCountsTheItemsAndLeavesOnlyTheMessages) {
+    for (const unsigned jobs : {1u, 8u}) {
+        SCOPED_TRACE(testing::Message() << jobs << " jobs");
+        std::ostringstream messages;
+        const std::size_t failures =
+            runBatchShowingProgress(kItems, jobs, outcomeOf, messages, "velumar sheet");
+        EXPECT_EQ(failures, expectedFailures(kItems));
+        const std::string written = messages.str();
+        EXPECT_EQ(shownOnTerminal(written), expectedMessages(kItems));
+        // The last count was shown before it went; on one thread every count was, in order
+        // (items that finish together are counted in one step).
+        EXPECT_NE(written.find("\rvelumar sheet: 500 of 500"), std::string::npos);
+        if (jobs == 1) {
+            EXPECT_NE(written.find("\rvelumar sheet: 1 of 500"), std::string::npos);
+            EXPECT_LT(written.find("velumar sheet: 2 of 500"),
+                      written.find("velumar sheet: 3 of 500"));
+        }
+    }
+}
+
 TEST(Batch, HandlesFewerItemsThanJobsAndNone) {
     for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
         SCOPED_TRACE(testing::Message() << count << " items");
