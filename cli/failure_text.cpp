@@ -1,6 +1,7 @@
 #include "cli/failure_text.h"
 
 #include "cli/diagnosis_text.h"
+#include "files/name_errors.h"
 
 namespace cli {
 
@@ -86,6 +87,9 @@ std::string failureText(const files::ReadAnswer& file) {
         case files::ReadStatus::Read:
             return "";
         case files::ReadStatus::CannotOpen:
+            // Where the shell expands no patterns, one the program found no file for.
+            if (file.error == files::NameError::UnmatchedPattern)
+                return "no file matches this pattern";
             return "cannot open it: " + file.error.message();
         case files::ReadStatus::NotAFile:
             return "not a regular file; to read from a pipe or a device, give - and send it to "

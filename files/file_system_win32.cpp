@@ -5,6 +5,7 @@
 
 #include "files/file_system.h"
 #include "files/pending_files.h"
+#include "files/windows_names.h"
 
 namespace files::os {
 namespace {
@@ -16,7 +17,18 @@ constexpr UINT kTerminatedExit = 143;
 // ReadFile and WriteFile take 32-bit counts.
 constexpr std::size_t kMaxTransfer = 1u << 30;
 
-std::error_code lastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
+std::error_code lastError() {
+    const DWORD code = ::GetLastError();
+    // A path past MAX_PATH, told in the words POSIX uses for it.
+    if (code == ERROR_FILENAME_EXCED_RANGE)
+        return std::make_error_code(std::errc::filename_too_long);
+    return {static_cast<int>(code), std::system_category()};
+}
+
+bool isFolder(const std::filesystem::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 
 HANDLE native(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 Handle ours(HANDLE handle) { return reinterpret_cast<Handle>(handle); }
@@ -32,6 +44,8 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 
 OpenedFile openForReading(const std::filesystem::path& path) {
     OpenedFile opened;
+    opened.error = windowsInputNameProblem(path);
+    if (opened.error) return opened;
     // Sharing everything lets the program that wrote the file keep it open meanwhile; backup
     // semantics let a folder open, so that it is told apart from a missing file.
     const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ,
@@ -96,6 +110,8 @@ FileIdentity identityOf(const std::filesystem::path& path) {
 }
 
 Handle createNew(const std::filesystem::path& path, std::error_code& error) {
+    error = windowsNameProblem(path);
+    if (error) return kNoHandle;
     const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -129,16 +145,21 @@ std::error_code syncAndClose(Handle handle) {
 
 std::error_code renameReplacing(const std::filesystem::path& from,
                                 const std::filesystem::path& to) {
-    if (!::MoveFileExW(from.c_str(), to.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return lastError();
-    return {};
+    if (const std::error_code problem = windowsNameProblem(to)) return problem;
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    // Windows says "Access denied" of a folder in the way, where POSIX names the folder.
+    const std::error_code error = lastError();
+    if (error == std::error_code(ERROR_ACCESS_DENIED, std::system_category()) && isFolder(to))
+        return std::make_error_code(std::errc::is_a_directory);
+    return error;
 }
 
 // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken, atomically.
 std::error_code renameIfFree(const std::filesystem::path& from, const std::filesystem::path& to,
                              bool& nameInUse) {
     nameInUse = false;
+    if (const std::error_code problem = windowsNameProblem(to)) return problem;
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
     const DWORD code = ::GetLastError();
     nameInUse = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS;

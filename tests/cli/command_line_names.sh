@@ -2,7 +2,8 @@
 # The command line as its users type it on either system: the program names itself as it was
 # called in usage errors, hints, --help and --version; patterns of file names are expanded
 # (by the shell on Linux, by the program itself on Windows, where the shells leave them), and
-# one that matches nothing is named; a folder given as -o is a usage error.
+# one that matches nothing is named; a folder given as -o is a usage error; names the system
+# refuses are told in the same words on both.
 #
 #   command_line_names.sh SAMPLE WORK_DIR NAME PROGRAM [RUNNER...]
 #
@@ -84,3 +85,51 @@ for output in dd dd/; do
 done
 [ -z "$(ls dd)" ] || fail "-o dd wrote into the folder: $(ls dd)"
 pass "a folder as -o is a usage error"
+
+# --- names the system refuses, in the words Linux gives on both systems: a name of 256
+# characters (Windows would say "File not found"), a folder in the way of the file ("Access
+# denied"), and on Windows the names it keeps for devices ("Bad device type", or a serial port
+# opened); each line is STATUS|A LINE IT PRINTS|ARGUMENTS..., the arguments split at spaces.
+long="$(printf 'n%.0s' {1..256})"
+LC_ALL=C sed 's/\xff/&&/g' "$sample" >doubled.dump  # restorable, for repair
+refusals=(
+  "1|$long.dump: cannot open it: File name too long|render $long.dump"
+  "1|$long.dump: cannot open it: File name too long|check $long.dump"
+  "1|$long.dump: cannot open it: File name too long|repair $long.dump -o r.dump"
+  "1|$long.dump: cannot open it: File name too long|sheet $long.dump -o s.html"
+  "1|in/a.dump: cannot write $long.png: File name too long|render in/a.dump -o $long.png"
+  "1|in/a.dump: cannot write $long/a.png: File name too long|render in/a.dump -o $long/a.png"
+  "1|doubled.dump: cannot write $long: File name too long|repair doubled.dump -o $long"
+  "1|$name sheet: cannot write $long.html: File name too long|sheet in/a.dump -o $long.html"
+  "1|doubled.dump: cannot write dd: Is a directory|repair doubled.dump -o dd"
+  "1|$name sheet: cannot write dd: Is a directory|sheet in/a.dump -o dd"
+)
+if [ "$name" = velumar-cli ]; then
+  refusals+=(
+    "1|CON: cannot open it: Is a reserved device name|render CON"
+    "1|nul: cannot open it: Is a reserved device name|check nul"
+    "1|COM1.dump: cannot open it: Is a reserved device name|repair COM1.dump -o r.dump"
+    "1|LPT1.dump: cannot open it: Is a reserved device name|sheet LPT1.dump -o s.html"
+    "1|in/a.dump: cannot write COM1.png: Is a reserved device name|render in/a.dump -o COM1.png"
+    "1|in/a.dump: cannot write NUL: Is a reserved device name|render in/a.dump -o NUL"
+    "1|doubled.dump: cannot write aux.dump: Is a reserved device name|repair doubled.dump -o aux.dump"
+    "1|$name sheet: cannot write con.html: Is a reserved device name|sheet in/a.dump -o con.html"
+    "1|in/none*.dump: no file matches this pattern|check in/none*.dump"
+  )
+else
+  # Ordinary names here.
+  refusals+=("1|CON: cannot open it: No such file or directory|render CON")
+fi
+for refusal in "${refusals[@]}"; do
+  IFS='|' read -r want_status want arguments <<<"$refusal"
+  read -ra arguments <<<"$arguments"
+  run "${arguments[@]}"
+  shown="${arguments[*]//$long/<256 letters>}"
+  [ "$status" -eq "$want_status" ] || fail "$shown: status $status, $err"
+  # check reports on standard output, as it reports every file.
+  said="$(tr -d '\r' <out.log)
+$err"
+  grep -qxF -- "$want" <<<"$said" || fail "$shown said: ${said//$long/<256 letters>}"
+done
+[ -z "$(ls dd)" ] || fail "a refused name wrote into the folder dd: $(ls dd)"
+pass "names the system refuses are told in Linux's words"

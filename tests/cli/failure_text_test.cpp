@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/failure_text.h"
+#include "files/name_errors.h"
 
 namespace cli {
 namespace {
@@ -72,6 +73,12 @@ files::ReadAnswer input(files::ReadStatus status, std::int64_t length = 0, int e
     return file;
 }
 
+files::ReadAnswer unopened(std::error_code error) {
+    files::ReadAnswer file = input(files::ReadStatus::CannotOpen);
+    file.error = error;
+    return file;
+}
+
 TEST(FailureText, NamesEveryReadProblem) {
     struct Case {
         const char* name;
@@ -86,6 +93,12 @@ TEST(FailureText, NamesEveryReadProblem) {
          "cannot open it: Permission denied"},
         {"folder", input(files::ReadStatus::CannotOpen, 0, EISDIR),
          "cannot open it: Is a directory"},
+        {"name too long", unopened(std::make_error_code(std::errc::filename_too_long)),
+         "cannot open it: File name too long"},
+        {"a device's name", unopened(files::NameError::ReservedDevice),
+         "cannot open it: Is a reserved device name"},
+        {"a pattern without a match", unopened(files::NameError::UnmatchedPattern),
+         "no file matches this pattern"},
         {"device", input(files::ReadStatus::NotAFile),
          "not a regular file; to read from a pipe or a device, give - and send it to standard "
          "input"},

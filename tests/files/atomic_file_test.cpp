@@ -44,15 +44,17 @@ TEST(WriteFileAtomically, TakesANameAtTheLengthLimit) {
 TEST(WriteFileAtomically, FailsWithoutLeavingAnythingBehind) {
     const testsupport::ScratchFolder folder;
     fs::create_directory(folder / "taken.png");
+    const std::string tooLong(256, 'n');
     struct Case {
         const char* name;
         fs::path path;
+        std::string reason;  // "" where the system's words differ between systems
     };
-    // The system's words after the colon differ between systems; the command line's tests
-    // pin them down where they are printed.
     const Case cases[] = {
-        {"missing folder", folder / "missing" / "a.png"},
-        {"name held by a folder", folder / "taken.png"},
+        {"missing folder", folder / "missing" / "a.png", ""},
+        {"name held by a folder", folder / "taken.png", "Is a directory"},
+        {"name too long", folder / tooLong, "File name too long"},
+        {"folder's name too long", folder / tooLong / "a.png", "File name too long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,6 +62,9 @@ TEST(WriteFileAtomically, FailsWithoutLeavingAnythingBehind) {
         const std::string start = "cannot write " + c.path.string() + ": ";
         EXPECT_EQ(error.substr(0, start.size()), start);
         EXPECT_GT(error.size(), start.size());
+        if (!c.reason.empty()) {
+            EXPECT_EQ(error.substr(start.size()), c.reason);
+        }
         EXPECT_EQ(testsupport::namesIn(folder.path), std::vector<std::string>{"taken.png"});
         EXPECT_TRUE(testsupport::namesIn(folder / "taken.png").empty());
     }

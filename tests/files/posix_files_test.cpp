@@ -35,6 +35,18 @@ fs::path sparseFile(const fs::path& path, off_t length, const std::vector<std::u
     return path;
 }
 
+// The names Windows keeps for its devices are ordinary names here.
+TEST(ReadAnswerFilePosix, TakesTheNamesOfWindowsDevicesAsFiles) {
+    const testsupport::ScratchFolder folder;
+    const std::vector<std::uint8_t> bytes = {'x'};
+    for (const char* name : {"CON", "nul", "COM1.dump"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readAnswerFile(folder / name).error, std::errc::no_such_file_or_directory);
+        EXPECT_EQ(writeFileAtomically(bytes, folder / name), "");
+        EXPECT_EQ(readAnswerFile(folder / name).bytes, bytes);
+    }
+}
+
 // A reader that opened the pipe in blocking mode would wait for this writer, which comes only
 // after a while, so the reader's time tells.
 TEST(ReadAnswerFilePosix, RefusesANamedPipeAtOnce) {

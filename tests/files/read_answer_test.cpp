@@ -99,6 +99,9 @@ TEST(ReadAnswerFile, SaysWhyItCannotOpen) {
         {"missing", folder / "missing.dump", std::errc::no_such_file_or_directory},
         {"in a missing folder", folder / "no" / "a.dump", std::errc::no_such_file_or_directory},
         {"a folder", folder.path, std::errc::is_a_directory},
+        {"a name too long", folder / std::string(256, 'n'), std::errc::filename_too_long},
+        {"a folder's name too long", folder / std::string(256, 'n') / "a.dump",
+         std::errc::filename_too_long},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
