@@ -59,7 +59,7 @@ std::vector<std::wstring> matchesOf(std::wstring_view pattern) {
 }
 
 // Each pattern replaced by what it matches; one that matches nothing stays, for the command to
-// name as a file it cannot open.
+// name as a pattern no file matches.
 std::vector<std::string> expandedArguments(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) {

@@ -20,6 +20,7 @@
 #include "cli/output_file.h"
 #include "cli/picture_metadata.h"
 #include "files/atomic_file.h"
+#include "files/file_system.h"
 #include "files/load_answer.h"
 #include "files/same_file.h"
 #include "picture/formats.h"
@@ -319,6 +320,8 @@ std::optional<std::string> outDirProblem(const fs::path& outDir) {
     std::error_code error;
     const fs::file_status status = fs::status(outDir, error);
     const std::string cannot = "cannot put the pictures into " + outDir.string() + ": ";
+    if (const std::error_code refused = files::os::nameProblem(outDir))
+        return cannot + refused.message();
     if (error) return cannot + error.message();
     if (!fs::is_directory(status)) return cannot + "it is not a folder";
     return std::nullopt;

@@ -21,6 +21,11 @@ struct OpenedFile {
     std::error_code error;    // why it could not be opened
 };
 
+// Why the system refuses the path by its letters alone, before any call is made: on Windows a
+// name too long or a device's name, where std::filesystem would say "No such file or
+// directory"; nothing on POSIX, whose calls say it themselves.
+std::error_code nameProblem(const std::filesystem::path& path);
+
 // Opens for reading only and learns the file's kind and length, without ever waiting: a named
 // pipe with no writer opens at once and is then seen to be no regular file. Only a regular
 // file comes back with an open handle.

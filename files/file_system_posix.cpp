@@ -26,6 +26,8 @@ int descriptor(Handle handle) { return static_cast<int>(handle); }
 
 }  // namespace
 
+std::error_code nameProblem(const std::filesystem::path&) { return {}; }
+
 OpenedFile openForReading(const std::filesystem::path& path) {
     OpenedFile opened;
     // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.

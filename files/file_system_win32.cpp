@@ -42,6 +42,8 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 
 }  // namespace
 
+std::error_code nameProblem(const std::filesystem::path& path) { return windowsNameProblem(path); }
+
 OpenedFile openForReading(const std::filesystem::path& path) {
     OpenedFile opened;
     opened.error = windowsInputNameProblem(path);

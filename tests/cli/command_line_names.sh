@@ -101,6 +101,7 @@ refusals=(
   "1|in/a.dump: cannot write $long/a.png: File name too long|render in/a.dump -o $long/a.png"
   "1|doubled.dump: cannot write $long: File name too long|repair doubled.dump -o $long"
   "1|$name sheet: cannot write $long.html: File name too long|sheet in/a.dump -o $long.html"
+  "1|$name render: cannot put the pictures into $long: File name too long|render in/a.dump --out-dir $long"
   "1|doubled.dump: cannot write dd: Is a directory|repair doubled.dump -o dd"
   "1|$name sheet: cannot write dd: Is a directory|sheet in/a.dump -o dd"
 )
@@ -114,6 +115,7 @@ if [ "$name" = velumar-cli ]; then
     "1|in/a.dump: cannot write NUL: Is a reserved device name|render in/a.dump -o NUL"
     "1|doubled.dump: cannot write aux.dump: Is a reserved device name|repair doubled.dump -o aux.dump"
     "1|$name sheet: cannot write con.html: Is a reserved device name|sheet in/a.dump -o con.html"
+    "1|$name render: cannot put the pictures into NUL: Is a reserved device name|render in/a.dump --out-dir NUL"
     "1|in/none*.dump: no file matches this pattern|check in/none*.dump"
   )
 else
