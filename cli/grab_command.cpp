@@ -19,6 +19,7 @@
 #include "cli/failure_text.h"
 #include "cli/grab_save.h"
 #include "cli/interrupt.h"
+#include "cli/link_options.h"
 #include "cli/picture_metadata.h"
 #include "files/atomic_file.h"
 #include "files/file_names.h"
@@ -111,9 +112,7 @@ capture::CaptureProgress progressLine(std::ostream& err, unsigned& lastPercent) 
 // ends a capture still coming in.
 capture::Capture fetchAnswer(const capture::Address& address, const GrabSettings& settings,
                              KnownInstrument& known, std::ostream& err) {
-    capture::CaptureSettings link;
-    link.baud = settings.baud;
-    link.timeout = settings.timeout;
+    capture::CaptureSettings link = linkSettings(settings.baud, settings.timeout);
     link.stopRequested = interruptRequested;
     unsigned lastPercent = kPercent + 1;
     const capture::CaptureProgress progress =
@@ -345,10 +344,7 @@ namespace {
 
 // Why the settings other than the address cannot be used at all, or nothing.
 std::optional<std::string> usageProblem(const GrabSettings& settings) {
-    if (!capture::isSupportedBaud(settings.baud)) {
-        return "--baud " + std::to_string(settings.baud) +
-               " is not a rate serial ports run at; give one such as 9600 or 115200";
-    }
+    if (const auto problem = baudProblem(settings.baud)) return problem;
     // The answer file is kept for later renders; a pipe would lose it.
     if (settings.output == "-")
         return "-o -: grab keeps the answer file, and standard output cannot take it; give a "
@@ -590,20 +586,13 @@ Command addGrabCommand(CLI::App& program) {
         "ask the instrument's maker, model and serial number (*IDN?) before the first "
         "capture, for the pictures and {model} (default: over a serial port, and when --name "
         "holds {model})");
-    command->add_option("--baud", settings->baud, "serial rate")->capture_default_str();
-    command
-        ->add_option_function<std::string>(
-            "--timeout",
-            [settings](const std::string& text) {
-                settings->timeout = *parseTimeout(text).timeout;
-            },
-            "give up after this long without a byte from the instrument, and when the "
-            "instrument's name or the answer's start takes longer (500ms, 15s, 1m); the whole "
-            "answer may take this and twice its bytes' time at --baud (115200 over the network)")
-        ->type_name("TIME")
-        ->default_str("15s")
-        ->check(
-            CLI::Validator([](const std::string& text) { return parseTimeout(text).error; }, ""));
+    addLinkOptions(
+        *command, settings->baud, settings->timeout,
+        {"serial rate",
+         "give up after this long without a byte from the instrument, and when the "
+         "instrument's name or the answer's start takes longer (500ms, 15s, 1m); the whole "
+         "answer may take this and twice its bytes' time at --baud (115200 over the network)",
+         "15s"});
     addPictureOptions(*command, settings->picture);
     // The picture has no name of its own to take a format from: it is PNG unless asked.
     command->get_option("--format")->description("png, bmp or svg (default: png)");

@@ -3,7 +3,8 @@
 #include <iostream>
 #include <memory>
 
-#include "cli/grab_command.h"
+#include "capture/address.h"
+#include "cli/link_options.h"
 
 namespace cli {
 
@@ -23,11 +24,7 @@ void printIdentity(const capture::Identity& identity, bool hameg, std::ostream& 
 std::optional<std::string> identifyUsageProblem(const IdentifySettings& settings) {
     const capture::AddressParse parsed = capture::parseAddress(settings.address);
     if (!parsed.address) return parsed.error;
-    if (!capture::isSupportedBaud(settings.baud)) {
-        return "--baud " + std::to_string(settings.baud) +
-               " is not a rate serial ports run at; give one such as 9600 or 115200";
-    }
-    return std::nullopt;
+    return baudProblem(settings.baud);
 }
 
 int runIdentify(const IdentifySettings& settings, std::ostream& out, std::ostream& err) {
@@ -36,10 +33,8 @@ int runIdentify(const IdentifySettings& settings, std::ostream& out, std::ostrea
         return kExitUsage;
     }
     const capture::Address address = *capture::parseAddress(settings.address).address;
-    capture::CaptureSettings link;
-    link.baud = settings.baud;
-    link.timeout = settings.timeout;
-    const capture::IdentityQuery query = capture::identifyOnce(address, link);
+    const capture::IdentityQuery query =
+        capture::identifyOnce(address, linkSettings(settings.baud, settings.timeout));
     if (!query) {
         err << query.error << kLineFeed;
         return kExitFailure;
@@ -64,18 +59,11 @@ Command addIdentifyCommand(CLI::App& program) {
         ->add_option("ADDRESS", settings->address,
                      "HOST[:PORT], TCPIP::HOST::PORT::SOCKET or the serial port, as for grab")
         ->required();
-    command->add_option("--baud", settings->baud, "serial rate")->capture_default_str();
-    command
-        ->add_option_function<std::string>(
-            "--timeout",
-            [settings](const std::string& text) {
-                settings->timeout = *parseTimeout(text).timeout;
-            },
-            "give up when connecting, sending or the whole answer takes longer (500ms, 5s, 1m)")
-        ->type_name("TIME")
-        ->default_str("5s")
-        ->check(
-            CLI::Validator([](const std::string& text) { return parseTimeout(text).error; }, ""));
+    addLinkOptions(*command, settings->baud, settings->timeout,
+                   {"serial rate",
+                    "give up when connecting, sending or the whole answer takes longer (500ms, "
+                    "5s, 1m)",
+                    "5s"});
     return Command{command, [command, settings] {
                        if (const auto problem = identifyUsageProblem(*settings)) {
                            return usageError(*command, *problem);

@@ -6,7 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "cli/grab_command.h"
+#include "capture/address.h"
+#include "cli/link_options.h"
 
 namespace cli {
 
@@ -53,9 +54,7 @@ capture::IdentityQuery probe(const capture::SerialPort& port,
 // Every port at once: each waits at most the timeout, so the whole does too.
 std::vector<capture::IdentityQuery> probeAll(const std::vector<capture::SerialPort>& ports,
                                              const PortsSettings& settings) {
-    capture::CaptureSettings link;
-    link.baud = settings.baud;
-    link.timeout = settings.timeout;
+    const capture::CaptureSettings link = linkSettings(settings.baud, settings.timeout);
     std::vector<std::future<capture::IdentityQuery>> pending;
     for (const capture::SerialPort& port : ports)
         pending.push_back(std::async(std::launch::async, probe, std::cref(port), link));
@@ -65,11 +64,7 @@ std::vector<capture::IdentityQuery> probeAll(const std::vector<capture::SerialPo
 }
 
 std::optional<std::string> portsUsageProblem(const PortsSettings& settings) {
-    if (!capture::isSupportedBaud(settings.baud)) {
-        return "--baud " + std::to_string(settings.baud) +
-               " is not a rate serial ports run at; give one such as 9600 or 115200";
-    }
-    return std::nullopt;
+    return baudProblem(settings.baud);
 }
 
 }  // namespace
@@ -118,20 +113,11 @@ Command addPortsCommand(CLI::App& program) {
         "ports", "list the serial ports, and with --probe which one is the instrument");
     command->add_flag("--probe", settings->probe,
                       "ask each port for *IDN?, all at once, and show what answers");
-    command->add_option("--baud", settings->baud, "serial rate when probing")
-        ->capture_default_str();
-    command
-        ->add_option_function<std::string>(
-            "--timeout",
-            [settings](const std::string& text) {
-                settings->timeout = *parseTimeout(text).timeout;
-            },
-            "give up on a port when opening it, sending or the whole answer takes longer "
-            "(500ms, 5s, 1m)")
-        ->type_name("TIME")
-        ->default_str("5s")
-        ->check(
-            CLI::Validator([](const std::string& text) { return parseTimeout(text).error; }, ""));
+    addLinkOptions(*command, settings->baud, settings->timeout,
+                   {"serial rate when probing",
+                    "give up on a port when opening it, sending or the whole answer takes longer "
+                    "(500ms, 5s, 1m)",
+                    "5s"});
     return Command{command, [command, settings] {
                        if (const auto problem = portsUsageProblem(*settings)) {
                            return usageError(*command, *problem);

@@ -247,6 +247,13 @@ std::unique_ptr<FakeInstrument> startFake(Transport transport, Behaviour behavio
     return fake;
 }
 
+Behaviour identifyingFake(std::string_view answer) {
+    Behaviour behaviour;
+    behaviour.command = kIdentifyLine;
+    behaviour.answer.assign(answer.begin(), answer.end());
+    return behaviour;
+}
+
 ClosedPort::ClosedPort() : fd(::socket(AF_INET, SOCK_STREAM, 0)) {
     sockaddr_in address{};
     address.sin_family = AF_INET;

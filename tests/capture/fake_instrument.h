@@ -77,6 +77,9 @@ struct FakeInstrument {
 // Listens (or opens the pair) and starts serving on its own thread.
 std::unique_ptr<FakeInstrument> startFake(Transport transport, Behaviour behaviour);
 
+// A fake told *IDN? as its command, so that it answers the question itself with `answer`.
+Behaviour identifyingFake(std::string_view answer);
+
 // A loopback port that is bound but does not listen, so a connection to it is refused.
 struct ClosedPort {
     int fd = -1;

@@ -9,6 +9,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using grabtest::identifyingFake;
 
 struct IdentityLine {
     const char* name;
@@ -57,13 +58,6 @@ TEST(ParseIdentity, QuotesATextLineThatIsNoIdentification) {
 
 capture::Address linkAddressOf(const grabtest::FakeInstrument& fake) {
     return capture::parseAddress(grabtest::addressOf(fake)).address.value_or(capture::Address{});
-}
-
-grabtest::Behaviour identifyingFake(std::string_view answer) {
-    grabtest::Behaviour behaviour;
-    behaviour.command = "*IDN?\n";
-    behaviour.answer.assign(answer.begin(), answer.end());
-    return behaviour;
 }
 
 TEST(IdentifyOnce, AsksAndReadsTheLineOverEitherLink) {

@@ -14,6 +14,7 @@
 #include "answer/render_answer.h"
 #include "cli/picture_metadata.h"
 #include "tests/capture/fake_instrument.h"
+#include "tests/grab/grab_from_fake.h"
 #include "tests/grab/run_program.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/dump_writer.h"
@@ -23,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using grabtest::Behaviour;
+using grabtest::grabFrom;
 using grabtest::Ending;
 using grabtest::Transport;
 
@@ -44,29 +46,6 @@ std::string renderedPicture(const std::vector<std::uint8_t>& file,
     EXPECT_TRUE(result.indexed);
     if (!result.indexed) return {};
     return bytesAsText(picture::encode(format, picture::drawnOf(result)));
-}
-
-struct Grab {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-    grabtest::Report report;
-};
-
-// One grab in process against a fake that behaves as told.
-Grab grabFrom(Transport transport, Behaviour behaviour, cli::GrabSettings settings) {
-    auto fake = grabtest::startFake(transport, std::move(behaviour));
-    EXPECT_TRUE(fake) << "the fake instrument could not start";
-    if (!fake) return {};
-    settings.address = grabtest::addressOf(*fake);
-    std::ostringstream out;
-    std::ostringstream err;
-    Grab grab;
-    grab.exitCode = cli::runGrab(settings, out, err);
-    grab.out = out.str();
-    grab.err = err.str();
-    grab.report = grabtest::finishFake(*fake);
-    return grab;
 }
 
 // Without the text chunks, whose time would differ from render's: the pixels and the rest of

@@ -10,6 +10,7 @@
 
 #include "cli/grab_command.h"
 #include "tests/capture/fake_instrument.h"
+#include "tests/grab/grab_from_fake.h"
 #include "tests/grab/run_program.h"
 #include "tests/support/dump_writer.h"
 #include "tests/support/scratch_folder.h"
@@ -19,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using grabtest::Behaviour;
+using grabtest::grabFrom;
+using grabtest::nameOf;
 using grabtest::Transport;
 
 constexpr auto kProgramBound = 20s;
@@ -28,32 +31,6 @@ std::vector<std::uint8_t> shortList() {
     writer.opening().origin(0x8800, 0x0800);
     while (writer.bytes.size() < 298) writer.pair(0xA0, 0x40);
     return writer.endOfPass().bytes;
-}
-
-struct Grab {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-    grabtest::Report report;
-};
-
-Grab grabFrom(Transport transport, Behaviour behaviour, cli::GrabSettings settings) {
-    auto fake = grabtest::startFake(transport, std::move(behaviour));
-    EXPECT_TRUE(fake) << "the fake instrument could not start";
-    if (!fake) return {};
-    settings.address = grabtest::addressOf(*fake);
-    std::ostringstream out;
-    std::ostringstream err;
-    Grab grab;
-    grab.exitCode = cli::runGrab(settings, out, err);
-    grab.out = out.str();
-    grab.err = err.str();
-    grab.report = grabtest::finishFake(*fake);
-    return grab;
-}
-
-const char* nameOf(Transport transport) {
-    return transport == Transport::Tcp ? "over tcp" : "over a pty";
 }
 
 constexpr std::string_view kCatalogVerdict =

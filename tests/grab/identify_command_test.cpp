@@ -8,40 +8,26 @@
 
 #include "cli/grab_command.h"
 #include "tests/capture/fake_instrument.h"
+#include "tests/grab/command_run.h"
 #include "tests/grab/run_program.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using grabtest::CommandRun;
+using grabtest::identifyingFake;
 using grabtest::Transport;
 
 constexpr auto kProgramBound = 20s;
 
-struct Identified {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-grabtest::Behaviour identifyingFake(std::string_view answer) {
-    grabtest::Behaviour behaviour;
-    behaviour.command = "*IDN?\n";
-    behaviour.answer.assign(answer.begin(), answer.end());
-    return behaviour;
-}
-
-Identified identifyAt(const std::string& address, std::chrono::milliseconds timeout = 2s) {
+CommandRun identifyAt(const std::string& address, std::chrono::milliseconds timeout = 2s) {
     cli::IdentifySettings settings;
     settings.address = address;
     settings.timeout = timeout;
-    std::ostringstream out;
-    std::ostringstream err;
-    Identified run;
-    run.exitCode = cli::runIdentify(settings, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+    return grabtest::runInProcess([&](std::ostream& out, std::ostream& err) {
+        return cli::runIdentify(settings, out, err);
+    });
 }
 
 TEST(Identify, PrintsTheFieldsOfAHamegInstrumentOverEitherLink) {
@@ -50,7 +36,7 @@ TEST(Identify, PrintsTheFieldsOfAHamegInstrumentOverEitherLink) {
         auto fake =
             grabtest::startFake(transport, identifyingFake("HAMEG,HMO1024,012345678,04.530\n"));
         ASSERT_TRUE(fake);
-        const Identified run = identifyAt(grabtest::addressOf(*fake));
+        const CommandRun run = identifyAt(grabtest::addressOf(*fake));
         EXPECT_TRUE(grabtest::finishFake(*fake).answered);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out,
@@ -63,7 +49,7 @@ TEST(Identify, PrintsTheFieldsOfAHamegInstrumentOverEitherLink) {
 TEST(Identify, WarnsOfAnotherMakerAndStillSucceeds) {
     auto fake = grabtest::startFake(Transport::Tcp, identifyingFake("ACME,DSO 42,7,1.0\r\n"));
     ASSERT_TRUE(fake);
-    const Identified run = identifyAt(grabtest::addressOf(*fake));
+    const CommandRun run = identifyAt(grabtest::addressOf(*fake));
     grabtest::finishFake(*fake);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("maker: ACME\n"), std::string::npos) << run.out;
@@ -76,7 +62,7 @@ TEST(Identify, WarnsOfAnotherMakerAndStillSucceeds) {
 TEST(Identify, FailsAnAnswerThatIsNoIdentification) {
     auto fake = grabtest::startFake(Transport::Tcp, identifyingFake("-113,\"Undefined header\"\n"));
     ASSERT_TRUE(fake);
-    const Identified run = identifyAt(grabtest::addressOf(*fake));
+    const CommandRun run = identifyAt(grabtest::addressOf(*fake));
     grabtest::finishFake(*fake);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");

@@ -12,12 +12,15 @@
 
 #include "tests/capture/fake_instrument.h"
 #include "tests/capture/port_tree.h"
+#include "tests/grab/command_run.h"
 #include "tests/grab/run_program.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using grabtest::CommandRun;
+using grabtest::identifyingFake;
 using grabtest::Transport;
 
 constexpr auto kProgramBound = 20s;
@@ -29,32 +32,15 @@ const porttest::UsbSerialPort kFtdi{"ttyUSB0",  "1-2",
 const porttest::UsbSerialPort kAcm{"ttyACM0", "1-3",         "1a86", "7523",
                                    "HAMEG",   "HAMEG HO720", "",     ""};
 
-struct Listed {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-Listed portsOf(const std::filesystem::path& root, bool probe,
+CommandRun portsOf(const std::filesystem::path& root, bool probe,
                std::chrono::milliseconds timeout = 3s) {
     cli::PortsSettings settings;
     settings.sources.root = root;
     settings.probe = probe;
     settings.timeout = timeout;
-    std::ostringstream out;
-    std::ostringstream err;
-    Listed run;
-    run.exitCode = cli::runPorts(settings, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
-
-grabtest::Behaviour identifyingFake(std::string_view answer) {
-    grabtest::Behaviour behaviour;
-    behaviour.command = "*IDN?\n";
-    behaviour.answer.assign(answer.begin(), answer.end());
-    return behaviour;
+    return grabtest::runInProcess([&](std::ostream& out, std::ostream& err) {
+        return cli::runPorts(settings, out, err);
+    });
 }
 
 TEST(Ports, PrintsOneLineAPortWithWhatTheSystemKnows) {
@@ -65,7 +51,7 @@ TEST(Ports, PrintsOneLineAPortWithWhatTheSystemKnows) {
     porttest::addPlaceholderPort(root.path, "ttyS1", true);
     porttest::addVirtualTty(root.path, "tty1");
     const std::string dev = (root / "dev").generic_string() + "/";
-    const Listed run = portsOf(root.path, false);
+    const CommandRun run = portsOf(root.path, false);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, dev + "ttyACM0  HAMEG HO720 (1a86:7523)\n" + dev +
                            "ttyS0  pnp device, driver serial\n" + dev +
@@ -93,7 +79,7 @@ TEST(Ports, ProbeMarksTheInstrumentAndTellsWhyTheOthersAreNot) {
     porttest::addDeviceNode(root.path, "ttyUSB0", grabtest::addressOf(*acme));
     porttest::addDeviceNode(root.path, "ttyUSB1", grabtest::addressOf(*quiet));
 
-    const Listed run = portsOf(root.path, true, 500ms);
+    const CommandRun run = portsOf(root.path, true, 500ms);
     EXPECT_TRUE(grabtest::finishFake(*hameg).answered);
     EXPECT_TRUE(grabtest::finishFake(*acme).answered);
     EXPECT_EQ(grabtest::finishFake(*quiet).received, "*IDN?\n");
@@ -142,7 +128,7 @@ TEST(Ports, ProbeAsksEveryPortAtOnce) {
     porttest::addDeviceNode(root.path, "ttyACM0", grabtest::addressOf(*one));
     porttest::addDeviceNode(root.path, "ttyACM1", grabtest::addressOf(*two));
 
-    const Listed run = portsOf(root.path, true, 5s);
+    const CommandRun run = portsOf(root.path, true, 5s);
     grabtest::finishFake(*one);
     grabtest::finishFake(*two);
     EXPECT_NE(run.out.find("ttyACM0  (1a86:7523)  instrument: HAMEG HMO1024"), std::string::npos)
