@@ -15,6 +15,7 @@
 #include "response/catalog.h"
 #include "screen/dot_font.h"
 #include "screen/render_dump.h"
+#include "tests/screen/list_to_draw.h"
 #include "tests/support/dump_writer.h"
 
 namespace {
@@ -22,20 +23,12 @@ namespace {
 using screen::Colour;
 using screen::ScreenImage;
 using screen::ScreenSize;
+using screentest::ListToDraw;
+using screentest::listOf;
 using testsupport::DumpWriter;
 
 constexpr std::uint16_t kOriginX = 0x8800;
 constexpr std::uint16_t kOriginY = 0x0800;
-
-struct ListToDraw {
-    std::vector<std::uint8_t> bytes;
-    response::TraceSourceCatalog catalog;
-};
-
-ListToDraw listOf(const DumpWriter& list, std::string_view catalog) {
-    return {testsupport::listWithCatalog(list.bytes, catalog),
-            response::splitCatalog(std::string(catalog))};
-}
 
 ListToDraw emptyScreen() { return listOf(DumpWriter{}.opening().endOfPass(), "CH1"); }
 

@@ -13,28 +13,20 @@
 
 #include "screen/drawing.h"
 #include "screen/index_canvas.h"
+#include "tests/screen/list_to_draw.h"
 #include "tests/support/dump_writer.h"
 #include "tests/support/pixel_art.h"
 
 namespace screen {
 namespace {
 
+using screentest::ListToDraw;
+using screentest::listOf;
 using testsupport::DumpWriter;
 
 constexpr std::uint16_t kOriginX = 0x8800;
 constexpr std::uint16_t kOriginY = 0x0800;
 constexpr RenderOptions kPlain{.size = ScreenSize::Large, .title = false};
-
-// A list with its separator and catalog text, as the passes may walk it.
-struct ListToDraw {
-    std::vector<std::uint8_t> bytes;
-    response::TraceSourceCatalog catalog;
-};
-
-ListToDraw listOf(const DumpWriter& list, std::string_view catalog) {
-    return {testsupport::listWithCatalog(list.bytes, catalog),
-            response::splitCatalog(std::string(catalog))};
-}
 
 // A curve anchored on the origin, multiplier 2: its A0 80 samples run along row 512 from X 13
 // on Large, one pixel a sample.

@@ -24,10 +24,8 @@ clipmeta="$(realpath "$4")"
 samples="$(realpath "$5")"
 work="$6"
 
-failures=0
-pass() { printf 'ok   - %s\n' "$1"; }
-fail() { printf 'FAIL - %s\n' "$1"; failures=$((failures + 1)); }
-die() { printf 'FAIL - %s\n' "$1"; exit 1; }
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/wine_display.sh"
 
 for tool in wine wineboot wineserver Xvfb xdotool convert realpath timeout; do
   command -v "$tool" >/dev/null 2>&1 || die "the tool '$tool' is missing"
@@ -40,58 +38,12 @@ done
 rm -rf "$work" && mkdir -p "$work" || die "cannot make $work"
 work="$(realpath "$work")"
 
-xvfb_pid=""
-app_pid=""
-prefix=""
-cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null; fi
-  if [ -n "$prefix" ]; then
-    # The server writes the registry back as it ends; remove the prefix only after that.
-    WINEPREFIX="$prefix" timeout 30 wineserver -k >/dev/null 2>&1
-    WINEPREFIX="$prefix" timeout 30 wineserver -w >/dev/null 2>&1
-    rm -rf "$prefix"
-  fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-# Xvfb writes the number of the display it chose to the pipe once it accepts connections.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1100x24 -nolisten tcp 2>"$work/xvfb.log" & echo "pid $!"; wait)
-read -r -t 10 _ xvfb_pid <&3 || die "Xvfb did not start"
-read -r -t 20 display_number <&3 || die "Xvfb gave no display (see $work/xvfb.log)"
-export DISPLAY=":$display_number"
-
-prefix="$(mktemp -d)"
-mkdir -p "$work/home"
-export HOME="$work/home"
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" LC_ALL=C.UTF-8
-timeout 180 wineboot -i >"$work/wineboot.log" 2>&1
-[ -d "$prefix/drive_c/windows/system32" ] || die "wine could not create its prefix (see $work/wineboot.log)"
-# Without a window manager, an unmanaged window closes at once instead of waiting 2 s for X.
-timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
-  die "wine reg did not run"
-
-winpath() { local p="${1//\//\\}"; printf 'Z:%s' "$p"; }
-run() { timeout 60 wine "$@" 2>>"$work/helpers.log" | tr -d '\r'; }
-value() { sed -n "s/^$1=//p" <<<"$2" | head -n 1; }
-
-start_velumar() {  # start_velumar [ARGUMENT...]
-  wine "$velumar" "$@" >>"$work/velumar.log" 2>&1 &
-  app_pid=$!
-  [ "$(value found "$(run "$wintest" wait-window 60)")" = 1 ] || die "the window \"Velumar\" did not appear"
-}
+start_display
+make_prefix
 
 stop_velumar() {
-  run "$wintest" close >/dev/null
-  for _ in $(seq 200); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    fail "$1: still running 20 s after the close request"
-    kill "$app_pid" 2>/dev/null
-  fi
+  helper close >/dev/null
+  ended_in_time "$1"
   wait "$app_pid" 2>/dev/null
   app_pid=""
 }
@@ -99,7 +51,7 @@ stop_velumar() {
 # expected NAME: the PNG velumar-cli.exe writes for the sample, as a BMP that clipmeta reads.
 expected() {
   rm -f "$work/$1.png"
-  run "$cli" render --no-metadata "$(winpath "$samples/$1.dump")" -o "$(winpath "$work/$1.png")" >/dev/null
+  in_wine "$cli" render --no-metadata "$(winpath "$samples/$1.dump")" -o "$(winpath "$work/$1.png")" >/dev/null
   [ -s "$work/$1.png" ] || die "velumar-cli.exe wrote no PNG of $1"
   convert "$work/$1.png" -type TrueColor "BMP3:$work/$1.bmp" || die "convert could not read $1.png"
 }
@@ -107,7 +59,7 @@ expected() {
 # clipboard_shows CASE NAME: the clipboard holds the sample's picture as bitmap and metafile.
 clipboard_shows() {
   local reply
-  reply=$(run "$clipmeta" check 20 "$(winpath "$work/$2.bmp")" "$(winpath "$work/$1-played.bmp")")
+  reply=$(in_wine "$clipmeta" check 20 "$(winpath "$work/$2.bmp")" "$(winpath "$work/$1-played.bmp")")
   printf '%s\n' "$reply" >"$work/$1.txt"
   local shares="$(value missing_percent "$reply") % of the PNG's drawn pixels unmatched, $(value extra_percent "$reply") % of the metafile's"
   if [ "$(value dib_same "$reply")" != 1 ]; then
@@ -127,7 +79,7 @@ names=()
 for dump in "$samples"/*.dump; do names+=("$(basename "$dump" .dump)"); done
 for name in "${names[@]}"; do
   expected "$name"
-  [ "$(value emptied "$(run "$clipmeta" empty)")" = 1 ] || die "clipmeta could not empty the clipboard"
+  [ "$(value emptied "$(in_wine "$clipmeta" empty)")" = 1 ] || die "clipmeta could not empty the clipboard"
   start_velumar "$(winpath "$samples/$name.dump")"
   clipboard_shows "file argument $name" "$name"
   stop_velumar "file argument $name"
@@ -136,14 +88,14 @@ done
 # --- a real OLE drop, then Ctrl+C onto an emptied clipboard ----------------------------------
 
 start_velumar
-info=$(run "$wintest" find)
+info=$(helper find)
 cx=$(value client_x "$info")
 cy=$(value client_y "$info")
-out=$(run "$wintest" drop $((cx + 200)) $((cy + 200)) "$(winpath "$samples/busy_screen.dump")")
+out=$(helper drop $((cx + 200)) $((cy + 200)) "$(winpath "$samples/busy_screen.dump")")
 [ "$(value effect "$out")" = 1 ] || fail "drop of busy_screen: effect '$(value effect "$out")', not copy"
 clipboard_shows "drop" busy_screen
 
-[ "$(value emptied "$(run "$clipmeta" empty)")" = 1 ] || die "clipmeta could not empty the clipboard"
+[ "$(value emptied "$(in_wine "$clipmeta" empty)")" = 1 ] || die "clipmeta could not empty the clipboard"
 xdotool mousemove $((cx + 500)) $((cy + 500)) click 1
 xdotool key ctrl+c
 clipboard_shows "Ctrl+C" busy_screen

@@ -24,10 +24,8 @@ velumar="$(realpath "$1")"
 wintest="$(realpath "$2")"
 work="$3"
 
-failures=0
-pass() { printf 'ok   - %s\n' "$1"; }
-fail() { printf 'FAIL - %s\n' "$1"; failures=$((failures + 1)); }
-die() { printf 'FAIL - %s\n' "$1"; exit 1; }
+source "$here/wine_display.sh"
+
 check() {  # check NAME ACTUAL EXPECTED
   if [ "$2" = "$3" ]; then pass "$1 ($2)"; else fail "$1: got '$2', want '$3'"; fi
 }
@@ -41,73 +39,24 @@ done
 rm -rf "$work" && mkdir -p "$work" || die "cannot make $work"
 work="$(realpath "$work")"
 
-xvfb_pid=""
-app_pid=""
-prefix=""
-cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null; fi
-  if [ -n "$prefix" ]; then
-    # The server writes the registry back as it ends; remove the prefix only after that.
-    WINEPREFIX="$prefix" timeout 30 wineserver -k >/dev/null 2>&1
-    WINEPREFIX="$prefix" timeout 30 wineserver -w >/dev/null 2>&1
-    rm -rf "$prefix"
-  fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
 started=$(date +%s.%N)
 
 # --- X display and wine prefix --------------------------------------------------------------
 
-# Xvfb writes the number of the display it chose to the pipe once it accepts connections.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1100x24 -nolisten tcp 2>"$work/xvfb.log" & echo "pid $!"; wait)
-read -r -t 10 _ xvfb_pid <&3 || die "Xvfb did not start"
-read -r -t 20 display_number <&3 || die "Xvfb gave no display (see $work/xvfb.log)"
-export DISPLAY=":$display_number"
-
-prefix="$(mktemp -d)"
-# Wine links the prefix's Documents to the home folder: a home of its own keeps the captures in
-# the work folder.
-mkdir -p "$work/home"
-export HOME="$work/home"
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" LC_ALL=C.UTF-8
-timeout 180 wineboot -i >"$work/wineboot.log" 2>&1
-[ -d "$prefix/drive_c/windows/system32" ] || die "wine could not create its prefix (see $work/wineboot.log)"
-# Without a window manager, an unmanaged window closes at once instead of waiting 2 s for X.
-timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
-  die "wine reg did not run"
-
-winpath() { local p="${1//\//\\}"; printf 'Z:%s' "$p"; }
-helper() { timeout 60 wine "$wintest" "$@" 2>>"$work/wintest.log" | tr -d '\r'; }
-value() { sed -n "s/^$1=//p" <<<"$2" | head -n 1; }
-
-start_velumar() {  # start_velumar [ARGUMENT...]
-  wine "$velumar" "$@" >>"$work/velumar.log" 2>&1 &
-  app_pid=$!
-  local found
-  found=$(helper wait-window 60)
-  [ "$(value found "$found")" = 1 ] || die "the window \"Velumar\" did not appear"
-}
+start_display
+make_prefix
 
 # Waits up to 20 s for the program to end and checks its exit code.
 stop_velumar() {
   local name="$1" reply code
   reply=$(helper close)
   check "$name: close request posted" "$(value posted "$reply")" 1
-  for _ in $(seq 200); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    fail "$name: still running 20 s after the close request"
-    kill "$app_pid" 2>/dev/null
-    wait "$app_pid" 2>/dev/null
-  else
+  if ended_in_time "$name"; then
     wait "$app_pid"
     code=$?
     check "$name: exit code" "$code" 0
+  else
+    wait "$app_pid" 2>/dev/null
   fi
   app_pid=""
 }
