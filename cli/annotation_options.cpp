@@ -39,17 +39,6 @@ std::vector<std::string> noteLines(const AnnotationOptions& options) {
     return lines;
 }
 
-struct Label {
-    std::string source;
-    std::string text;
-};
-
-std::optional<Label> labelOf(const std::string& given) {
-    const std::size_t equals = given.find('=');
-    if (equals == std::string::npos || equals == 0) return std::nullopt;
-    return Label{given.substr(0, equals), given.substr(equals + 1)};
-}
-
 // "U+00E9 'é'": a character as a message names it.
 std::string characterName(char32_t character) {
     char code[16];
@@ -63,9 +52,8 @@ std::string characterName(char32_t character) {
     return name;
 }
 
-// Why `text` cannot be written on the picture as `what`; "" when it can.
-std::string textProblem(std::string_view what, const std::string& text) {
-    const std::u32string points = screen::codePointsOf(text);
+// Why `points` cannot be written on the picture as `what`; "" when they can.
+std::string textProblem(std::string_view what, std::u32string_view points) {
     if (const std::optional<char32_t> missing = screen::missingGlyph(points)) {
         return std::string(what) + " holds " + characterName(*missing) +
                ", which the dot-matrix font has no glyph for";
@@ -153,9 +141,11 @@ std::optional<std::string> annotationProblem(const AnnotationOptions& options) {
                std::to_string(screen::kMaxNoteLines);
     }
     for (const std::string& line : lines)
-        if (std::string problem = textProblem("--note", line); !problem.empty()) return problem;
+        if (std::string problem = textProblem("--note", screen::codePointsOf(line));
+            !problem.empty())
+            return problem;
     for (const std::string& given : options.labels) {
-        const std::optional<Label> label = labelOf(given);
+        const std::optional<screen::SourceLabel> label = screen::labelFrom(given);
         if (!label) return "--label wants SOURCE=TEXT, such as CH1=Eingang, not '" + given + "'";
         if (std::string problem = textProblem("--label " + label->source, label->text);
             !problem.empty())
@@ -248,8 +238,8 @@ std::optional<screen::Annotation> annotationFor(const AnnotationOptions& options
         if (stamp) annotation.stamp = screen::codePointsOf(*stamp);
     }
     for (const std::string& given : options.labels)
-        if (const std::optional<Label> label = labelOf(given))
-            annotation.labels.push_back({label->source, screen::codePointsOf(label->text)});
+        if (std::optional<screen::SourceLabel> label = screen::labelFrom(given))
+            annotation.labels.push_back(std::move(*label));
     if (!overlays.files.empty()) annotation.legend.push_back(legendName(screenName));
     for (std::size_t i = 0; i < overlays.files.size(); ++i) {
         const files::LoadedAnswer& file = overlays.files[i];
@@ -264,8 +254,9 @@ std::string annotationText(const AnnotationOptions& options) {
     std::string text;
     for (const std::string& line : noteLines(options)) text += (text.empty() ? "" : "\n") + line;
     for (const std::string& given : options.labels)
-        if (const std::optional<Label> label = labelOf(given))
-            text += (text.empty() ? "" : "\n") + label->source + ": " + label->text;
+        if (const std::optional<screen::SourceLabel> label = screen::labelFrom(given))
+            text += (text.empty() ? "" : "\n") + label->source + ": " +
+                    given.substr(label->source.size() + 1);
     return text;
 }
 

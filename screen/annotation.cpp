@@ -8,6 +8,7 @@
 
 #include "screen/dot_font.h"
 #include "screen/overlay_sink.h"
+#include "screen/unicode_text.h"
 
 namespace screen {
 namespace {
@@ -201,6 +202,12 @@ std::optional<char32_t> missingGlyph(std::u32string_view text) {
     for (const char32_t character : text)
         if (character != U' ' && glyphOf(character) == nullptr) return character;
     return std::nullopt;
+}
+
+std::optional<SourceLabel> labelFrom(std::string_view given) {
+    const std::size_t equals = given.find('=');
+    if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+    return SourceLabel{std::string(given.substr(0, equals)), codePointsOf(given.substr(equals + 1))};
 }
 
 Colour overlayColour(Colour colour, bool blackWhite) {

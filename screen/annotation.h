@@ -33,6 +33,10 @@ struct SourceLabel {
     std::u32string text;
 };
 
+// "CH1=Eingang": the source before the first '=' and the text after it; nothing without a '='
+// or without a source before it.
+std::optional<SourceLabel> labelFrom(std::string_view given);
+
 // Another capture whose traces are drawn over the screen, without its readouts: views into a
 // file the caller keeps.
 struct OverlayScreen {

@@ -29,6 +29,7 @@
 #include "shell/diagnosis_words.h"
 #include "shell/feedback.h"
 #include "shell/launch.h"
+#include "shell/note_dialog.h"
 #include "shell/save_picture.h"
 #include "shell/start_screen.h"
 #include "shell/view_options.h"
@@ -56,6 +57,9 @@ struct ShellState {
 
     // The instrument's address: from --instrument for one run, else as kept between runs.
     std::string instrument;
+    // The note and labels written on every picture that follows; none: the screen alone.
+    NoteFields noteFields;
+    std::shared_ptr<const screen::Annotation> annotation;
     // Renders and captures run on workers, each under a number of its own; a result whose
     // number is no longer awaited (a newer drop came, the capture was cancelled) is dropped.
     std::uint64_t lastWork = 0;
@@ -71,7 +75,14 @@ struct ShellState {
 
 ShellState state;
 
-void showNote(std::string_view note) { platform::setWindowTitle(windowTitle(state.shown, note)); }
+// The title says a note is on as long as it is, before any passing note.
+std::string titleWith(std::string_view note) {
+    if (!state.annotation) return windowTitle(state.shown, note);
+    if (note.empty()) return windowTitle(state.shown, kNoteOn);
+    return windowTitle(state.shown, std::string(kNoteOn) + " – " + std::string(note));
+}
+
+void showNote(std::string_view note) { platform::setWindowTitle(titleWith(note)); }
 
 void showStartScreen(screen::ScreenSize size) {
     if (std::optional<screen::PreviewImage> startScreen = paintStartScreen(size))
@@ -98,10 +109,10 @@ void showNewPicture(ShownScreen shown, std::string_view note) {
     platform::showPicture(shown.picture);
     state.shown = shown.title;
     state.picture = std::move(shown);
-    std::string title = windowTitle(state.shown, note);
+    std::string title = titleWith(note);
     // A busy clipboard only skips the copy; the picture is shown all the same.
     if (state.options.copyToClipboard && !copyToClipboard(*state.picture))
-        title = windowTitle(state.shown, note.empty() ? kClipboardBusy : note);
+        title = titleWith(note.empty() ? kClipboardBusy : note);
     platform::setWindowTitle(title);
 }
 
@@ -152,8 +163,10 @@ struct Drawn {
 
 // The loaded file's picture, drawn from the bytes the instrument sent when the damage a
 // terminal program did can be undone exactly; nothing, with the reason, for a file of another
-// kind.
-Drawn drawLoaded(files::LoadedAnswer loaded, const screen::RenderOptions& options) {
+// kind. The annotation, if any, is written on it and kept with it.
+Drawn drawLoaded(files::LoadedAnswer loaded, screen::RenderOptions options,
+                 std::shared_ptr<const screen::Annotation> annotation) {
+    options.annotation = annotation.get();
     const answer::Diagnosis& diagnosis = loaded.diagnosis;
     if (diagnosis.verdict == answer::Verdict::NotAnAnswer)
         return Drawn{std::nullopt, germanReason(diagnosis)};
@@ -166,7 +179,7 @@ Drawn drawLoaded(files::LoadedAnswer loaded, const screen::RenderOptions& option
     if (warning.empty()) warning = answerText(result);
     // The bytes stay with the picture: an SVG of it is drawn from them.
     return Drawn{ShownScreen{std::move(*result.image), std::move(loaded.read.bytes),
-                             loaded.read.length, options, {}},
+                             loaded.read.length, options, {}, std::move(annotation)},
                  std::move(warning)};
 }
 
@@ -186,7 +199,8 @@ void renderFile(const std::filesystem::path& path) {
     state.awaitedRender = number;
     showNote(drawingText(shownName(path)));
     const screen::RenderOptions options = state.options.render;
-    runInBackground([path, options, number]() -> std::function<void()> {
+    runInBackground([path, options, annotation = state.annotation,
+                     number]() -> std::function<void()> {
         files::LoadedAnswer loaded = files::loadAnswer(path);
         if (!loaded)
             return [number, text = unreadableText(path, loaded.read)] {
@@ -194,7 +208,8 @@ void renderFile(const std::filesystem::path& path) {
                 state.awaitedRender = 0;
                 showNote(text);
             };
-        return [number, path, drawn = drawLoaded(std::move(loaded), options)]() mutable {
+        return [number, path,
+                drawn = drawLoaded(std::move(loaded), options, annotation)]() mutable {
             if (state.awaitedRender != number) return;
             state.awaitedRender = 0;
             state.folder = path.parent_path();
@@ -326,7 +341,8 @@ void startCapture() {
     const std::shared_ptr<WindowLink> link = state.link;
     const std::shared_ptr<std::atomic<bool>> stop = state.stopCapture;
     const screen::RenderOptions options = state.options.render;
-    runInBackground([address, link, stop, number, options]() -> std::function<void()> {
+    runInBackground([address, link, stop, number, options,
+                     annotation = state.annotation]() -> std::function<void()> {
         auto lastShown = std::make_shared<std::uint64_t>(0);
         const capture::CaptureProgress progress =
             [address, link, number, lastShown](std::uint64_t received, std::uint64_t announced) {
@@ -342,7 +358,8 @@ void startCapture() {
         settings.stopRequested = [stop] { return stop->load(); };
         capture::Capture result = capture::captureOnce(address, settings, progress);
         Drawn drawn;
-        if (result) drawn = drawLoaded(files::loadAnswerBytes(result.answerFile), options);
+        if (result)
+            drawn = drawLoaded(files::loadAnswerBytes(result.answerFile), options, annotation);
         return [number, address, result = std::move(result), drawn = std::move(drawn)]() mutable {
             finishCapture(number, std::move(result), std::move(drawn), address);
         };
@@ -415,6 +432,22 @@ void copyShownPicture() {
         return;
     }
     showNote(copyToClipboard(*state.picture) ? kCopied : kClipboardBusy);
+}
+
+// The note and labels for the pictures that follow; the picture shown stays as it was drawn.
+void chooseNote() {
+    const std::optional<std::vector<std::string>> texts =
+        platform::askTexts(kNoteDialogTitle, noteDialogFields(state.noteFields));
+    if (!texts || texts->size() != 3) return;  // cancelled
+    const NoteFields fields{(*texts)[0], (*texts)[1], (*texts)[2]};
+    NoteChoice choice = noteFrom(fields);
+    if (!choice.problem.empty()) {
+        showNote(choice.problem);
+        return;
+    }
+    state.noteFields = choice.annotation ? fields : NoteFields{};
+    state.annotation = std::move(choice.annotation);
+    showNote({});
 }
 
 }  // namespace
@@ -523,6 +556,9 @@ void onMenuChosen(int item) {
             return;
         case ItemInstrument:
             chooseInstrument();
+            return;
+        case ItemNote:
+            chooseNote();
             return;
         default:
             break;

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "picture/formats.h"
+#include "screen/annotation.h"
 #include "screen/image.h"
 #include "screen/render_options.h"
 #include "shell/platform/platform.h"
@@ -22,6 +24,8 @@ struct ShownScreen {
     std::int64_t answerLength = 0;
     screen::RenderOptions options;
     std::string title;  // the file's name, a document's title
+    // What options.annotation points into, kept as long as a vector file may be drawn again.
+    std::shared_ptr<const screen::Annotation> annotation{};
 };
 
 // The dialog's name of a file type: "PNG-Bild".

@@ -117,6 +117,15 @@ std::optional<SaveTarget> askSaveTarget(const std::filesystem::path& folder,
 std::optional<std::string> askText(std::string_view title, std::string_view prompt,
                                    std::string_view initial);
 
+// Several lines of text asked for in one small dialog, each field under its prompt and started
+// from its text: the fields' texts in their order, or nothing when the user cancels.
+struct TextField {
+    std::string_view prompt;
+    std::string_view initial;
+};
+std::optional<std::vector<std::string>> askTexts(std::string_view title,
+                                                 const std::vector<TextField>& fields);
+
 // The instrument's address asked for in a small dialog: the field starts from `initial`, the
 // choices stand beside it (picking one puts its address in the field), and the check button
 // shows in the dialog what `check` says of the address in the field. Nothing when the user

@@ -394,6 +394,7 @@ TEST_F(QtShell, RightClickMenuShowsCheckMarksAndPicksASize) {
         QString::fromUtf8("Gerät…"),
         QString::fromUtf8("Bild speichern unter…\tStrg+S"),
         QStringLiteral("Bild kopieren\tStrg+C"),
+        QString::fromUtf8("Notiz…"),
     };
     EXPECT_EQ(seen, want);
 
@@ -629,6 +630,29 @@ TEST_F(QtShell, InstrumentDialogChecksTheAddressInTheDialog) {
     EXPECT_TRUE(hasPorts);
     EXPECT_EQ(found, QStringLiteral("Adresse ungültig"));
     EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("Velumar")) << "cancelled: no change";
+}
+
+// The note dialog: two lines and the labels, each field under its prompt; accepted, the title
+// says that a note is on.
+TEST_F(QtShell, NoteDialogTakesTheNoteAndTheTitleSaysSo) {
+    int fields = 0;
+    const bool opened = answerDialog<QDialog>(
+        [] { shell::onMenuChosen(shell::ItemNote); },
+        [&](QDialog* dialog) {
+            fields = static_cast<int>(dialog->findChildren<QLineEdit*>().size());
+            auto* first = dialog->findChild<QLineEdit*>(QStringLiteral("field0"));
+            auto* labels = dialog->findChild<QLineEdit*>(QStringLiteral("field2"));
+            if (first == nullptr || labels == nullptr) {
+                dialog->reject();
+                return;
+            }
+            first->setText(QString::fromUtf8("Messpunkt TP3"));
+            labels->setText(QStringLiteral("CH1=Eingang, CH2=U out"));
+            dialog->accept();
+        });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(fields, 3);
+    EXPECT_EQ(mainWindow()->windowTitle(), QString::fromUtf8("Velumar – mit Notiz"));
 }
 
 // Esc in the window cancels a capture at once, whatever the address does meanwhile.

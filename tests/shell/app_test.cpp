@@ -13,8 +13,10 @@
 #include "answer/render_answer.h"
 #include "picture/bmp_file.h"
 #include "picture/png_file.h"
+#include "screen/annotation.h"
 #include "screen/drawing.h"
 #include "screen/graticule.h"
+#include "shell/context_menu.h"
 #include "shell/launch.h"
 #include "shell/platform/headless/headless.h"
 #include "tests/shell/fixtures.h"
@@ -190,6 +192,7 @@ TEST_F(Shell, StartUpOpensTheWindowMenuAndDropTarget) {
         {10, "Gerät…", false, Shortcut::None},
         {6, "Bild speichern unter…", false, Shortcut::CtrlS},
         {7, "Bild kopieren", false, Shortcut::CtrlC},
+        {11, "Notiz…", false, Shortcut::None},
     };
     ASSERT_EQ(hs().menu.size(), menu.size());
     for (std::size_t i = 0; i < menu.size(); ++i) {
@@ -610,6 +613,83 @@ TEST_F(Shell, TitleToggleActsAtTheNextDropOnly) {
 
     headless::dropFiles({answerFile()});
     EXPECT_TRUE(samePixels(hs().picture, without));
+}
+
+// The note and labels of "Notiz…" go on every picture that follows, drawn as the command line
+// draws them, until an empty dialog clears them; the title says meanwhile that a note is on.
+TEST_F(Shell, NoteFromTheMenuIsOnEveryPictureThatFollowsUntilCleared) {
+    screen::Annotation annotation;
+    annotation.note = {U"Messpunkt TP3 – ±5 V", U"nach dem Umbau"};
+    annotation.labels = {{"CH1", U"Eingang"}, {"CH2", U"U out"}};
+    const screen::ScreenImage noted =
+        expectedPicture(shelltest::minimalAnswer(), {.annotation = &annotation});
+    const screen::ScreenImage plain = expectedPicture(shelltest::minimalAnswer(), {});
+    ASSERT_FALSE(samePixels(noted, plain)) << "the note must show in the picture";
+
+    start();
+    dropGoodFile();
+    headless::answerTexts(std::vector<std::string>{"Messpunkt TP3 – ±5 V", " nach dem Umbau ",
+                                                   "CH1=Eingang, CH2= U out"});
+    headless::chooseMenuItem(shell::ItemNote);
+    ASSERT_EQ(hs().textsPrompts.size(), 1u);
+    EXPECT_EQ(hs().textsPrompts[0].size(), 3u);
+    EXPECT_EQ(hs().title, "Velumar – good.dump – mit Notiz");
+    EXPECT_TRUE(samePixels(hs().picture, plain)) << "the picture shown stays as it was drawn";
+
+    headless::dropFiles({answerFile("next.dump")});
+    EXPECT_EQ(hs().title, "Velumar – next.dump – mit Notiz");
+    EXPECT_TRUE(samePixels(hs().picture, noted));
+    ASSERT_TRUE(hs().clipboardPicture.has_value());
+    EXPECT_TRUE(samePixels(*hs().clipboardPicture, noted));
+    headless::dropFiles({answerFile("third.dump")});
+    EXPECT_TRUE(samePixels(hs().picture, noted)) << "the note stays for the next pictures";
+
+    // The dialog opens with the note in force; emptied, it clears the note.
+    headless::answerTexts(std::vector<std::string>{"", "", ""});
+    headless::chooseMenuItem(shell::ItemNote);
+    ASSERT_EQ(hs().textsPrompts.size(), 2u);
+    ASSERT_EQ(hs().textsPrompts[1].size(), 3u);
+    EXPECT_TRUE(hs().textsPrompts[1][0].ends_with("|Messpunkt TP3 – ±5 V"));
+    EXPECT_TRUE(hs().textsPrompts[1][1].ends_with("| nach dem Umbau "));
+    EXPECT_TRUE(hs().textsPrompts[1][2].ends_with("|CH1=Eingang, CH2= U out"));
+    EXPECT_EQ(hs().title, "Velumar – third.dump");
+    headless::dropFiles({answerFile()});
+    EXPECT_TRUE(samePixels(hs().picture, plain));
+    EXPECT_EQ(hs().title, "Velumar – scope.dump");
+
+    headless::chooseMenuItem(shell::ItemNote);  // cancelled: nothing changes
+    EXPECT_EQ(hs().title, "Velumar – scope.dump");
+}
+
+// A note the font cannot draw, or a label without its source, is refused in the title and the
+// note in force stays.
+TEST_F(Shell, NoteTheFontCannotDrawIsRefusedAndTheOldNoteStays) {
+    screen::Annotation annotation;
+    annotation.note = {U"vorher"};
+    const screen::ScreenImage noted =
+        expectedPicture(shelltest::minimalAnswer(), {.annotation = &annotation});
+
+    start();
+    headless::answerTexts(std::vector<std::string>{"vorher", "", ""});
+    headless::chooseMenuItem(shell::ItemNote);
+    EXPECT_EQ(hs().title, "Velumar – mit Notiz");
+
+    headless::answerTexts(std::vector<std::string>{"5 €", "", ""});
+    headless::chooseMenuItem(shell::ItemNote);
+    EXPECT_EQ(hs().title, "Velumar – mit Notiz – Notiz nicht übernommen: „€“ fehlt in der Schrift");
+    headless::answerTexts(std::vector<std::string>{"neu", "", "Eingang"});
+    headless::chooseMenuItem(shell::ItemNote);
+    EXPECT_EQ(hs().title,
+              "Velumar – mit Notiz – Notiz nicht übernommen: „Eingang“ ohne Quelle, etwa "
+              "CH1=Eingang");
+    headless::answerTexts(std::vector<std::string>{std::string(41, 'x'), "", ""});
+    headless::chooseMenuItem(shell::ItemNote);
+    EXPECT_EQ(hs().title, "Velumar – mit Notiz – Notiz nicht übernommen: Zeile länger als 40 "
+                          "Zeichen");
+
+    dropGoodFile();
+    EXPECT_TRUE(samePixels(hs().picture, noted));
+    EXPECT_EQ(hs().title, "Velumar – good.dump – mit Notiz");
 }
 
 TEST_F(Shell, BlackWhiteToggleShowsTheEmptyGraticuleOfItsModeAndRendersInIt) {

@@ -121,6 +121,10 @@ struct HeadlessState {
     std::vector<std::vector<std::string>> offeredAddresses;  // "address|label" per dialog
     std::deque<std::string> checksToPress;
     std::vector<std::string> checksShown;
+    // The dialog of several fields: its answers in order, and per dialog "title|prompt|initial"
+    // for each field.
+    std::deque<std::optional<std::vector<std::string>>> textsAnswers;
+    std::vector<std::vector<std::string>> textsPrompts;
 
     std::filesystem::path documents;  // the documents folder
     std::map<std::string, std::string> settings;
@@ -170,6 +174,7 @@ void post(std::function<void()> event);
 
 // Dialog answers, taken by the next dialogs in order.
 void answerText(std::optional<std::string> text);
+void answerTexts(std::optional<std::vector<std::string>> texts);
 void answerSave(std::optional<platform::SaveTarget> target);
 // The address the next address dialog checks with its button before it is answered.
 void pressCheck(std::string address);

@@ -154,6 +154,9 @@ void requestClose() { s.closeRequested = true; }
 void post(std::function<void()> event) { s.pending.push_back(std::move(event)); }
 
 void answerText(std::optional<std::string> text) { s.textAnswers.push_back(std::move(text)); }
+void answerTexts(std::optional<std::vector<std::string>> texts) {
+    s.textsAnswers.push_back(std::move(texts));
+}
 void answerSave(std::optional<platform::SaveTarget> target) {
     s.saveAnswers.push_back(std::move(target));
 }
@@ -344,6 +347,22 @@ std::optional<std::string> askText(std::string_view title, std::string_view prom
     if (s.textAnswers.empty()) return std::nullopt;
     std::optional<std::string> answer = std::move(s.textAnswers.front());
     s.textAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::vector<std::string>> askTexts(std::string_view title,
+                                                 const std::vector<TextField>& fields) {
+    std::vector<std::string> asked;
+    for (const TextField& field : fields)
+        asked.push_back(std::string(title) + "|" + std::string(field.prompt) + "|" +
+                        std::string(field.initial));
+    s.textsPrompts.push_back(std::move(asked));
+    if (s.textsAnswers.empty()) return std::nullopt;
+    const bool cancelled = !s.textsAnswers.front();
+    std::vector<std::string> answer =
+        cancelled ? std::vector<std::string>() : std::move(*s.textsAnswers.front());
+    s.textsAnswers.pop_front();
+    if (cancelled) return std::nullopt;
     return answer;
 }
 

@@ -518,6 +518,31 @@ std::optional<std::string> askText(std::string_view title, std::string_view prom
     return text.toStdString();
 }
 
+// Each field under its prompt, named "field0", "field1", ... for the tests.
+std::optional<std::vector<std::string>> askTexts(std::string_view title,
+                                                 const std::vector<TextField>& fields) {
+    QDialog dialog(s.window);
+    dialog.setWindowTitle(fromUtf8(title));
+    auto* layout = new QVBoxLayout(&dialog);
+    std::vector<QLineEdit*> edits;
+    for (const TextField& field : fields) {
+        layout->addWidget(new QLabel(fromUtf8(field.prompt)));
+        auto* edit = new QLineEdit(fromUtf8(field.initial));
+        edit->setObjectName(QStringLiteral("field") + QString::number(edits.size()));
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 44);
+        layout->addWidget(edit);
+        edits.push_back(edit);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<std::string> texts;
+    for (const QLineEdit* edit : edits) texts.push_back(edit->text().toStdString());
+    return texts;
+}
+
 // The field and the list side by side under the prompt, the check button and what it found
 // below them. The objects are named for the tests, which find them by name.
 std::optional<std::string> askAddress(const AddressDialog& spec) {

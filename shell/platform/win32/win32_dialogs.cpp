@@ -126,6 +126,67 @@ INT_PTR CALLBACK textDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     return FALSE;
 }
 
+// The dialog of several fields: each prompt with its field under it, then OK and Abbrechen.
+// The fields' ids follow one another from kFirstFieldId.
+constexpr WORD kFirstFieldId = 200;
+constexpr short kFieldStep = 30;  // a prompt's and a field's height, and the gap under them
+
+struct TextsDialog {
+    std::vector<std::wstring> texts;  // in: the initial texts; out: what the user typed
+};
+
+std::vector<WORD> textsDialogTemplate(const std::wstring& title,
+                                      const std::vector<TextField>& fields) {
+    const auto count = static_cast<short>(fields.size());
+    const short buttonsTop = static_cast<short>(7 + count * kFieldStep + 6);
+    std::vector<WORD> out = dialogHead(title, static_cast<WORD>(2 * count + 2), 260,
+                                       static_cast<short>(buttonsTop + 21));
+    for (short i = 0; i < count; ++i) {
+        const TextField& field = fields[static_cast<std::size_t>(i)];
+        const short top = static_cast<short>(7 + i * kFieldStep);
+        appendItem(out, SS_LEFT | SS_NOPREFIX, 7, top, 246, 10, kPromptId, kStatic,
+                   widen(field.prompt));
+        appendItem(out, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, static_cast<short>(top + 12),
+                   246, 14, static_cast<WORD>(kFirstFieldId + i), kEdit, widen(field.initial));
+    }
+    appendItem(out, BS_DEFPUSHBUTTON | WS_TABSTOP, 149, buttonsTop, 50, 14, IDOK, kButton, L"OK");
+    appendItem(out, BS_PUSHBUTTON | WS_TABSTOP, 203, buttonsTop, 50, 14, IDCANCEL, kButton,
+               L"Abbrechen");
+    return out;
+}
+
+std::wstring itemText(HWND dialog, int id) {
+    const int length = GetWindowTextLengthW(GetDlgItem(dialog, id));
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetDlgItemTextW(dialog, id, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+INT_PTR CALLBACK textsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) {
+                auto* data = reinterpret_cast<TextsDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+                for (std::size_t i = 0; i < data->texts.size(); ++i)
+                    data->texts[i] = itemText(dialog, kFirstFieldId + static_cast<int>(i));
+                EndDialog(dialog, IDOK);
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+                return TRUE;
+            }
+            break;
+        default:
+            break;
+    }
+    return FALSE;
+}
+
 // The address dialog: the prompt; the field and the list of ports side by side; the check
 // button and what it found; OK and Abbrechen.
 struct AddressDialogData {
@@ -149,13 +210,7 @@ std::vector<WORD> addressDialogTemplate(const AddressDialog& spec) {
     return out;
 }
 
-std::wstring fieldText(HWND dialog) {
-    const int length = GetWindowTextLengthW(GetDlgItem(dialog, kTextId));
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    GetDlgItemTextW(dialog, kTextId, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
+std::wstring fieldText(HWND dialog) { return itemText(dialog, kTextId); }
 
 void fillChoices(HWND dialog, const AddressDialog& spec) {
     HWND list = GetDlgItem(dialog, kChoicesId);
@@ -256,6 +311,19 @@ std::optional<std::string> askText(std::string_view title, std::string_view prom
         win32::mainWindow(), textDialogProc, reinterpret_cast<LPARAM>(&dialog));
     if (result != IDOK) return std::nullopt;
     return narrow(dialog.text);
+}
+
+std::optional<std::vector<std::string>> askTexts(std::string_view title,
+                                                 const std::vector<TextField>& fields) {
+    TextsDialog dialog{std::vector<std::wstring>(fields.size())};
+    const std::vector<WORD> layout = textsDialogTemplate(widen(title), fields);
+    const INT_PTR result = DialogBoxIndirectParamW(
+        win32::programInstance(), reinterpret_cast<LPCDLGTEMPLATEW>(layout.data()),
+        win32::mainWindow(), textsDialogProc, reinterpret_cast<LPARAM>(&dialog));
+    if (result != IDOK) return std::nullopt;
+    std::vector<std::string> texts;
+    for (const std::wstring& text : dialog.texts) texts.push_back(narrow(text));
+    return texts;
 }
 
 std::optional<std::string> askAddress(const AddressDialog& spec) {
