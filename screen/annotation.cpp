@@ -207,7 +207,8 @@ std::optional<char32_t> missingGlyph(std::u32string_view text) {
 std::optional<SourceLabel> labelFrom(std::string_view given) {
     const std::size_t equals = given.find('=');
     if (equals == std::string_view::npos || equals == 0) return std::nullopt;
-    return SourceLabel{std::string(given.substr(0, equals)), codePointsOf(given.substr(equals + 1))};
+    return SourceLabel{std::string(given.substr(0, equals)),
+                       codePointsOf(given.substr(equals + 1))};
 }
 
 Colour overlayColour(Colour colour, bool blackWhite) {

@@ -676,7 +676,8 @@ TEST_F(Shell, NoteTheFontCannotDrawIsRefusedAndTheOldNoteStays) {
 
     headless::answerTexts(std::vector<std::string>{"5 €", "", ""});
     headless::chooseMenuItem(shell::ItemNote);
-    EXPECT_EQ(hs().title, "Velumar – mit Notiz – Notiz nicht übernommen: „€“ fehlt in der Schrift");
+    EXPECT_EQ(hs().title,
+              "Velumar – mit Notiz – Notiz nicht übernommen: „€“ fehlt in der Schrift");
     headless::answerTexts(std::vector<std::string>{"neu", "", "Eingang"});
     headless::chooseMenuItem(shell::ItemNote);
     EXPECT_EQ(hs().title,
