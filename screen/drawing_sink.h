@@ -28,6 +28,12 @@ concept DrawingSink = requires(Sink& sink, const Sink& constSink, std::int32_t v
     drawPixel(sink, v, v);
 };
 
+// A sink that hands on nothing but the traces (screen/overlay_sink.h) is spared the dot pass:
+// that pass comes after the traces and draws only dots, so it can neither move a trace nor
+// recolour one.
+template <typename Sink>
+inline constexpr bool kShowsTracesOnly = false;
+
 // The pixels every sink gives a box and a span, so that the sinks share one reading of them.
 
 // A box's pixels, both ends included, from a corner and extents that may be negative.

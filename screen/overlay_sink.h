@@ -27,4 +27,7 @@ void drawLine(OverlaySink& sink, std::int32_t x1, std::int32_t y1, std::int32_t 
               std::int32_t y2);
 void drawPixel(OverlaySink& sink, std::int32_t x, std::int32_t y);
 
+template <>
+inline constexpr bool kShowsTracesOnly<OverlaySink> = true;
+
 }  // namespace screen

@@ -3,7 +3,7 @@
 //
 //   pass 1: curves counted, the title drawn; nothing of the block drawn
 //   pass 2: the vector streams (traces)
-//   pass 3: the dot streams, over the traces
+//   pass 3: the dot streams, over the traces; not for a sink that shows only the traces
 //
 // Every pass starts again right after the opening commands 01 ?? 04 00 and ends at the end
 // of the bytes or at a 03 01 or 03 03 record.
@@ -53,7 +53,7 @@ void interpretList(BasicDecoderState<Sink, Events>& state, response::Bytes list,
     if (drawTitle) drawTitleOverlay(state, titleVariant);
     runPass(state, Pass::Count, list);
     runPass(state, Pass::Traces, list);
-    runPass(state, Pass::Dots, list);
+    if constexpr (!kShowsTracesOnly<Sink>) runPass(state, Pass::Dots, list);
 }
 
 }  // namespace

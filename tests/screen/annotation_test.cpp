@@ -263,6 +263,49 @@ TEST(Annotation, OverlayAddsExactlyTheOtherTracePixelsInItsTreatment) {
     }
 }
 
+// Two curves, the second lower, and a readout when asked: which source each curve shows, and
+// whether the second is drawn at all, the list's count of its curves decides.
+ListToDraw twoCurves(std::string_view catalog, bool withReadout) {
+    DumpWriter list = DumpWriter{}.opening().origin(kOriginX, kOriginY);
+    list.curve(kOriginX, kOriginY, 2, std::vector<std::uint8_t>(30, 0x80));
+    list.curve(kOriginX, kOriginY, 2, std::vector<std::uint8_t>(30, 0x40));
+    if (withReadout) list.dotRecord(0x22, kOriginX + 400, kOriginY + 200).pair(0x9A, 0x01).endStream();
+    return listOf(list.endOfPass(), catalog);
+}
+
+TEST(Annotation, OverlayCurvesKeepTheColoursAndTheHidingOfTheirOwnScreen) {
+    // CH1 and CH2 in their own colours; with one entry the second curve is not drawn.
+    const struct {
+        std::string_view catalog;
+        std::size_t tracePixels;
+    } cases[] = {{"CH1,CH2", 60}, {"CH2", 30}};
+    for (const auto& overlayCase : cases) {
+        SCOPED_TRACE(overlayCase.catalog);
+        const screen::RenderOptions plain{.title = false};
+        const ListToDraw base = curveList("CH1", 16);
+        const ListToDraw other = twoCurves(overlayCase.catalog, true);
+        const ScreenImage frame = render(emptyScreen(), plain);
+        const ScreenImage traceOnly = render(twoCurves(overlayCase.catalog, false), plain);
+
+        screen::Annotation annotation;
+        annotation.overlays = {{other.bytes, other.catalog}};
+        screen::RenderOptions compared = plain;
+        compared.annotation = &annotation;
+        const ScreenImage overlaid = render(base, compared);
+
+        ScreenImage expected = render(base, plain);
+        std::size_t tracePixels = 0;
+        for (std::int32_t y = 0; y < frame.height; ++y)
+            for (std::int32_t x = 0; x < frame.width; ++x)
+                if (!(traceOnly.pixel(x, y) == frame.pixel(x, y))) {
+                    setPixel(expected, x, y, screen::overlayColour(traceOnly.pixel(x, y), false));
+                    ++tracePixels;
+                }
+        EXPECT_EQ(tracePixels, overlayCase.tracePixels);
+        EXPECT_TRUE(samePixels(overlaid, expected));
+    }
+}
+
 TEST(Annotation, OverlayColoursAreDimmedAndGreyInBlackAndWhite) {
     EXPECT_EQ(screen::overlayColour(screen::kYellow, false), screen::rgb(0x9F9F00));
     EXPECT_EQ(screen::overlayColour(screen::kCyan, false), screen::rgb(0x009F9F));
