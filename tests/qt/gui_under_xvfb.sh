@@ -254,14 +254,27 @@ find_dialog() {
 }
 no_dialog() { ! find_dialog; }
 poll 100 find_dialog || fail "Ctrl+S opened no save dialog"
-xdotool windowfocus --sync "$dialog" key --window "$dialog" ctrl+a
-xdotool type --window "$dialog" --delay 10 "$work/gespeichert"
 # Return closes the dialog at its press, so a release sent to it may meet a window already gone
 # (BadWindow), and the server would hold the key down into the next dialog: the release goes to
 # the server alone. The file written is what tells.
 press_return() { xdotool keydown --window "$1" Return 2>/dev/null || true; xdotool keyup Return; }
-press_return "$dialog"
-poll 100 test -s "$work/gespeichert.png" || fail "no PNG file after the save dialog"
+# save_as NAME WRITTEN: types NAME into the dialog on screen and presses Return. On a loaded
+# machine a dialog may be on screen before its name field takes the keys; then the dialog is
+# still there, nothing is written, and the name is typed again.
+save_as() {
+  local attempt
+  for attempt in 1 2 3; do
+    find_dialog || return 1
+    xdotool windowfocus --sync "$dialog" key --window "$dialog" ctrl+a
+    xdotool type --window "$dialog" --delay 10 "$1"
+    press_return "$dialog"
+    poll 50 test -s "$2" && return 0
+    # The dialog gone: it took the name, and the file is still on its way.
+    find_dialog || { poll 100 test -s "$2"; return; }
+  done
+  return 1
+}
+save_as "$work/gespeichert" "$work/gespeichert.png" || fail "no PNG file after the save dialog"
 [ "$(compare -metric AE "$work/clip.png" "$work/gespeichert.png" null: 2>&1 || true)" = "0" ] ||
   fail "the saved PNG differs from the picture shown"
 poll 50 title_is "Velumar – scope.dump – gespeichert als gespeichert.png" ||
@@ -272,10 +285,7 @@ pass "Ctrl+S saves the picture shown as PNG"
 poll 100 no_dialog || fail "the first save dialog stayed on screen"
 xdotool windowfocus --sync "$window" key --window "$window" ctrl+s
 poll 100 find_dialog || fail "Ctrl+S opened no save dialog the second time"
-xdotool windowfocus --sync "$dialog" key --window "$dialog" ctrl+a
-xdotool type --window "$dialog" --delay 10 "$work/messung.svg"
-press_return "$dialog"
-poll 100 test -s "$work/messung.svg" || fail "no messung.svg after the save dialog"
+save_as "$work/messung.svg" "$work/messung.svg" || fail "no messung.svg after the save dialog"
 head -c 5 "$work/messung.svg" | grep -q '^<?xml' && grep -q '</svg>' "$work/messung.svg" ||
   fail "messung.svg is not an SVG document: $(head -c 16 "$work/messung.svg" | od -c | head -n 1)"
 [ ! -e "$work/messung.svg.png" ] || fail "the dialog added .png to a name that said .svg"
