@@ -100,6 +100,14 @@ std::vector<WORD> textDialogTemplate(const TextDialog& dialog) {
     return out;
 }
 
+std::wstring itemText(HWND dialog, int id) {
+    const int length = GetWindowTextLengthW(GetDlgItem(dialog, id));
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetDlgItemTextW(dialog, id, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
 INT_PTR CALLBACK textDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
@@ -108,10 +116,7 @@ INT_PTR CALLBACK textDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
                 auto* data = reinterpret_cast<TextDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
-                const int length = GetWindowTextLengthW(GetDlgItem(dialog, kTextId));
-                data->text.assign(static_cast<std::size_t>(length) + 1, L'\0');
-                GetDlgItemTextW(dialog, kTextId, data->text.data(), length + 1);
-                data->text.resize(static_cast<std::size_t>(length));
+                data->text = itemText(dialog, kTextId);
                 EndDialog(dialog, IDOK);
                 return TRUE;
             }
@@ -153,14 +158,6 @@ std::vector<WORD> textsDialogTemplate(const std::wstring& title,
     appendItem(out, BS_PUSHBUTTON | WS_TABSTOP, 203, buttonsTop, 50, 14, IDCANCEL, kButton,
                L"Abbrechen");
     return out;
-}
-
-std::wstring itemText(HWND dialog, int id) {
-    const int length = GetWindowTextLengthW(GetDlgItem(dialog, id));
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    GetDlgItemTextW(dialog, id, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
 }
 
 INT_PTR CALLBACK textsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
