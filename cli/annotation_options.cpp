@@ -6,7 +6,7 @@
 #include "answer/render_answer.h"
 #include "cli/failure_text.h"
 #include "files/path_text.h"
-#include "screen/dot_font.h"
+#include "screen/annotation_words.h"
 #include "screen/unicode_text.h"
 
 namespace cli {
@@ -16,7 +16,6 @@ namespace {
 using Clock = std::chrono::system_clock;
 
 constexpr std::string_view kTypedLineEnd = "\\n";  // a shell passes `\n` as two characters
-constexpr char32_t kUnknownInName = U'?';
 constexpr int kMinutesPerHour = 60;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kFirstYear = 1900;  // std::tm counts years from it
@@ -101,13 +100,6 @@ std::string dateAndMinute(const std::tm& time) {
     return text;
 }
 
-std::u32string legendName(std::string_view name) {
-    std::u32string points = screen::codePointsOf(name);
-    for (char32_t& point : points)
-        if (point != U' ' && screen::glyphOf(point) == nullptr) point = kUnknownInName;
-    if (points.size() > screen::kMaxAnnotationLength) points.resize(screen::kMaxAnnotationLength);
-    return points;
-}
 
 }  // namespace
 
@@ -240,24 +232,15 @@ std::optional<screen::Annotation> annotationFor(const AnnotationOptions& options
     for (const std::string& given : options.labels)
         if (std::optional<screen::SourceLabel> label = screen::labelFrom(given))
             annotation.labels.push_back(std::move(*label));
-    if (!overlays.files.empty()) annotation.legend.push_back(legendName(screenName));
+    if (!overlays.files.empty()) annotation.legend.push_back(screen::legendName(screenName));
     for (std::size_t i = 0; i < overlays.files.size(); ++i) {
         const files::LoadedAnswer& file = overlays.files[i];
         const answer::AnswerScreen screen = answer::answerScreen(file.read.bytes, file.read.length);
         annotation.overlays.push_back({screen.list, screen.catalog});
-        annotation.legend.push_back(legendName(overlays.names[i]));
+        annotation.legend.push_back(screen::legendName(overlays.names[i]));
     }
     return annotation;
 }
 
-std::string annotationText(const AnnotationOptions& options) {
-    std::string text;
-    for (const std::string& line : noteLines(options)) text += (text.empty() ? "" : "\n") + line;
-    for (const std::string& given : options.labels)
-        if (const std::optional<screen::SourceLabel> label = screen::labelFrom(given))
-            text += (text.empty() ? "" : "\n") + label->source + ": " +
-                    given.substr(label->source.size() + 1);
-    return text;
-}
 
 }  // namespace cli

@@ -58,7 +58,4 @@ std::optional<screen::Annotation> annotationFor(
     const AnnotationOptions& options, const LoadedOverlays& overlays,
     std::optional<std::chrono::system_clock::time_point> captured, std::string_view screenName);
 
-// The note's lines and the labels' texts, for the picture's metadata: "" when there are none.
-std::string annotationText(const AnnotationOptions& options);
-
 }  // namespace cli

@@ -24,6 +24,7 @@
 #include "files/atomic_file.h"
 #include "files/file_names.h"
 #include "files/load_answer.h"
+#include "screen/annotation_words.h"
 
 namespace cli {
 
@@ -161,7 +162,7 @@ int renderSaved(const SaveResult& saved, const files::LoadedAnswer& loaded,
         annotationFor(settings.picture.annotation, overlays.overlays, grabbed, origin.title);
     screen::RenderOptions view = renderOptionsFor(settings.picture);
     if (annotation) view.annotation = &*annotation;
-    origin.annotation = annotationText(settings.picture.annotation);
+    if (annotation) origin.annotation = screen::annotationText(*annotation);
     // Without metadata an SVG keeps its title, the file's name, but neither time nor source.
     if (settings.picture.noMetadata) {
         origin.captured.reset();

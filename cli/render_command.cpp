@@ -25,6 +25,7 @@
 #include "files/same_file.h"
 #include "picture/formats.h"
 #include "picture/pdf_file.h"
+#include "screen/annotation_words.h"
 #include "screen/pdf_canvas.h"
 #include "screen/screen_size.h"
 
@@ -490,7 +491,7 @@ ItemOutcome renderOne(std::size_t index, const Batch& batch, const RenderJob& jo
     if (!unshown.empty()) unshown = line(target.input, "warning: " + unshown);
     screen::RenderOptions view = job.view;
     if (annotation) view.annotation = &*annotation;
-    origin.annotation = annotationText(*job.annotation);
+    if (annotation) origin.annotation = screen::annotationText(*annotation);
     if (!job.withMetadata) origin.captured.reset();
     const answer::AnswerResult result =
         renderAnswer(file.read.bytes, file.read.length, view, target.format, origin);
