@@ -25,6 +25,7 @@
 #include "screen/screen_size.h"
 #include "shell/captured_file.h"
 #include "shell/clipboard_picture.h"
+#include "shell/comparison.h"
 #include "shell/context_menu.h"
 #include "shell/diagnosis_words.h"
 #include "shell/feedback.h"
@@ -60,6 +61,12 @@ struct ShellState {
     // The note and labels written on every picture that follows; none: the screen alone.
     NoteFields noteFields;
     std::shared_ptr<const screen::Annotation> annotation;
+    // Other captures laid over the picture shown and the captures that follow, until the next
+    // plain drop.
+    std::vector<OverlayFile> overlays;
+    // What the title said of the picture on show when it came: a damaged file's warning is
+    // said again when the picture is drawn again.
+    std::string shownWarning;
     // Renders and captures run on workers, each under a number of its own; a result whose
     // number is no longer awaited (a newer drop came, the capture was cancelled) is dropped.
     std::uint64_t lastWork = 0;
@@ -75,11 +82,24 @@ struct ShellState {
 
 ShellState state;
 
-// The title says a note is on as long as it is, before any passing note.
+// The title says a note is on, and that other captures are laid over, as long as they are,
+// before any passing note.
 std::string titleWith(std::string_view note) {
-    if (!state.annotation) return windowTitle(state.shown, note);
-    if (note.empty()) return windowTitle(state.shown, kNoteOn);
-    return windowTitle(state.shown, std::string(kNoteOn) + " – " + std::string(note));
+    std::string said;
+    const auto say = [&said](std::string_view words) {
+        if (words.empty()) return;
+        if (!said.empty()) said += " – ";
+        said += words;
+    };
+    if (state.annotation) say(kNoteOn);
+    if (!state.overlays.empty()) say(kComparing);
+    say(note);
+    return windowTitle(state.shown, said);
+}
+
+// What the window writes on the next picture, a picture of the screen named `screenName`.
+std::shared_ptr<const screen::Annotation> annotationFor(std::string_view screenName) {
+    return windowAnnotation(state.annotation, state.overlays, screenName);
 }
 
 void showNote(std::string_view note) { platform::setWindowTitle(titleWith(note)); }
@@ -189,6 +209,7 @@ void showDrawn(Drawn drawn, const std::string& name) {
         return;
     }
     drawn.screen->title = name;
+    state.shownWarning = drawn.note;
     showNewPicture(std::move(*drawn.screen), drawn.note);
 }
 
@@ -199,7 +220,7 @@ void renderFile(const std::filesystem::path& path) {
     state.awaitedRender = number;
     showNote(drawingText(shownName(path)));
     const screen::RenderOptions options = state.options.render;
-    runInBackground([path, options, annotation = state.annotation,
+    runInBackground([path, options, annotation = annotationFor(shownName(path)),
                      number]() -> std::function<void()> {
         files::LoadedAnswer loaded = files::loadAnswer(path);
         if (!loaded)
@@ -216,6 +237,75 @@ void renderFile(const std::filesystem::path& path) {
             showDrawn(std::move(drawn), shownName(path));
         };
     });
+}
+
+// --- Comparison ----------------------------------------------------------------------------
+
+// The shown picture's answer file drawn again with another annotation, as the save draws its
+// vector files; the warning is the one the picture came with.
+Drawn drawnAgain(std::vector<std::uint8_t> answer, std::int64_t length,
+                 screen::RenderOptions options,
+                 std::shared_ptr<const screen::Annotation> annotation, std::string warning) {
+    options.annotation = annotation.get();
+    answer::AnswerResult result = answer::renderAnswerFile(answer, length, options);
+    if (!result) return Drawn{std::nullopt, answerText(result)};
+    return Drawn{ShownScreen{std::move(*result.image), std::move(answer), length, options, {},
+                             std::move(annotation)},
+                 std::move(warning)};
+}
+
+// Lays the files over the picture shown, which is drawn again on a worker with them and the
+// overlays already on; a file that cannot be laid over leaves the picture and the overlays as
+// they were, and says why.
+void compareWith(const std::vector<std::filesystem::path>& paths) {
+    if (!state.picture) {
+        showNote(kNothingToCompare);
+        return;
+    }
+    const std::uint64_t number = ++state.lastWork;
+    state.awaitedRender = number;
+    showNote(drawingText(state.shown));
+    const ShownScreen& shown = *state.picture;
+    runInBackground([paths, number, overlays = state.overlays, note = state.annotation,
+                     answer = shown.answer, length = shown.answerLength, options = shown.options,
+                     name = state.shown,
+                     warning = state.shownWarning]() mutable -> std::function<void()> {
+        for (const std::filesystem::path& path : paths) {
+            OverlayChoice choice = overlayFrom(path, files::loadAnswer(path));
+            if (!choice.overlay)
+                return [number, problem = std::move(choice.problem)] {
+                    if (state.awaitedRender != number) return;
+                    state.awaitedRender = 0;
+                    showNote(problem);
+                };
+            if (!choice.problem.empty())
+                warning += (warning.empty() ? "" : " – ") + choice.problem;
+            overlays.push_back(std::move(*choice.overlay));
+        }
+        std::shared_ptr<const screen::Annotation> annotation =
+            windowAnnotation(note, overlays, name);
+        return [number, name, overlays = std::move(overlays),
+                drawn = drawnAgain(std::move(answer), length, options, std::move(annotation),
+                                   std::move(warning))]() mutable {
+            if (state.awaitedRender != number) return;
+            state.awaitedRender = 0;
+            if (drawn.screen) state.overlays = std::move(overlays);
+            showDrawn(std::move(drawn), name);
+        };
+    });
+}
+
+// "Vergleichen mit…": the file chosen in the open dialog, laid over the picture shown.
+void chooseComparison() {
+    if (!state.picture) {
+        showNote(kNothingToCompare);
+        return;
+    }
+    const std::filesystem::path folder =
+        state.folder.empty() ? platform::documentsFolder() : state.folder;
+    if (const std::optional<std::filesystem::path> path =
+            platform::askOpenFile(kCompareDialogTitle, folder))
+        compareWith({*path});
 }
 
 // --- Capture -------------------------------------------------------------------------------
@@ -341,8 +431,10 @@ void startCapture() {
     const std::shared_ptr<WindowLink> link = state.link;
     const std::shared_ptr<std::atomic<bool>> stop = state.stopCapture;
     const screen::RenderOptions options = state.options.render;
+    // The capture's file is named when it is kept, after the drawing: the legend calls it what
+    // the title calls a frame that is not kept.
     runInBackground([address, link, stop, number, options,
-                     annotation = state.annotation]() -> std::function<void()> {
+                     annotation = annotationFor(kUnsavedCapture)]() -> std::function<void()> {
         auto lastShown = std::make_shared<std::uint64_t>(0);
         const capture::CaptureProgress progress =
             [address, link, number, lastShown](std::uint64_t received, std::uint64_t announced) {
@@ -505,7 +597,7 @@ int runApplication(std::string_view program, const std::vector<std::filesystem::
     }
     std::string whyNoPlatform;
     if (startUp(&whyNoPlatform, launch.instrument)) {
-        if (!launch.files.empty()) onFilesDropped(launch.files);
+        if (!launch.files.empty()) onFilesDropped(launch.files, platform::DropMode::Open);
         runEventLoop();
     }
     const std::shared_ptr<WindowLink> link = state.link;
@@ -521,13 +613,19 @@ int runApplication(std::string_view program, const std::vector<std::filesystem::
     return kExitNoDisplay;
 }
 
-void onFilesDropped(const std::vector<std::filesystem::path>& paths) {
+void onFilesDropped(const std::vector<std::filesystem::path>& paths, platform::DropMode mode) {
     if (paths.empty()) return;
+    // Each of several files can be laid over the picture, in the order they came.
+    if (mode == platform::DropMode::Compare) {
+        compareWith(paths);
+        return;
+    }
     // Several files name none: which one the user meant cannot be told.
     if (paths.size() != 1) {
         showNote(kSeveralFiles);
         return;
     }
+    state.overlays.clear();
     renderFile(paths.front());
 }
 
@@ -559,6 +657,9 @@ void onMenuChosen(int item) {
             return;
         case ItemNote:
             chooseNote();
+            return;
+        case ItemCompare:
+            chooseComparison();
             return;
         default:
             break;

@@ -27,7 +27,7 @@ int shutDown();
 // error.
 int runApplication(std::string_view program, const std::vector<std::filesystem::path>& arguments);
 
-void onFilesDropped(const std::vector<std::filesystem::path>& paths);
+void onFilesDropped(const std::vector<std::filesystem::path>& paths, platform::DropMode mode);
 void onImageAreaClicked(platform::MouseButton button);
 void onMenuChosen(int item);
 // Cancels a capture running.

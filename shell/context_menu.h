@@ -49,6 +49,7 @@ enum ActionItem : std::int32_t {
     ItemLive = 9,  // checked while on
     ItemInstrument = 10,
     ItemNote = 11,
+    ItemCompare = 12,
 };
 
 struct ActionItemText {
@@ -58,13 +59,14 @@ struct ActionItemText {
     platform::Shortcut shortcut;
 };
 
-inline constexpr std::array<ActionItemText, 6> kActionItems{{
+inline constexpr std::array<ActionItemText, 7> kActionItems{{
     {ItemCapture, "Vom Gerät holen", false, platform::Shortcut::F5},
     {ItemLive, "Live", true, platform::Shortcut::F6},
     {ItemInstrument, "Gerät…", false, platform::Shortcut::None},
     {ItemSave, "Bild speichern unter…", false, platform::Shortcut::CtrlS},
     {ItemCopy, "Bild kopieren", false, platform::Shortcut::CtrlC},
     {ItemNote, "Notiz…", false, platform::Shortcut::None},
+    {ItemCompare, "Vergleichen mit…", false, platform::Shortcut::None},
 }};
 
 using CheckMarks = std::array<bool, kMenuItemCount>;

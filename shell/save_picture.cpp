@@ -4,8 +4,15 @@
 #include <optional>
 
 #include "files/path_text.h"
+#include "screen/annotation_words.h"
 
 namespace shell {
+
+namespace {
+
+constexpr std::string_view kCommentKeyword = "Comment";
+
+}  // namespace
 
 std::string_view saveLabelOf(picture::Format format) {
     switch (format) {
@@ -45,13 +52,20 @@ SaveAs saveAsTyped(const std::filesystem::path& typed, picture::Format chosen) {
     return {corrected, chosen};
 }
 
-// A raster file from the picture as it is shown: a BMP of the window is 24 bits a pixel.
+// A raster file from the picture as it is shown: a BMP of the window is 24 bits a pixel. The
+// note and the labels go into the file as text too, where the format has room for it, so that
+// a search finds them.
 std::vector<std::uint8_t> pictureFileBytes(picture::Format format, const ShownScreen& shown) {
+    const std::string annotation =
+        shown.annotation ? screen::annotationText(*shown.annotation) : std::string();
+    std::vector<picture::PngText> texts;
+    if (!annotation.empty()) texts.push_back({std::string(kCommentKeyword), annotation});
     if (picture::rowOf(format).drawing == picture::Drawing::Raster)
-        return picture::encode(format, picture::drawnOf(shown.picture));
+        return picture::encode(format, picture::drawnOf(shown.picture), texts);
     const answer::AnswerResult drawn = picture::drawFor(format, shown.answer, shown.answerLength,
-                                                        shown.options, {shown.title, {}});
-    return picture::encode(format, picture::drawnOf(drawn));
+                                                        shown.options,
+                                                        {shown.title, {}, {}, annotation});
+    return picture::encode(format, picture::drawnOf(drawn), texts);
 }
 
 }  // namespace shell

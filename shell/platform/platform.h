@@ -19,13 +19,16 @@ namespace platform {
 
 enum class MouseButton { Left, Right };
 
+// A plain drop opens its file; one with Shift held lays its files over the picture shown.
+enum class DropMode { Open, Compare };
+
 // The keys that choose a menu item without the menu, anywhere in the window.
 enum class Shortcut { None, CtrlC, CtrlS, F5, F6 };
 
 // What the window hands the shell, each with its event's data; called on the window's thread.
 struct Handlers {
     // Every path of one drop, in the order the drag source gave them.
-    void (*filesDropped)(const std::vector<std::filesystem::path>& paths) = nullptr;
+    void (*filesDropped)(const std::vector<std::filesystem::path>& paths, DropMode mode) = nullptr;
     // A click on the image area; the release that ends a double click is none.
     void (*imageAreaClicked)(MouseButton button) = nullptr;
     // A menu item picked, or its shortcut pressed: after the menu has closed.
@@ -111,6 +114,11 @@ struct SaveTarget {
 std::optional<SaveTarget> askSaveTarget(const std::filesystem::path& folder,
                                         std::string_view suggestedStem,
                                         const std::vector<SaveFormat>& formats);
+
+// An existing file asked for in an open dialog with its title, opened in the folder, every
+// file shown (an answer file has no extension of its own); nothing when the user cancels.
+std::optional<std::filesystem::path> askOpenFile(std::string_view title,
+                                                 const std::filesystem::path& folder);
 
 // A line of text asked for in a small dialog with its prompt and a text to start from;
 // nothing when the user cancels.

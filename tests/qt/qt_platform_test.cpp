@@ -134,12 +134,12 @@ class QtShell : public testing::Test {
     }
 
     // As a window system delivers it: the drop goes to the widget that accepted the drag.
-    void drop(QMimeData& data) {
+    void drop(QMimeData& data, Qt::KeyboardModifiers keys = Qt::NoModifier) {
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data,
-                              Qt::LeftButton, Qt::NoModifier);
+                              Qt::LeftButton, keys);
         QApplication::sendEvent(imageArea(), &enter);
         QDropEvent event(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                         Qt::NoModifier);
+                         keys);
         QApplication::sendEvent(imageArea(), &event);
         // The picture is drawn on a worker; the window's loop hands it over.
         EXPECT_TRUE(QTest::qWaitFor(
@@ -395,6 +395,7 @@ TEST_F(QtShell, RightClickMenuShowsCheckMarksAndPicksASize) {
         QString::fromUtf8("Bild speichern unter…\tStrg+S"),
         QStringLiteral("Bild kopieren\tStrg+C"),
         QString::fromUtf8("Notiz…"),
+        QString::fromUtf8("Vergleichen mit…"),
     };
     EXPECT_EQ(seen, want);
 
@@ -653,6 +654,44 @@ TEST_F(QtShell, NoteDialogTakesTheNoteAndTheTitleSaysSo) {
     ASSERT_TRUE(opened);
     EXPECT_EQ(fields, 3);
     EXPECT_EQ(mainWindow()->windowTitle(), QString::fromUtf8("Velumar – mit Notiz"));
+}
+
+// A drop with Shift held lays the file over the picture shown, and "Vergleichen mit…" lays the
+// file its open dialog picks: the window shows each comparison as the command line draws it.
+TEST_F(QtShell, ShiftDropAndTheOpenDialogLayFilesOverThePicture) {
+    const std::vector<std::uint8_t> before = shelltest::curveAnswer(0x60);
+    const std::vector<std::uint8_t> after = shelltest::curveAnswer(0xA0);
+    const std::filesystem::path beforePath = folder.write("vorher.dump", before);
+    const std::filesystem::path afterPath = folder.write("nach.dump", after);
+    dropAnswer();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdU16String(beforePath.u16string()))});
+    drop(data, Qt::ShiftModifier);
+    EXPECT_EQ(mainWindow()->windowTitle(), QString::fromUtf8("Velumar – scope.dump – mit Vergleich"));
+    EXPECT_EQ(differences(grabArea(), shelltest::comparedPicture(shelltest::minimalAnswer(),
+                                                                 U"scope.dump", {before},
+                                                                 {U"vorher.dump"})),
+              0);
+
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QString title;
+    ASSERT_TRUE(answerDialog<QFileDialog>([] { shell::onMenuChosen(shell::ItemCompare); },
+                                          [&](QFileDialog* dialog) {
+                                              mode = dialog->fileMode();
+                                              title = dialog->windowTitle();
+                                              dialog->selectFile(QString::fromStdU16String(
+                                                  afterPath.u16string()));
+                                              acceptDialog(dialog);
+                                          }))
+        << "no open dialog";
+    EXPECT_EQ(mode, QFileDialog::ExistingFile);
+    EXPECT_EQ(title, QStringLiteral("Vergleichen mit"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return !mainWindow()->windowTitle().contains(QStringLiteral("zeichne")); }, kPollMs));
+    EXPECT_EQ(differences(grabArea(), shelltest::comparedPicture(
+                                          shelltest::minimalAnswer(), U"scope.dump",
+                                          {before, after}, {U"vorher.dump", U"nach.dump"})),
+              0);
 }
 
 // Esc in the window cancels a capture at once, whatever the address does meanwhile.

@@ -193,6 +193,7 @@ TEST_F(Shell, StartUpOpensTheWindowMenuAndDropTarget) {
         {6, "Bild speichern unter…", false, Shortcut::CtrlS},
         {7, "Bild kopieren", false, Shortcut::CtrlC},
         {11, "Notiz…", false, Shortcut::None},
+        {12, "Vergleichen mit…", false, Shortcut::None},
     };
     ASSERT_EQ(hs().menu.size(), menu.size());
     for (std::size_t i = 0; i < menu.size(); ++i) {
@@ -691,6 +692,101 @@ TEST_F(Shell, NoteTheFontCannotDrawIsRefusedAndTheOldNoteStays) {
     dropGoodFile();
     EXPECT_TRUE(samePixels(hs().picture, noted));
     EXPECT_EQ(hs().title, "Velumar – good.dump – mit Notiz");
+}
+
+// "Vergleichen mit…" lays the chosen file over the picture shown, drawn again at once, on
+// screen and on the clipboard; a second choice adds a second overlay; a plain drop ends it.
+TEST_F(Shell, CompareLaysTheChosenFileOverThePictureUntilThePlainDrop) {
+    const std::vector<std::uint8_t> before = shelltest::curveAnswer(0x60);
+    const std::vector<std::uint8_t> after = shelltest::curveAnswer(0xA0);
+    const screen::ScreenImage plain = expectedPicture(shelltest::minimalAnswer(), {});
+    const screen::ScreenImage one =
+        shelltest::comparedPicture(shelltest::minimalAnswer(), U"good.dump", {before}, {U"vorher.dump"});
+    const screen::ScreenImage two = shelltest::comparedPicture(
+        shelltest::minimalAnswer(), U"good.dump", {before, after}, {U"vorher.dump", U"nach.dump"});
+    ASSERT_FALSE(samePixels(one, plain));
+    ASSERT_FALSE(samePixels(two, one));
+
+    start();
+    dropGoodFile();
+    headless::answerOpen(folder.write("vorher.dump", before));
+    headless::chooseMenuItem(shell::ItemCompare);
+    headless::settleWork();
+    ASSERT_EQ(hs().openTitles, std::vector<std::string>{"Vergleichen mit"});
+    EXPECT_EQ(hs().openFolders.back(), folder.path) << "the last file's folder";
+    EXPECT_EQ(hs().title, "Velumar – good.dump – mit Vergleich");
+    EXPECT_TRUE(samePixels(hs().picture, one));
+    ASSERT_TRUE(hs().clipboardPicture.has_value());
+    EXPECT_TRUE(samePixels(*hs().clipboardPicture, one));
+
+    headless::answerOpen(folder.write("nach.dump", after));
+    headless::chooseMenuItem(shell::ItemCompare);
+    headless::settleWork();
+    EXPECT_TRUE(samePixels(hs().picture, two));
+
+    headless::chooseMenuItem(shell::ItemCompare);  // cancelled: nothing changes
+    EXPECT_TRUE(samePixels(hs().picture, two));
+    EXPECT_EQ(hs().title, "Velumar – good.dump – mit Vergleich");
+
+    headless::dropFiles({answerFile("next.dump")});
+    EXPECT_EQ(hs().title, "Velumar – next.dump");
+    EXPECT_TRUE(samePixels(hs().picture, plain));
+}
+
+// A drop with Shift held lays each of its files over the picture shown, in their order, beside
+// the note in force; the saved vector files and their text carry the same.
+TEST_F(Shell, ShiftDropLaysEveryDroppedFileOverThePictureWithTheNote) {
+    const std::vector<std::uint8_t> before = shelltest::curveAnswer(0x60);
+    const std::vector<std::uint8_t> after = shelltest::curveAnswer(0xA0);
+    screen::Annotation note;
+    note.note = {U"Platine 3"};
+    const screen::ScreenImage both =
+        shelltest::comparedPicture(shelltest::minimalAnswer(), U"good.dump", {before, after},
+                        {U"vorher.dump", U"nach.dump"}, note);
+
+    start();
+    headless::answerTexts(std::vector<std::string>{"Platine 3", "", ""});
+    headless::chooseMenuItem(shell::ItemNote);
+    dropGoodFile();
+    headless::dropFiles({folder.write("vorher.dump", before), folder.write("nach.dump", after)},
+                        platform::DropMode::Compare);
+    EXPECT_EQ(hs().title, "Velumar – good.dump – mit Notiz – mit Vergleich");
+    EXPECT_TRUE(samePixels(hs().picture, both));
+    const std::string svg(hs().clipboardVector.begin(), hs().clipboardVector.end());
+    EXPECT_NE(svg.find("<dc:description>Platine 3</dc:description>"), std::string::npos) << svg;
+}
+
+// A file that cannot be laid over is named with the reason and leaves the picture and the
+// overlays as they were; with no picture on show there is nothing to compare with.
+TEST_F(Shell, CompareRefusesAFileWithoutAScreenAndKeepsThePicture) {
+    start();
+    headless::dropFiles({answerFile("b.dump")}, platform::DropMode::Compare);
+    EXPECT_EQ(hs().title, "Velumar – kein Bild zum Vergleichen");
+    headless::chooseMenuItem(shell::ItemCompare);
+    EXPECT_EQ(hs().title, "Velumar – kein Bild zum Vergleichen");
+    EXPECT_TRUE(hs().openTitles.empty()) << "no dialog without a picture";
+
+    dropGoodFile();
+    const screen::ScreenImage shown = hs().picture;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* title;
+    } cases[] = {
+        {"notes.txt", shelltest::bytesOf("Messung vom Montag\r\n"),
+         "Velumar – good.dump – notes.txt: Textdatei, keine Antwortdatei"},
+        {"leer.dump", {}, "Velumar – good.dump – leer.dump: leere Datei"},
+    };
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.name);
+        headless::dropFiles({folder.write(refused.name, refused.bytes)},
+                            platform::DropMode::Compare);
+        EXPECT_EQ(hs().title, refused.title);
+        EXPECT_TRUE(samePixels(hs().picture, shown));
+    }
+    headless::dropFiles({folder.path / "fehlt.dump"}, platform::DropMode::Compare);
+    EXPECT_TRUE(hs().title.starts_with("Velumar – good.dump – fehlt.dump: ")) << hs().title;
+    EXPECT_TRUE(samePixels(hs().picture, shown));
 }
 
 TEST_F(Shell, BlackWhiteToggleShowsTheEmptyGraticuleOfItsModeAndRendersInIt) {

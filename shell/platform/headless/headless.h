@@ -115,6 +115,9 @@ struct HeadlessState {
     std::vector<std::filesystem::path> saveFolders;
     std::vector<std::string> suggestedStems;
     std::vector<std::vector<std::string>> offeredFormats;  // "label|extension" per dialog
+    std::deque<std::optional<std::filesystem::path>> openAnswers;
+    std::vector<std::string> openTitles;
+    std::vector<std::filesystem::path> openFolders;
     // The address dialog takes its answer from textAnswers too, and records its prompt in
     // textPrompts; before answering it presses the check button with each of checksToPress
     // in the field, and keeps what the dialog showed.
@@ -160,7 +163,8 @@ std::int32_t clientHeightPixels();
 // Events, each running its handler before it returns. Positions are in the image area's pixels.
 // A drop also waits for the work it started (unless work is held) and hands its result to the
 // window, as the render of a drop ends before the user looks.
-void dropFiles(std::vector<std::filesystem::path> paths);
+void dropFiles(std::vector<std::filesystem::path> paths,
+               platform::DropMode mode = platform::DropMode::Open);
 void clickImageArea(platform::MouseButton button, std::int32_t x, std::int32_t y);
 void rightClickImageArea(std::int32_t x = 100, std::int32_t y = 100);
 void leftClickImageArea(std::int32_t x = 100, std::int32_t y = 100);
@@ -176,6 +180,7 @@ void post(std::function<void()> event);
 void answerText(std::optional<std::string> text);
 void answerTexts(std::optional<std::vector<std::string>> texts);
 void answerSave(std::optional<platform::SaveTarget> target);
+void answerOpen(std::optional<std::filesystem::path> path);
 // The address the next address dialog checks with its button before it is answered.
 void pressCheck(std::string address);
 void setDocumentsFolder(std::filesystem::path folder);

@@ -113,8 +113,8 @@ void putClipboardText(std::string text) {
 std::int32_t clientWidthPixels() { return toPixels(s.clientWidth, s.dpiAtStartX); }
 std::int32_t clientHeightPixels() { return toPixels(s.clientHeight, s.dpiAtStartY); }
 
-void dropFiles(std::vector<std::filesystem::path> paths) {
-    if (s.handlers.filesDropped != nullptr) s.handlers.filesDropped(paths);
+void dropFiles(std::vector<std::filesystem::path> paths, platform::DropMode mode) {
+    if (s.handlers.filesDropped != nullptr) s.handlers.filesDropped(paths, mode);
     if (!s.holdingWork) settleWork();
 }
 
@@ -157,6 +157,10 @@ void answerText(std::optional<std::string> text) { s.textAnswers.push_back(std::
 void answerTexts(std::optional<std::vector<std::string>> texts) {
     s.textsAnswers.push_back(std::move(texts));
 }
+void answerOpen(std::optional<std::filesystem::path> path) {
+    s.openAnswers.push_back(std::move(path));
+}
+
 void answerSave(std::optional<platform::SaveTarget> target) {
     s.saveAnswers.push_back(std::move(target));
 }
@@ -337,6 +341,16 @@ std::optional<SaveTarget> askSaveTarget(const std::filesystem::path& folder,
     if (s.saveAnswers.empty()) return std::nullopt;
     std::optional<SaveTarget> answer = std::move(s.saveAnswers.front());
     s.saveAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::filesystem::path> askOpenFile(std::string_view title,
+                                                 const std::filesystem::path& folder) {
+    s.openTitles.emplace_back(title);
+    s.openFolders.push_back(folder);
+    if (s.openAnswers.empty()) return std::nullopt;
+    std::optional<std::filesystem::path> answer = std::move(s.openAnswers.front());
+    s.openAnswers.pop_front();
     return answer;
 }
 

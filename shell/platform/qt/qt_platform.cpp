@@ -244,7 +244,10 @@ void ImageArea::dropEvent(QDropEvent* event) {
     std::vector<std::filesystem::path> paths;
     for (const QUrl& url : event->mimeData()->urls())
         paths.emplace_back(url.toLocalFile().toStdU16String());
-    if (s.handlers.filesDropped != nullptr) s.handlers.filesDropped(paths);
+    const platform::DropMode mode = event->modifiers().testFlag(Qt::ShiftModifier)
+                                        ? platform::DropMode::Compare
+                                        : platform::DropMode::Open;
+    if (s.handlers.filesDropped != nullptr) s.handlers.filesDropped(paths, mode);
 }
 
 void ImageArea::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -507,6 +510,15 @@ std::optional<SaveTarget> askSaveTarget(const std::filesystem::path& folder,
     const auto chosen = static_cast<std::size_t>(filters.indexOf(dialog.selectedNameFilter()));
     return SaveTarget{std::filesystem::path(dialog.selectedFiles().front().toStdU16String()),
                       chosen < formats.size() ? chosen : 0};
+}
+
+std::optional<std::filesystem::path> askOpenFile(std::string_view title,
+                                                 const std::filesystem::path& folder) {
+    QFileDialog dialog(s.window, fromUtf8(title), QString::fromStdU16String(folder.u16string()));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().front().toStdU16String());
 }
 
 std::optional<std::string> askText(std::string_view title, std::string_view prompt,

@@ -299,6 +299,26 @@ std::optional<SaveTarget> askSaveTarget(const std::filesystem::path& folder,
     return SaveTarget{std::filesystem::path(name.c_str()), chosen < formats.size() ? chosen : 0};
 }
 
+std::optional<std::filesystem::path> askOpenFile(std::string_view title,
+                                                 const std::filesystem::path& folder) {
+    static constexpr wchar_t kEveryFile[] = L"Alle Dateien (*.*)\0*.*\0";
+    const std::wstring wideTitle = widen(title);
+    const std::wstring initialFolder = folder.wstring();
+    std::wstring name(32768, L'\0');
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = win32::mainWindow();
+    dialog.lpstrFilter = kEveryFile;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
+    dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
+    dialog.lpstrTitle = wideTitle.c_str();
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+    return std::filesystem::path(name.c_str());
+}
+
 std::optional<std::string> askText(std::string_view title, std::string_view prompt,
                                    std::string_view initial) {
     TextDialog dialog{widen(title), widen(prompt), widen(initial)};

@@ -73,7 +73,8 @@ class FileDropTarget final : public IDropTarget {
         carriesFiles_ = false;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL,
+                                   DWORD* effect) override {
         carriesFiles_ = offersFileList(data);
         *effect = chosenEffect(*effect);
         carriesFiles_ = false;
@@ -88,7 +89,7 @@ class FileDropTarget final : public IDropTarget {
         std::vector<std::filesystem::path> paths = pathsOf(static_cast<HDROP>(medium.hGlobal));
         ReleaseStgMedium(&medium);
         // The handler runs here, inside the drop notification; the source's DoDragDrop waits.
-        onDrop_(std::move(paths));
+        onDrop_(std::move(paths), (keys & MK_SHIFT) != 0 ? DropMode::Compare : DropMode::Open);
         return S_OK;
     }
 

@@ -79,8 +79,8 @@ int scaledY(int units) { return MulDiv(units, state.dpiY, 96); }
 
 // --- Events --------------------------------------------------------------------------------
 
-void onFilesDropped(std::vector<std::filesystem::path> paths) {
-    if (state.handlers.filesDropped != nullptr) state.handlers.filesDropped(paths);
+void onFilesDropped(std::vector<std::filesystem::path> paths, DropMode mode) {
+    if (state.handlers.filesDropped != nullptr) state.handlers.filesDropped(paths, mode);
 }
 
 void reportClick(MouseButton button) {
