@@ -197,6 +197,10 @@ Drawn drawLoaded(files::LoadedAnswer loaded, screen::RenderOptions options,
     // with other commands than the instrument's.
     std::string warning = germanReason(diagnosis);
     if (warning.empty()) warning = answerText(result);
+    if (std::string unshown =
+            unshownLabelsText(loaded.read.bytes, loaded.read.length, options);
+        !unshown.empty())
+        warning += (warning.empty() ? "" : " – ") + unshown;
     // The bytes stay with the picture: an SVG of it is drawn from them.
     return Drawn{ShownScreen{std::move(*result.image), std::move(loaded.read.bytes),
                              loaded.read.length, options, {}, std::move(annotation)},

@@ -14,6 +14,7 @@ std::vector<std::uint8_t> metafileOf(const ShownScreen& shown) {
     if (!answer::givesPicture(drawn.status)) return {};
     const std::int32_t side = screen::geometryOf(shown.options.size).canvasExtent;
     screen::EmfCanvas canvas = screen::beginEmf(side, side);
+    screen::drawFrame(&canvas, shown.options);
     screen::drawScreen(&canvas, drawn.list, drawn.catalog, shown.options);
     return screen::finishEmf(canvas, shown.options.blackWhite ? screen::kWhite : screen::kBlack);
 }

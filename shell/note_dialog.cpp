@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "answer/render_answer.h"
 #include "screen/unicode_text.h"
 
 namespace shell {
@@ -76,6 +77,19 @@ NoteChoice noteFrom(const NoteFields& fields) {
     }
     if (annotation->note.empty() && annotation->labels.empty()) return {};
     return {std::move(annotation), {}};
+}
+
+std::string unshownLabelsText(const std::vector<std::uint8_t>& file, std::int64_t length,
+                              const screen::RenderOptions& options) {
+    if (options.annotation == nullptr || options.annotation->labels.empty()) return "";
+    const answer::AnswerScreen screen = answer::answerScreen(file, length);
+    if (!answer::givesPicture(screen.status)) return "";
+    std::string sources;
+    for (const std::string& source : screen::unshownSources(screen.list, screen.catalog, options,
+                                                            options.annotation->labels))
+        sources += (sources.empty() ? "" : ", ") + source;
+    if (sources.empty()) return "";
+    return "keine Spur von " + sources + " zum Beschriften";
 }
 
 }  // namespace shell

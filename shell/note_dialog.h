@@ -34,4 +34,9 @@ struct NoteChoice {
 };
 NoteChoice noteFrom(const NoteFields& fields);
 
+// Which labels of the options' annotation have no trace to stand at on the screen of the file:
+// "keine Spur von CH3, MA1 zum Beschriften"; "" when every label's source shows one.
+std::string unshownLabelsText(const std::vector<std::uint8_t>& file, std::int64_t length,
+                              const screen::RenderOptions& options);
+
 }  // namespace shell

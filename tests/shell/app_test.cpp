@@ -637,8 +637,10 @@ TEST_F(Shell, NoteFromTheMenuIsOnEveryPictureThatFollowsUntilCleared) {
     EXPECT_EQ(hs().title, "Velumar – good.dump – mit Notiz");
     EXPECT_TRUE(samePixels(hs().picture, plain)) << "the picture shown stays as it was drawn";
 
+    // The screen shows no trace to stand a label at: the title says so, the note is drawn.
     headless::dropFiles({answerFile("next.dump")});
-    EXPECT_EQ(hs().title, "Velumar – next.dump – mit Notiz");
+    EXPECT_EQ(hs().title,
+              "Velumar – next.dump – mit Notiz – keine Spur von CH1, CH2 zum Beschriften");
     EXPECT_TRUE(samePixels(hs().picture, noted));
     ASSERT_TRUE(hs().clipboardPicture.has_value());
     EXPECT_TRUE(samePixels(*hs().clipboardPicture, noted));
@@ -660,6 +662,21 @@ TEST_F(Shell, NoteFromTheMenuIsOnEveryPictureThatFollowsUntilCleared) {
 
     headless::chooseMenuItem(shell::ItemNote);  // cancelled: nothing changes
     EXPECT_EQ(hs().title, "Velumar – scope.dump");
+}
+
+// A label whose source draws a trace stands at it without a word; one whose source draws none
+// is named in the title.
+TEST_F(Shell, ALabelWithoutItsTraceIsNamedInTheTitle) {
+    start();
+    headless::answerTexts(std::vector<std::string>{"", "", "CH1=Eingang"});
+    headless::chooseMenuItem(shell::ItemNote);
+    headless::dropFiles({folder.write("kurve.dump", shelltest::curveAnswer(0x60))});
+    EXPECT_EQ(hs().title, "Velumar – kurve.dump – mit Notiz");
+    headless::answerTexts(std::vector<std::string>{"", "", "CH1=Eingang, CH2=U out, MA1=Summe"});
+    headless::chooseMenuItem(shell::ItemNote);
+    headless::dropFiles({folder.write("kurve.dump", shelltest::curveAnswer(0x60))});
+    EXPECT_EQ(hs().title, "Velumar – kurve.dump – mit Notiz – keine Spur von CH2, MA1 zum "
+                          "Beschriften");
 }
 
 // A note the font cannot draw, or a label without its source, is refused in the title and the

@@ -3,7 +3,7 @@
 # wintest.exe (a second Win32 process in the same prefix) and xdotool:
 #   window, inner area, image area and DPI; the command text on the clipboard; the start screen;
 #   a real OLE drop of an answer file (copy effect, picture shown, CF_DIB equal to the core's
-#   packed DIB); a text drag refused; a right click and a menu pick; the close request with exit
+#   packed DIB); a drop with Shift held laid over the picture; a text drag refused; a right click and a menu pick; the close request with exit
 #   code 0; the inner area again at 120, 144 and 192 logical DPI; the title after drops,
 #   Ctrl+C, Ctrl+S and a right double click; a file argument; F5 and F6 against a stand-in
 #   instrument on loopback; --version.
@@ -65,6 +65,18 @@ screenshot() {  # screenshot FILE X Y W H
   import -window root -crop "${4}x${5}+${2}+${3}" +repage "$1"
 }
 
+# The window's title once the picture is drawn: a drop is drawn on a worker, which says so in the
+# title meanwhile. Gives up after 5 s with the title as it is.
+title_after_drawing() {
+  local title
+  for _ in $(seq 10); do
+    title="$(value title "$(helper find)")"
+    [[ "$title" == *zeichne* ]] || break
+    sleep 0.5
+  done
+  printf '%s' "$title"
+}
+
 # The number of pixels of one colour (RRGGBB) in an image.
 colour_count() {
   convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" -format '%[fx:int(mean*w*h+0.5)]' info:
@@ -77,9 +89,9 @@ checked_items() {  # checked_items MENU_PNG: the menu rows whose check column is
     awk -F'[,: ]+' -v h="$h" '
       NR > 1 && /#FFFFFF/ { dark[$2] = 1 }
       END {
-        # Eleven items of equal height, a separator of 9 rows after the third and the sixth,
-        # a 3-row border.
-        pitch = (h - 6 - 2 * 9) / 11
+        # Thirteen items of equal height (the six options and the seven actions), a separator
+        # of 9 rows after the third and the sixth, a 3-row border.
+        pitch = (h - 6 - 2 * 9) / 13
         out = ""
         for (y = 0; y < h; y++) {
           if (!(y in dark) || (y - 1) in dark) continue
@@ -185,6 +197,22 @@ check "empty file: the title says why" "$(value title "$(helper find)")" \
   "Velumar – Oszi-Bild.txt – leer.dump: leere Datei"
 screenshot "$work/after-empty.png" "$cx" "$cy" 1024 1024
 check "empty file: the picture stays" "$(compare -metric AE "$work/after-empty.png" "$work/expected.bmp" null: 2>&1)" 0
+
+# A drop with Shift held lays the file's traces over the picture shown; a plain drop ends that.
+cp "$fixture" "$work/vorher.txt"
+out=$(helper compared "$(winpath "$fixture")" "$(winpath "$work/vorher.txt")" "$(winpath "$work/compared.bmp")")
+[ "$(value rendered "$out")" = 1 ] || die "the core gave no compared picture"
+out=$(helper shiftdrop $((cx + 200)) $((cy + 200)) "$(winpath "$work/vorher.txt")")
+check "Shift drop offered copy" "$(value effect "$out")" 1
+check "Shift drop: the title says the picture is compared" "$(title_after_drawing)" \
+  "Velumar – Oszi-Bild.txt – mit Vergleich"
+screenshot "$work/compared.png" "$cx" "$cy" 1024 1024
+check "Shift drop: the traces laid over as the core draws them" \
+  "$(compare -metric AE "$work/compared.png" "$work/compared.bmp" null: 2>&1)" 0
+helper drop $((cx + 200)) $((cy + 200)) "$(winpath "$fixture")" >/dev/null
+check "plain drop: the comparison ends" "$(title_after_drawing)" "Velumar – Oszi-Bild.txt"
+screenshot "$work/after-compared.png" "$cx" "$cy" 1024 1024
+check "plain drop: the picture alone" "$(compare -metric AE "$work/after-compared.png" "$work/expected.bmp" null: 2>&1)" 0
 
 # Ctrl+C copies the picture shown, whatever the clipboard holds meanwhile.
 printf 'another program' | timeout 10 xclip -selection clipboard -i

@@ -8,6 +8,7 @@
 //   wintest clip [DIBFILE]        the clipboard's formats, its text, and its CF_DIB (saved)
 //   wintest drop X Y PATH...      a real OLE drag of a file list, dropped at screen point X, Y
 //   wintest droptext X Y TEXT     the same with a text-only data object
+//   wintest shiftdrop X Y PATH... the file drag with Shift held at the drop
 //   wintest menu SECONDS          waits until a popup menu is open and tells where
 //   wintest nomenu SECONDS        waits until no popup menu is open
 //   wintest close                 posts the window's close request
@@ -15,6 +16,9 @@
 //   wintest render PATH DIBFILE [BMPFILE]
 //                                 the core's packed DIB of that file at the initial options,
 //                                 and the same as a BMP file
+//   wintest compared PATH OVERLAY BMPFILE
+//                                 the core's picture of PATH with OVERLAY's traces laid over
+//                                 it and the legend of the two names, as a BMP file
 //
 // Output is one key=value per line. Exit code 0 on success, 1 when the thing asked for is not
 // there, 2 for a usage error.
@@ -38,6 +42,9 @@
 #include <vector>
 
 #include "answer/render_answer.h"
+#include "files/path_text.h"
+#include "screen/annotation.h"
+#include "screen/annotation_words.h"
 #include "picture/bmp_file.h"
 #include "picture/dib.h"
 #include "tests/support/dump_writer.h"
@@ -332,10 +339,17 @@ const char* dragResult(HRESULT result) {
     return "error";
 }
 
-int drag(int x, int y, CLIPFORMAT format, std::vector<std::uint8_t> bytes) {
+// The keys OLE reports to the target at the drop: its drag loop reads this thread's key state.
+int drag(int x, int y, CLIPFORMAT format, std::vector<std::uint8_t> bytes, bool shift = false) {
     if (FAILED(OleInitialize(nullptr))) {
         say("ole", 0);
         return 1;
+    }
+    if (shift) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
+        SetKeyboardState(keys);
     }
     SetCursorPos(x, y);
     auto* data = new OneFormatData(format, std::move(bytes));
@@ -436,11 +450,38 @@ int render(const std::wstring& path, const std::wstring& dibFile, const wchar_t*
     return writeFile(bmpFile, bmp.data(), bmp.size()) ? 0 : 1;
 }
 
+// The picture of PATH with OVERLAY's traces laid over it, as the window draws a comparison:
+// the legend names the two files.
+int compared(const std::wstring& path, const std::wstring& overlayPath,
+             const std::wstring& bmpFile) {
+    const auto read = [](const std::wstring& name) {
+        std::ifstream in(std::filesystem::path(name), std::ios::binary);
+        return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+    };
+    const std::vector<std::uint8_t> file = read(path);
+    const std::vector<std::uint8_t> other = read(overlayPath);
+    const answer::AnswerScreen overlay =
+        answer::answerScreen(other, static_cast<std::int64_t>(other.size()));
+    screen::Annotation annotation;
+    annotation.overlays = {{overlay.list, overlay.catalog}};
+    annotation.legend = {
+        screen::legendName(files::utf8Of(std::filesystem::path(path).filename())),
+        screen::legendName(files::utf8Of(std::filesystem::path(overlayPath).filename()))};
+    const answer::AnswerResult result =
+        answer::renderAnswerFile(file, screen::RenderOptions{.annotation = &annotation});
+    say("rendered", static_cast<bool>(result));
+    if (!result) return 1;
+    const std::vector<std::uint8_t> bmp = picture::encodeBmp(*result.image);
+    return writeFile(bmpFile, bmp.data(), bmp.size()) ? 0 : 1;
+}
+
 int usage() {
     std::fputs(
         "usage: wintest find | wait-window S | clip [DIB] | drop X Y PATH... | droptext X Y TEXT "
         "|\n"
-        "               menu S | nomenu S | close | fixture PATH | render PATH DIB [BMP]\n",
+        "               shiftdrop X Y PATH... | menu S | nomenu S | close | fixture PATH |\n"
+        "               render PATH DIB [BMP] | compared PATH OVERLAY BMP\n",
         stderr);
     return 2;
 }
@@ -460,6 +501,12 @@ int wmain(int argc, wchar_t** argv) {
         return drag(static_cast<int>(number(2)), static_cast<int>(number(3)), CF_HDROP,
                     fileList(paths));
     }
+    if (command == L"shiftdrop" && argc >= 5) {
+        std::vector<std::wstring> paths(argv + 4, argv + argc);
+        return drag(static_cast<int>(number(2)), static_cast<int>(number(3)), CF_HDROP,
+                    fileList(paths), true);
+    }
+    if (command == L"compared" && argc == 5) return compared(argv[2], argv[3], argv[4]);
     if (command == L"droptext" && argc == 5)
         return drag(static_cast<int>(number(2)), static_cast<int>(number(3)), CF_UNICODETEXT,
                     unicodeText(argv[4]));
