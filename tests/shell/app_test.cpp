@@ -771,6 +771,11 @@ TEST_F(Shell, ShiftDropLaysEveryDroppedFileOverThePictureWithTheNote) {
     EXPECT_TRUE(samePixels(hs().picture, both));
     const std::string svg(hs().clipboardVector.begin(), hs().clipboardVector.end());
     EXPECT_NE(svg.find("<dc:description>Platine 3</dc:description>"), std::string::npos) << svg;
+    // The PNG saved of it keeps the note as text, so that a search finds it.
+    headless::answerSave(platform::SaveTarget{folder.path / "verglichen.png", 0});
+    headless::pressShortcut(platform::Shortcut::CtrlS);
+    const std::string png = testsupport::readAll(folder.path / "verglichen.png");
+    EXPECT_NE(png.find(std::string("tEXtComment\0Platine 3", 21)), std::string::npos);
 }
 
 // A file that cannot be laid over is named with the reason and leaves the picture and the
