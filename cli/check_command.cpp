@@ -1,5 +1,6 @@
 #include "cli/check_command.h"
 
+#include <cstdio>
 #include <iostream>
 #include <memory>
 
@@ -44,10 +45,34 @@ std::string freeBytesLine(const answer::AnswerLayout& layout, response::Bytes fi
            freeBytesText(file, layout.fileLength - answer::kClosingLength) + "\n";
 }
 
+// A damaged file's catalog may hold anything, a terminal's commands among it, and run to the
+// end of a large file: the line shows at most this many of its bytes, each one outside
+// printable ASCII as \xHH.
+constexpr std::size_t kShownCatalogBytes = 200;
+
 std::string catalogText(const std::vector<std::string>& fields) {
     if (fields.empty()) return "empty";
     std::string text;
-    for (const std::string& field : fields) text += (text.empty() ? "" : ", ") + field;
+    std::size_t shown = 0;
+    std::int64_t total = 0;
+    for (const std::string& field : fields) {
+        if (&field != &fields.front() && shown < kShownCatalogBytes) text += ", ";
+        for (const char c : field) {
+            ++total;
+            if (shown == kShownCatalogBytes) continue;
+            ++shown;
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x20 && byte < 0x7F) {
+                text += c;
+                continue;
+            }
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            text += escaped;
+        }
+    }
+    if (shown < static_cast<std::uint64_t>(total))
+        text += " … (" + bytesText(total) + " in the catalog)";
     return text;
 }
 

@@ -109,6 +109,24 @@ TEST(VelumarCheck, VerboseShowsWhatWasRead) {
               "  flaw: the block is cut short: 6074 bytes announced, 992 present\n");
 }
 
+// A catalog holds what a damaged file put there: a terminal's escape shows as its code, and a
+// catalog that runs on is cut on its line.
+TEST(VelumarCheck, VerboseShowsAForeignCatalogSafelyAndCut) {
+    const ScratchFolder folder;
+    const std::vector<std::uint8_t> list = testsupport::DumpWriter{}.opening().endOfPass().bytes;
+    folder.write("escape.dump",
+                 testsupport::answerFile(list, "CH1,\x1B[2JRED\x7F,\xC3\xA4"));
+    folder.write("long.dump", testsupport::answerFile(list, "CH1," + std::string(500, 'A')));
+    const CommandRun run = velumar(folder, "check -v escape.dump long.dump");
+    EXPECT_NE(run.out.find("  catalog: CH1, \\x1B[2JRED\\x7F, \\xC3\\xA4\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  catalog: CH1, " + std::string(197, 'A') +
+                           " … (503 bytes in the catalog)\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find('\x1B'), std::string::npos);
+}
+
 TEST(VelumarRepair, WritesExactlyWhatTheInstrumentSent) {
     const ScratchFolder folder;
     folder.write("crlf.dump", testsupport::addCarriageReturns(capture()));
