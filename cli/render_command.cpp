@@ -643,13 +643,17 @@ int runRender(const CLI::App& command, const RenderSettings& settings) {
 
 }  // namespace
 
-void addPictureOptions(CLI::App& command, PictureOptions& options) {
+void addViewOptions(CLI::App& command, PictureOptions& options) {
     command.add_option("-s,--size", options.side, "picture side in pixels")
         ->type_name(typeNameOf(sideWords()))
         ->check(pictureSide())
         ->capture_default_str();
     command.add_flag("--no-title", options.noTitle, "leave out the dot-matrix title");
     command.add_flag("--bw", options.blackWhite, "black on white");
+}
+
+void addPictureOptions(CLI::App& command, PictureOptions& options) {
+    addViewOptions(command, options);
     command.add_flag("--no-metadata", options.noMetadata,
                      "leave the program, input, sources and time out of PNG files");
     addAnnotationOptions(command, options.annotation);

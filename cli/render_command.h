@@ -34,6 +34,9 @@ struct PictureOptions {
 
 // Adds the picture options to `command`; the parser fills `options`, which must outlive it.
 void addPictureOptions(CLI::App& command, PictureOptions& options);
+// Adds of them only how the screen is drawn: -s/--size, --no-title and --bw, for a command
+// that writes pictures of its own kind.
+void addViewOptions(CLI::App& command, PictureOptions& options);
 
 // The render options that draw a picture as `options` ask.
 screen::RenderOptions renderOptionsFor(const PictureOptions& options);

@@ -39,6 +39,7 @@ struct SheetSettings {
     std::string sort = "time";
     int cardsPerPage = picture::kDefaultCardsPerPage;
     bool noRepair = false;
+    PictureOptions view;  // -s, --no-title, --bw of the cards' pictures
 };
 
 bool isAnswerFileName(const fs::path& path) {
@@ -181,7 +182,7 @@ int runSheet(const CLI::App& command, const SheetSettings& settings) {
     // Before the batch's threads start, so that each of them leaves the signals to the cleaning.
     files::endOnSignalsRemovingTemporaries();
     std::vector<std::string> cards(inputs.size());
-    const SheetJob job{inputs, cards, {!settings.noRepair}, screen::RenderOptions{}};
+    const SheetJob job{inputs, cards, {!settings.noRepair}, renderOptionsFor(settings.view)};
     const auto work = [&](std::size_t index) { return makeCardGuarded(index, job); };
     // A thousand captures take a while: a terminal is told how far the cards are.
     const std::size_t failures =
@@ -230,6 +231,7 @@ void addSheetOptions(CLI::App& command, SheetSettings& settings) {
         ->check(CLI::Range(1u, kMaxJobs));
     command.add_flag("--no-repair", settings.noRepair,
                      "draw a damaged file as its bytes are, even when it can be restored exactly");
+    addViewOptions(command, settings.view);
 }
 
 // The parser made the paths from the arguments' bytes; they are UTF-8 on every system.

@@ -10,7 +10,7 @@ _velumar_options() {
         ports) echo "--probe --baud --timeout -h --help" ;;
         check) echo "-v --verbose -h --help" ;;
         repair) echo "-o --output --out-dir -h --help" ;;
-        sheet) echo "-o --output --sort --per-page -j --jobs --no-repair -h --help" ;;
+        sheet) echo "-o --output --sort --per-page -j --jobs --no-repair -s --size --no-title --bw -h --help" ;;
     esac
 }
 

@@ -157,6 +157,7 @@ check_completion() {
     bash_completes "velumar render --out-dir " pictures
     bash_completes "velumar grab --no" --no-identify --no-metadata --no-render --no-title --note
     bash_completes "velumar grab --baud 1" 19200 115200
+    bash_completes "velumar sheet --n" --no-repair --no-title
     zsh -n "$zsh_file" || fail "zsh cannot read $zsh_file"
 
     # Every command the program lists, and every long option of each, is completed by both

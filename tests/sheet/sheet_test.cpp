@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/program.h"
 #include "cli/sheet_command.h"
 #include "files/load_answer.h"
 #include "picture/formats.h"
@@ -173,6 +174,42 @@ TEST(SheetCard, PictureIsADataUrlThatHoldsItsDocumentExactly) {
     EXPECT_NE(html.find("<div class=\"none\">the file is cut short: &lt;b&gt;</div>"),
               std::string::npos)
         << html;
+}
+
+int velumar(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "velumar");
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    return cli::runVelumar("velumar", static_cast<int>(argv.size()), argv.data());
+}
+
+// A card's picture is the SVG render writes of the file with the same size, title and colour
+// options: a printed sheet can be black on white, and small.
+TEST(SheetCard, PictureIsDrawnWithTheSizeTitleAndColourAsked) {
+    const testsupport::ScratchFolder folder;
+    const std::string sample = std::string(VELUMAR_SAMPLES_DIR) + "/two_channel.dump";
+    const std::vector<std::vector<std::string>> views = {{}, {"--bw"}, {"--no-title", "-s", "512"}};
+    std::vector<std::string> cards;
+    for (const std::vector<std::string>& view : views) {
+        SCOPED_TRACE(view.empty() ? "default" : view.front());
+        std::vector<std::string> sheet = {"sheet", sample, "-o", (folder / "sheet.html").string()};
+        std::vector<std::string> render = {"render", "-f", "svg", sample,
+                                           "-o", (folder / "card.svg").string()};
+        sheet.insert(sheet.end(), view.begin(), view.end());
+        render.insert(render.end(), view.begin(), view.end());
+        ASSERT_EQ(velumar(sheet), 0);
+        ASSERT_EQ(velumar(render), 0);
+        const std::string html = testsupport::readAll(folder / "sheet.html");
+        constexpr std::string_view kUrl = "src=\"data:image/svg+xml,";
+        const std::size_t start = html.find(kUrl);
+        ASSERT_NE(start, std::string::npos);
+        const std::size_t end = html.find('"', start + kUrl.size());
+        cards.push_back(percentDecoded(
+            std::string_view(html).substr(start + kUrl.size(), end - start - kUrl.size())));
+        EXPECT_EQ(cards.back(), testsupport::readAll(folder / "card.svg"));
+    }
+    EXPECT_NE(cards[0], cards[1]);
+    EXPECT_NE(cards[0], cards[2]);
 }
 
 TEST(SheetPage, GroupsCardsIntoPrintedPagesUnderAPolicyThatFetchesNothing) {
