@@ -247,6 +247,57 @@ else
   fail "Ctrl+S opened no save dialog"
 fi
 
+# The menu's last two items by the keys: Up from the top goes round to the last.
+menu_item_from_end() {  # menu_item_from_end N: the Nth item from the menu's end
+  xdotool mousemove $((cx + 300)) $((cy + 300)) click 3
+  helper menu 10 >/dev/null
+  for _ in $(seq "$1"); do xdotool key Up; done
+  xdotool key Return
+}
+wait_for_dialog() {  # wait_for_dialog TITLE: true once a window of that title shows
+  for _ in $(seq 100); do xdotool search --name "^$1\$" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+# "Notiz…": the note goes on the pictures that follow, and the title says so until it is cleared.
+out=$(helper noted "$(winpath "$fixture")" "Platine 3" "$(winpath "$work/noted.bmp")")
+[ "$(value rendered "$out")" = 1 ] || die "the core gave no picture with the note"
+menu_item_from_end 2
+if wait_for_dialog Notiz; then
+  pass "Notiz… opened the note dialog"
+  xdotool type --delay 20 "Platine 3"
+  xdotool key Return
+  helper drop $((cx + 200)) $((cy + 200)) "$(winpath "$fixture")" >/dev/null
+  check "note: the title" "$(title_after_drawing)" "Velumar – Oszi-Bild.txt – mit Notiz"
+  screenshot "$work/noted.png" "$cx" "$cy" 1024 1024
+  check "note: on the next picture as the core draws it" \
+    "$(compare -metric AE "$work/noted.png" "$work/noted.bmp" null: 2>&1)" 0
+  menu_item_from_end 2
+  wait_for_dialog Notiz || fail "Notiz… did not open again"
+  xdotool key End shift+Home BackSpace Return
+  helper drop $((cx + 200)) $((cy + 200)) "$(winpath "$fixture")" >/dev/null
+  check "note cleared: the title" "$(title_after_drawing)" "Velumar – Oszi-Bild.txt"
+else
+  fail "Notiz… opened no dialog"
+fi
+
+# "Vergleichen mit…": the file chosen in the open dialog is laid over the picture shown.
+menu_item_from_end 1
+if wait_for_dialog "Vergleichen mit"; then
+  pass "Vergleichen mit… opened the open dialog"
+  xdotool type --delay 20 "$(winpath "$work/vorher.txt")"
+  xdotool key Return
+  check "compared from the dialog: the title" "$(title_after_drawing)" \
+    "Velumar – Oszi-Bild.txt – mit Vergleich"
+  screenshot "$work/compared-dialog.png" "$cx" "$cy" 1024 1024
+  check "compared from the dialog: as the core draws it" \
+    "$(compare -metric AE "$work/compared-dialog.png" "$work/compared.bmp" null: 2>&1)" 0
+  helper drop $((cx + 200)) $((cy + 200)) "$(winpath "$fixture")" >/dev/null
+  check "plain drop after the dialog: the comparison ends" "$(title_after_drawing)" "Velumar – Oszi-Bild.txt"
+else
+  fail "Vergleichen mit… opened no dialog"
+fi
+
 # A right double click picks no item: the size stays, the menu is dismissed with Escape.
 xdotool mousemove $((cx + 400)) $((cy + 400)) click --repeat 2 --delay 80 3
 helper menu 5 >/dev/null

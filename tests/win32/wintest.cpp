@@ -19,6 +19,8 @@
 //   wintest compared PATH OVERLAY BMPFILE
 //                                 the core's picture of PATH with OVERLAY's traces laid over
 //                                 it and the legend of the two names, as a BMP file
+//   wintest noted PATH NOTE BMPFILE
+//                                 the same with a note of one line of ASCII instead
 //
 // Output is one key=value per line. Exit code 0 on success, 1 when the thing asked for is not
 // there, 2 for a usage error.
@@ -435,10 +437,13 @@ int fixture(const std::wstring& path) {
     return written ? 0 : 1;
 }
 
+std::vector<std::uint8_t> fileBytes(const std::wstring& name) {
+    std::ifstream in(std::filesystem::path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 int render(const std::wstring& path, const std::wstring& dibFile, const wchar_t* bmpFile) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> file = fileBytes(path);
     const answer::AnswerResult result = answer::renderAnswerFile(file, screen::RenderOptions{});
     say("rendered", static_cast<bool>(result));
     if (!result) return 1;
@@ -450,24 +455,10 @@ int render(const std::wstring& path, const std::wstring& dibFile, const wchar_t*
     return writeFile(bmpFile, bmp.data(), bmp.size()) ? 0 : 1;
 }
 
-// The picture of PATH with OVERLAY's traces laid over it, as the window draws a comparison:
-// the legend names the two files.
-int compared(const std::wstring& path, const std::wstring& overlayPath,
-             const std::wstring& bmpFile) {
-    const auto read = [](const std::wstring& name) {
-        std::ifstream in(std::filesystem::path(name), std::ios::binary);
-        return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>()};
-    };
-    const std::vector<std::uint8_t> file = read(path);
-    const std::vector<std::uint8_t> other = read(overlayPath);
-    const answer::AnswerScreen overlay =
-        answer::answerScreen(other, static_cast<std::int64_t>(other.size()));
-    screen::Annotation annotation;
-    annotation.overlays = {{overlay.list, overlay.catalog}};
-    annotation.legend = {
-        screen::legendName(files::utf8Of(std::filesystem::path(path).filename())),
-        screen::legendName(files::utf8Of(std::filesystem::path(overlayPath).filename()))};
+// The core's picture of PATH with the annotation, as a BMP file.
+int annotated(const std::wstring& path, const screen::Annotation& annotation,
+              const std::wstring& bmpFile) {
+    const std::vector<std::uint8_t> file = fileBytes(path);
     const answer::AnswerResult result =
         answer::renderAnswerFile(file, screen::RenderOptions{.annotation = &annotation});
     say("rendered", static_cast<bool>(result));
@@ -476,12 +467,36 @@ int compared(const std::wstring& path, const std::wstring& overlayPath,
     return writeFile(bmpFile, bmp.data(), bmp.size()) ? 0 : 1;
 }
 
+std::u32string legendOf(const std::wstring& path) {
+    return screen::legendName(files::utf8Of(std::filesystem::path(path).filename()));
+}
+
+// PATH with OVERLAY's traces laid over it, as the window draws a comparison: the legend names
+// the two files.
+int compared(const std::wstring& path, const std::wstring& overlayPath,
+             const std::wstring& bmpFile) {
+    const std::vector<std::uint8_t> other = fileBytes(overlayPath);
+    const answer::AnswerScreen overlay =
+        answer::answerScreen(other, static_cast<std::int64_t>(other.size()));
+    screen::Annotation annotation;
+    annotation.overlays = {{overlay.list, overlay.catalog}};
+    annotation.legend = {legendOf(path), legendOf(overlayPath)};
+    return annotated(path, annotation, bmpFile);
+}
+
+// PATH with a note of one line of ASCII, as "Notiz…" writes it.
+int noted(const std::wstring& path, const std::wstring& note, const std::wstring& bmpFile) {
+    screen::Annotation annotation;
+    annotation.note = {std::u32string(note.begin(), note.end())};
+    return annotated(path, annotation, bmpFile);
+}
+
 int usage() {
     std::fputs(
         "usage: wintest find | wait-window S | clip [DIB] | drop X Y PATH... | droptext X Y TEXT "
         "|\n"
         "               shiftdrop X Y PATH... | menu S | nomenu S | close | fixture PATH |\n"
-        "               render PATH DIB [BMP] | compared PATH OVERLAY BMP\n",
+        "               render PATH DIB [BMP] | compared PATH OVERLAY BMP | noted PATH NOTE BMP\n",
         stderr);
     return 2;
 }
@@ -507,6 +522,7 @@ int wmain(int argc, wchar_t** argv) {
                     fileList(paths), true);
     }
     if (command == L"compared" && argc == 5) return compared(argv[2], argv[3], argv[4]);
+    if (command == L"noted" && argc == 5) return noted(argv[2], argv[3], argv[4]);
     if (command == L"droptext" && argc == 5)
         return drag(static_cast<int>(number(2)), static_cast<int>(number(3)), CF_UNICODETEXT,
                     unicodeText(argv[4]));
