@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -75,15 +76,43 @@ void fillRows(const IndexCanvas& canvas, std::int64_t x0, std::int64_t y0, std::
             static_cast<std::size_t>(x1 - x0 + 1), canvas.index);
 }
 
+constexpr std::size_t kRgbBytes = kScreenBytesPerPixel;
+
+// A run of count pixels of three bytes: the first pixel written, then the part done copied
+// onto the rest, doubling, so that a wide run is a few block copies.
+void fillRgbRun(std::uint8_t* p, std::size_t count, Colour colour) {
+    p[0] = colour.r;
+    p[1] = colour.g;
+    p[2] = colour.b;
+    const std::size_t total = count * kRgbBytes;
+    for (std::size_t done = kRgbBytes; done < total;) {
+        const std::size_t copied = std::min(done, total - done);
+        std::memcpy(p + done, p, copied);
+        done += copied;
+    }
+}
+
+// Runs narrower than this are written pixel by pixel: a column of a line is one pixel wide.
+constexpr std::size_t kCopiedRun = 8;
+
 void fillRows(const Canvas& canvas, std::int64_t x0, std::int64_t y0, std::int64_t x1,
               std::int64_t y1) {
     const auto bytesPerPixel = static_cast<std::size_t>(canvas.bytesPerPixel);
     const std::size_t rowBytes = static_cast<std::size_t>(canvas.width) * bytesPerPixel;
     const auto count = static_cast<std::size_t>(x1 - x0 + 1);
     const Colour colour = canvas.colour;
-    for (std::int64_t y = y0; y <= y1; ++y) {
-        std::uint8_t* p = canvas.pixels + static_cast<std::size_t>(y) * rowBytes +
+    std::uint8_t* first = canvas.pixels + static_cast<std::size_t>(y0) * rowBytes +
                           static_cast<std::size_t>(x0) * bytesPerPixel;
+    // A preview's fourth byte is never written, so its rows are not copied.
+    if (bytesPerPixel == kRgbBytes && count >= kCopiedRun) {
+        fillRgbRun(first, count, colour);
+        for (std::int64_t y = y0 + 1; y <= y1; ++y)
+            std::memcpy(first + static_cast<std::size_t>(y - y0) * rowBytes, first,
+                        count * kRgbBytes);
+        return;
+    }
+    for (std::int64_t y = y0; y <= y1; ++y) {
+        std::uint8_t* p = first + static_cast<std::size_t>(y - y0) * rowBytes;
         for (std::size_t i = 0; i < count; ++i, p += bytesPerPixel) {
             p[0] = colour.r;
             p[1] = colour.g;
