@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "screen/dot_font.h"
-#include "screen/overlay_sink.h"
+#include "screen/trace_starts.h"
 #include "screen/unicode_text.h"
 
 namespace screen {
@@ -25,9 +25,6 @@ constexpr std::int32_t kLabelIndent = kCellColumns;
 constexpr std::int32_t kLabelLift = 2;  // pitches between the trace's end and the label
 // A label moved clear of its trace stays within a division of the trace's left end.
 constexpr std::int32_t kLabelReach = kPitchesPerDivision;
-constexpr std::int32_t kOverlayNumerator = 5;
-constexpr std::int32_t kOverlayDenominator = 8;
-constexpr Colour kOverlayGrey = rgb(0x9F9F9F);
 
 std::int32_t scaledFromLarge(ScreenSize size, double pixels) {
     return static_cast<std::int32_t>(std::floor(pixels * geometryOf(size).sizeScale + 0.5));
@@ -56,71 +53,37 @@ void onSink(AnySink sink, Draw draw) {
     std::visit([&](auto* target) { draw(*target); }, sink);
 }
 
-// Each source's trace points in drawing order, a new stream starting a new run, and the colour
-// its leftmost point is drawn in.
-struct TracePoint {
-    std::int32_t x = 0, y = 0;
-    bool runStarts = false;  // not joined to the point before it
-};
-
-struct TraceStart {
-    std::string source;
-    std::int32_t x = 0, y = 0;  // the leftmost point
-    Colour colour;
-    std::vector<TracePoint> points;
-};
-
-struct TraceStarts {
-    std::vector<TraceStart> starts;
-    std::string current;  // the source of the trace being drawn; empty: none
-    Colour colour;
-    bool runStarts = false;
-};
-
-template <typename Starts>
-auto startOf(Starts& found, std::string_view source) -> decltype(&found.starts.front()) {
-    for (auto& start : found.starts)
-        if (start.source == source) return &start;
-    return nullptr;
+// An entry for each source the labels name, with the length of its longest label.
+TraceStarts startsFor(const std::vector<SourceLabel>& labels, ScreenSize size, bool keepsLines) {
+    TraceStarts found;
+    found.size = size;
+    found.keepsLines = keepsLines;
+    for (const SourceLabel& label : labels) {
+        const auto same = [&](const TraceStart& start) { return start.source == label.source; };
+        auto entry = std::find_if(found.starts.begin(), found.starts.end(), same);
+        if (entry == found.starts.end()) {
+            found.starts.push_back({label.source, 0, false, 0, 0, {}, 0, {}});
+            entry = found.starts.end() - 1;
+        }
+        entry->labelLength = std::max(entry->labelLength, label.text.size());
+    }
+    return found;
 }
 
-StreamEvents eventsFinding(TraceStarts& found) {
-    return {[&found](const StreamStart& start) {
-                const bool trace = start.kind != StreamKind::Dots;
-                found.current = trace ? std::string(start.source) : std::string();
-                found.colour = start.colour;
-                found.runStarts = true;
-            },
-            [&found](const StreamPoint& point) {
-                if (found.current.empty()) return;
-                TraceStart* entry = startOf(found, found.current);
-                if (entry == nullptr) {
-                    found.starts.push_back({found.current, point.x, point.y, found.colour, {}});
-                    entry = &found.starts.back();
-                } else if (point.x < entry->x) {
-                    entry->x = point.x;
-                    entry->y = point.y;
-                    entry->colour = found.colour;
-                }
-                entry->points.push_back({point.x, point.y, found.runStarts});
-                found.runStarts = false;
-            }};
+const TraceStart* startOf(const TraceStarts& found, std::string_view source) {
+    for (const TraceStart& start : found.starts)
+        if (start.source == source && start.drawn) return &start;
+    return nullptr;
 }
 
 // How high and low the trace reaches over the columns from left to right: each of its lines
 // that crosses them counts with both ends, so a line leaving the columns is not missed.
 LabelAnchor anchorOf(const TraceStart& start, std::int32_t left, std::int32_t right) {
     LabelAnchor anchor{start.x, start.y, start.y};
-    const auto within = [&](std::int32_t a, std::int32_t b) {
-        return std::max(a, b) >= left && std::min(a, b) <= right;
-    };
-    for (std::size_t i = 0; i < start.points.size(); ++i) {
-        const TracePoint& point = start.points[i];
-        const bool joined = i > 0 && !point.runStarts;
-        const TracePoint& from = joined ? start.points[i - 1] : point;
-        if (!within(from.x, point.x)) continue;
-        anchor.top = std::min({anchor.top, from.y, point.y});
-        anchor.bottom = std::max({anchor.bottom, from.y, point.y});
+    for (const TraceLine& line : start.lines) {
+        if (std::max(line.x1, line.x2) < left || std::min(line.x1, line.x2) > right) continue;
+        anchor.top = std::min({anchor.top, line.y1, line.y2});
+        anchor.bottom = std::max({anchor.bottom, line.y1, line.y2});
     }
     return anchor;
 }
@@ -132,13 +95,10 @@ std::size_t crossings(const TraceStart& start, ScreenSize size, TextPlace place,
     const std::int32_t left = place.x - pitch, right = place.x + textWidth(size, length) + pitch;
     const std::int32_t top = place.y - pitch, bottom = place.y + textHeight(size) + pitch;
     std::size_t count = 0;
-    for (std::size_t i = 0; i < start.points.size(); ++i) {
-        const TracePoint& point = start.points[i];
-        const TracePoint& from = i > 0 && !point.runStarts ? start.points[i - 1] : point;
-        if (std::max(from.x, point.x) >= left && std::min(from.x, point.x) < right &&
-            std::max(from.y, point.y) >= top && std::min(from.y, point.y) < bottom)
+    for (const TraceLine& line : start.lines)
+        if (std::max(line.x1, line.x2) >= left && std::min(line.x1, line.x2) < right &&
+            std::max(line.y1, line.y2) >= top && std::min(line.y1, line.y2) < bottom)
             ++count;
-    }
     return count;
 }
 
@@ -152,17 +112,6 @@ TextPlace placeOfLabel(ScreenSize size, const TraceStart& start, std::size_t len
     const bool near = std::abs(clear.y - start.y) <= kLabelReach * pitchOf(size);
     const bool underTitle = clear.y >= notePlace(size, 0).y;
     return near && underTitle ? clear : atEnd;
-}
-
-void drawOverlay(AnySink sink, const OverlayScreen& overlay, const RenderOptions& options) {
-    OverlaySink treated{sink, options.blackWhite};
-    const StreamEvents events{
-        [&treated](const StreamStart& start) { treated.inTrace = start.kind != StreamKind::Dots; },
-        nullptr};
-    RenderOptions alone = options;
-    alone.title = false;
-    alone.annotation = nullptr;
-    drawList(&treated, overlay.list, overlay.catalog, alone, &events);
 }
 
 void drawLabels(AnySink sink, const Annotation& annotation, const TraceStarts& found,
@@ -192,10 +141,6 @@ void drawTexts(AnySink sink, const Annotation& annotation, const RenderOptions& 
                      annotation.stamp, inkOf(options), backgroundOf(options));
 }
 
-std::uint8_t dimmed(std::uint8_t channel) {
-    return static_cast<std::uint8_t>(channel * kOverlayNumerator / kOverlayDenominator);
-}
-
 }  // namespace
 
 std::optional<char32_t> missingGlyph(std::u32string_view text) {
@@ -209,11 +154,6 @@ std::optional<SourceLabel> labelFrom(std::string_view given) {
     if (equals == std::string_view::npos || equals == 0) return std::nullopt;
     return SourceLabel{std::string(given.substr(0, equals)),
                        codePointsOf(given.substr(equals + 1))};
-}
-
-Colour overlayColour(Colour colour, bool blackWhite) {
-    if (blackWhite) return kOverlayGrey;
-    return {dimmed(colour.r), dimmed(colour.g), dimmed(colour.b)};
 }
 
 TextPlace notePlace(ScreenSize size, std::size_t line) {
@@ -277,12 +217,13 @@ RenderStatus drawScreen(AnySink sink, response::Bytes list,
                         std::int32_t titleVariant) {
     const Annotation* annotation = options.annotation;
     if (annotation == nullptr) return drawList(sink, list, catalog, options, nullptr, titleVariant);
-    TraceStarts found;
-    const StreamEvents events = eventsFinding(found);
-    const RenderStatus status = drawList(sink, list, catalog, options,
-                                         annotation->labels.empty() ? nullptr : &events,
-                                         titleVariant);
-    for (const OverlayScreen& overlay : annotation->overlays) drawOverlay(sink, overlay, options);
+    TraceStarts found = startsFor(annotation->labels, options.size, true);
+    const RenderStatus status =
+        annotation->labels.empty()
+            ? drawList(sink, list, catalog, options, nullptr, titleVariant)
+            : drawListFindingTraces(sink, list, catalog, options, found, titleVariant);
+    for (const OverlayScreen& overlay : annotation->overlays)
+        drawOverlayTraces(sink, overlay.list, overlay.catalog, options);
     drawLabels(sink, *annotation, found, options);
     drawTexts(sink, *annotation, options);
     return status;
@@ -292,44 +233,15 @@ std::vector<std::string> unshownSources(response::Bytes list,
                                         const response::TraceSourceCatalog& catalog,
                                         const RenderOptions& options,
                                         const std::vector<SourceLabel>& labels) {
-    TraceStarts found;
-    const StreamEvents events = eventsFinding(found);
+    TraceStarts found = startsFor(labels, options.size, false);
     IndexCanvas nowhere;  // no pixels: the list is walked, nothing is drawn
     RenderOptions plain = options;
     plain.annotation = nullptr;
-    drawList(&nowhere, list, catalog, plain, &events);
+    drawListFindingTraces(&nowhere, list, catalog, plain, found);
     std::vector<std::string> unshown;
     for (const SourceLabel& label : labels)
         if (startOf(found, label.source) == nullptr) unshown.push_back(label.source);
     return unshown;
-}
-
-void setDrawColour(OverlaySink& sink, Colour colour) {
-    sink.colour = colour;
-    const Colour treated = overlayColour(colour, sink.blackWhite);
-    onSink(sink.target, [&](auto& target) { setDrawColour(target, treated); });
-}
-
-void setBoxMode(OverlaySink& sink, BoxMode mode) {
-    onSink(sink.target, [&](auto& target) { setBoxMode(target, mode); });
-}
-
-void drawBox(OverlaySink& sink, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-    if (sink.inTrace) onSink(sink.target, [&](auto& target) { drawBox(target, x, y, w, h); });
-}
-
-void drawSpan(OverlaySink& sink, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-    if (sink.inTrace) onSink(sink.target, [&](auto& target) { drawSpan(target, x, y, w, h); });
-}
-
-void drawLine(OverlaySink& sink, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-              std::int32_t y2) {
-    if (sink.inTrace)
-        onSink(sink.target, [&](auto& target) { drawLine(target, x1, y1, x2, y2); });
-}
-
-void drawPixel(OverlaySink& sink, std::int32_t x, std::int32_t y) {
-    if (sink.inTrace) onSink(sink.target, [&](auto& target) { drawPixel(target, x, y); });
 }
 
 }  // namespace screen

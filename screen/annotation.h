@@ -20,6 +20,7 @@
 #include "response/catalog.h"
 #include "screen/draw_list.h"
 #include "screen/image.h"
+#include "screen/overlay_sink.h"  // overlayColour
 #include "screen/render_options.h"
 
 namespace screen {
@@ -55,10 +56,6 @@ struct Annotation {
 
 // The first character of text that the font has no glyph for; a blank has its empty cell.
 std::optional<char32_t> missingGlyph(std::u32string_view text);
-
-// An overlay's pixels: the colour at five eighths of its intensity, and in black and white a
-// grey, so that the screen's own traces stay in front and a print tells both apart.
-Colour overlayColour(Colour colour, bool blackWhite);
 
 // The frame is drawn; the list over it as drawList draws it, then, when options.annotation is
 // set, its overlays, labels, note, legend and stamp.

@@ -5,7 +5,8 @@
 //
 // The interpreter is written once as templates over the drawing sink and the stream events
 // (screen/interpreter.h); screen/draw_list.cpp builds it for every sink, with and without
-// events. Without them (NoStreamEvents) nothing of the events is compiled in.
+// events. Without them (NoStreamEvents) nothing of the events is compiled in; with them they
+// are told through tellStreamStart and tellPoint (screen/stream_events.h).
 #pragma once
 
 #include <cstdint>
@@ -156,11 +157,11 @@ void drawTitleOverlay(BasicDecoderState<Sink, Events>& state, std::int32_t title
 template <DrawingSink Sink, typename Events>
 void reportStreamStart(const BasicDecoderState<Sink, Events>& state, StreamKind kind) {
     if constexpr (kReportsStreams<Events>) {
-        if (!state.events->streamBegins) return;
         const bool dots = kind == StreamKind::Dots;
-        state.events->streamBegins({kind, dots ? std::string_view() : state.record.source,
-                                    dots ? kNoColourClass : state.colourClass,
-                                    currentColour(state)});
+        tellStreamStart(
+            *state.events,
+            StreamStart{kind, dots ? std::string_view() : state.record.source,
+                        dots ? kNoColourClass : state.colourClass, currentColour(state)});
     }
 }
 
@@ -168,8 +169,7 @@ template <DrawingSink Sink, typename Events>
 void reportPoint(const BasicDecoderState<Sink, Events>& state, std::int64_t step,
                  std::int32_t value, std::int32_t x, std::int32_t y) {
     if constexpr (kReportsStreams<Events>) {
-        if (state.pass != Pass::Title && state.events->point)
-            state.events->point({step, value, x, y});
+        if (state.pass != Pass::Title) tellPoint(*state.events, StreamPoint{step, value, x, y});
     }
 }
 

@@ -1,9 +1,11 @@
-// The one place the interpreter is built: for each sink of AnySink, unobserved and observed.
+// The one place the interpreter is built: for each sink of AnySink, unobserved, observed and
+// finding the labelled traces, and unobserved through the overlay's sink over it.
 #include "screen/draw_list.h"
 
 #include "screen/graticule.h"
 #include "screen/interpreter.h"
 #include "screen/overlay_sink.h"
+#include "screen/trace_starts.h"
 
 namespace screen {
 namespace {
@@ -34,6 +36,35 @@ RenderStatus drawList(AnySink sink, response::Bytes list,
                 const NoStreamEvents* none = nullptr;
                 interpret(*target, list, catalog, options, none, titleVariant);
             }
+        },
+        sink);
+    return RenderStatus::Rendered;
+}
+
+RenderStatus drawListFindingTraces(AnySink sink, response::Bytes list,
+                                   const response::TraceSourceCatalog& catalog,
+                                   const RenderOptions& options, TraceStarts& found,
+                                   std::int32_t titleVariant) {
+    if (!opensCorrectly(list)) return RenderStatus::WrongOpening;
+    const TraceFinding events{&found};
+    std::visit(
+        [&](auto* target) { interpret(*target, list, catalog, options, &events, titleVariant); },
+        sink);
+    return RenderStatus::Rendered;
+}
+
+RenderStatus drawOverlayTraces(AnySink sink, response::Bytes list,
+                               const response::TraceSourceCatalog& catalog,
+                               const RenderOptions& options) {
+    if (!opensCorrectly(list)) return RenderStatus::WrongOpening;
+    RenderOptions alone = options;
+    alone.title = false;
+    alone.annotation = nullptr;
+    std::visit(
+        [&](auto* target) {
+            OverlaySink overlay{target, options.blackWhite};
+            const NoStreamEvents* none = nullptr;
+            interpret(overlay, list, catalog, alone, none, 0);
         },
         sink);
     return RenderStatus::Rendered;

@@ -19,13 +19,11 @@
 
 namespace screen {
 
-// Another capture's traces drawn onto one of the others (screen/overlay_sink.h).
-struct OverlaySink;
+struct TraceStarts;  // screen/trace_starts.h
 
-// Every sink the interpreter is built for (screen/draw_list.cpp): a new sink is one more
-// alternative here.
-using AnySink =
-    std::variant<Canvas*, SvgCanvas*, IndexCanvas*, PdfCanvas*, EmfCanvas*, OverlaySink*>;
+// Every sink the interpreter is built for (screen/draw_list.cpp), each also through the
+// overlay's sink over it (screen/overlay_sink.h): a new sink is one more alternative here.
+using AnySink = std::variant<Canvas*, SvgCanvas*, IndexCanvas*, PdfCanvas*, EmfCanvas*>;
 
 enum class RenderStatus {
     Rendered,      // the list was interpreted
@@ -44,5 +42,17 @@ void drawFrame(AnySink sink, const RenderOptions& options);
 RenderStatus drawList(AnySink sink, response::Bytes list,
                       const response::TraceSourceCatalog& catalog, const RenderOptions& options,
                       const StreamEvents* events = nullptr, std::int32_t titleVariant = 0);
+
+// The same, filling `found` with the traces of its labelled sources as they are drawn.
+RenderStatus drawListFindingTraces(AnySink sink, response::Bytes list,
+                                   const response::TraceSourceCatalog& catalog,
+                                   const RenderOptions& options, TraceStarts& found,
+                                   std::int32_t titleVariant = 0);
+
+// Another capture's list over the sink's picture: its traces alone, in the overlay's colours
+// (screen/overlay_sink.h), without its title, readouts and dots; Rendered or WrongOpening.
+RenderStatus drawOverlayTraces(AnySink sink, response::Bytes list,
+                               const response::TraceSourceCatalog& catalog,
+                               const RenderOptions& options);
 
 }  // namespace screen

@@ -47,4 +47,14 @@ struct StreamEvents {
     std::function<void(const StreamPoint&)> point;
 };
 
+// How the interpreter tells its events, found by their type: an observer of a type of its own
+// (screen/trace_starts.h) has these written for it, and is called directly, inlined into the
+// interpreter, not through a std::function at every point.
+inline void tellStreamStart(const StreamEvents& events, const StreamStart& start) {
+    if (events.streamBegins) events.streamBegins(start);
+}
+inline void tellPoint(const StreamEvents& events, const StreamPoint& point) {
+    if (events.point) events.point(point);
+}
+
 }  // namespace screen

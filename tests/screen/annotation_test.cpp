@@ -232,6 +232,42 @@ TEST(Annotation, ALabelHidesNoneOfItsTrace) {
     EXPECT_TRUE(samePixels(drawn, expected));
 }
 
+// Two labels at one trace, which rises where the short one has ended but the long one has not:
+// the long one is lifted clear of the rise too, and neither covers a pixel of the trace.
+TEST(Annotation, TheLongestOfTwoLabelsAtOneTraceKeepsClearOfItToItsEnd) {
+    std::vector<std::uint8_t> samples(200, 0x84);
+    std::fill_n(samples.begin(), 150, 0x80);
+    DumpWriter writer = DumpWriter{}.opening().origin(kOriginX, kOriginY);
+    writer.lineTrace(kOriginX, kOriginY, 2).samples(0xA0, samples);
+    writer.endStream();
+    const ListToDraw list = listOf(writer.endOfPass(), "CH1");
+    const screen::RenderOptions plain{.title = false};
+    const ScreenImage frame = render(emptyScreen(), plain);
+    const ScreenImage trace = render(list, plain);
+    screen::Annotation annotation;
+    annotation.labels = {{"CH1", U"U"}, {"CH1", U"Ausgang 2"}};
+    screen::RenderOptions labelled = plain;
+    labelled.annotation = &annotation;
+    const ScreenImage drawn = render(list, labelled);
+
+    std::size_t tracePixels = 0;
+    for (std::int32_t y = 0; y < frame.height; ++y)
+        for (std::int32_t x = 0; x < frame.width; ++x)
+            if (!(trace.pixel(x, y) == frame.pixel(x, y))) {
+                ++tracePixels;
+                EXPECT_EQ(drawn.pixel(x, y), trace.pixel(x, y)) << x << ", " << y;
+            }
+    ASSERT_GT(tracePixels, 200u);
+    // The short label at the trace's left end, the long one above the risen trace (row 496).
+    ScreenImage expected = trace;
+    const Colour yellow = trace.pixel(13, 512);
+    writeExpected(expected, ScreenSize::Large, 13 + 24, 512 - 8 - 27, U"U", yellow,
+                  screen::kBlack);
+    writeExpected(expected, ScreenSize::Large, 13 + 24, 496 - 8 - 27, U"Ausgang 2", yellow,
+                  screen::kBlack);
+    EXPECT_TRUE(samePixels(drawn, expected));
+}
+
 TEST(Annotation, OverlayAddsExactlyTheOtherTracePixelsInItsTreatment) {
     for (const bool blackWhite : {false, true}) {
         SCOPED_TRACE(blackWhite ? "black and white" : "colour");
