@@ -1,5 +1,6 @@
 #include "cli/annotation_options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -16,6 +17,8 @@ namespace {
 using Clock = std::chrono::system_clock;
 
 constexpr std::string_view kTypedLineEnd = "\\n";  // a shell passes `\n` as two characters
+constexpr std::string_view kStampOption = "--stamp";
+constexpr std::size_t kYearDigits = 4;
 constexpr int kMinutesPerHour = 60;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kFirstYear = 1900;  // std::tm counts years from it
@@ -100,7 +103,6 @@ std::string dateAndMinute(const std::tm& time) {
     return text;
 }
 
-
 }  // namespace
 
 void addAnnotationOptions(CLI::App& command, AnnotationOptions& options) {
@@ -108,22 +110,40 @@ void addAnnotationOptions(CLI::App& command, AnnotationOptions& options) {
         .add_option("--note", options.notes,
                     "a note at the top left of the picture; two lines at most, split by \\n or "
                     "a second --note")
-        ->type_name("TEXT");
+        ->type_name("TEXT")
+        ->allow_extra_args(false);
+    // A flag, which never takes the argument after it as its time: `--stamp scope.dump` stamps
+    // the picture of scope.dump. Given as --stamp=TIME, or as a date after it, it takes TIME; a
+    // flag given alone reads "true", which here means the capture's time.
     command
-        .add_option_function<std::string>(
-            "--stamp", [&options](const std::string& time) { options.stamp = time; },
-            "the capture's time at the bottom right, as YYYY-MM-DD HH:MM +HH:MM local time; "
-            "--stamp=TIME gives the time instead")
-        ->expected(0, 1)
+        .add_flag("--stamp", options.stamp,
+                  "the capture's time at the bottom right, as YYYY-MM-DD HH:MM +HH:MM local time; "
+                  "--stamp=TIME gives the time instead")
+        ->transform([](std::string given) { return given == "true" ? std::string() : given; })
         ->type_name("[=TIME]");
     command
         .add_option("--label", options.labels,
                     "TEXT at the left end of the trace of SOURCE, in its colour; repeatable")
-        ->type_name("SOURCE=TEXT");
+        ->type_name("SOURCE=TEXT")
+        ->allow_extra_args(false);
     command
         .add_option("--overlay", options.overlays,
                     "draw this answer file's traces over the picture, dimmed; repeatable")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->allow_extra_args(false);
+}
+
+std::vector<std::string> stampTimesJoined(std::vector<std::string> arguments) {
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        const std::string& next = arguments[i + 1];
+        const bool dated = next.size() > kYearDigits && next[kYearDigits] == '-' &&
+                           std::all_of(next.begin(), next.begin() + kYearDigits,
+                                       [](char c) { return c >= '0' && c <= '9'; });
+        if (arguments[i] != kStampOption || !dated) continue;
+        arguments[i] += "=" + next;
+        arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    }
+    return arguments;
 }
 
 std::optional<std::string> annotationProblem(const AnnotationOptions& options) {

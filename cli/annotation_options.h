@@ -24,6 +24,11 @@ struct AnnotationOptions {
     std::vector<std::filesystem::path> overlays;
 };
 
+// The command line with `--stamp 2026-12-24 14:03` read as `--stamp=2026-12-24 14:03`: --stamp
+// is a flag, so an argument after it is its time only when it begins as a date does (four
+// digits and a dash), and never an input or an address.
+std::vector<std::string> stampTimesJoined(std::vector<std::string> arguments);
+
 // Adds --note, --stamp, --label and --overlay.
 void addAnnotationOptions(CLI::App& command, AnnotationOptions& options);
 

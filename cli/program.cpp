@@ -1,9 +1,11 @@
 // velumar: the command line. Composition only; each subcommand lives in its own file.
 #include "cli/program.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "cli/annotation_options.h"
 #include "cli/check_command.h"
 #include "cli/command.h"
 #include "cli/grab_command.h"
@@ -29,7 +31,11 @@ int runVelumar(std::string_view name, int argc, const char* const* argv) {
         addRepairCommand(program),
         addSheetCommand(program),
     };
-    return runProgram(program, commands, argc, argv);
+    std::vector<std::string> arguments = stampTimesJoined(
+        std::vector<std::string>(argv, argv + std::max(argc, 0)));
+    std::vector<const char*> joined;
+    for (const std::string& argument : arguments) joined.push_back(argument.c_str());
+    return runProgram(program, commands, static_cast<int>(joined.size()), joined.data());
 }
 
 }  // namespace cli

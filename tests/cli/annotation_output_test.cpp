@@ -147,6 +147,35 @@ TEST(AnnotationOptions, TheNoteAndLabelsAreTextInThePngAndSvg) {
 
 // One command line in each format: the BMP holds the PNG's pixels, the SVG and the PDF
 // rasterised show them as the plain pictures' documents do, and the annotation is on them.
+// Each option takes one value, so that an input after it stays an input; --stamp takes the
+// argument after it as its time only when that begins as a date.
+TEST(AnnotationOptions, AnOptionBeforeTheInputLeavesTheInputAlone) {
+    const SampleFolder samples;
+    const ScratchFolder& folder = samples.folder;
+    const struct {
+        const char* after;   // given after the input, as the option's value alone
+        const char* before;  // the same given before the input
+    } cases[] = {
+        {"--note 'Platine 3'", "--note 'Platine 3'"},
+        {"--label CH1=Eingang", "--label CH1=Eingang"},
+        {"--overlay busy_screen.dump", "--overlay busy_screen.dump"},
+        {"--stamp", "--stamp"},
+        {"'--stamp=2026-12-24 14:03 +01:00'", "--stamp '2026-12-24 14:03 +01:00'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        ASSERT_EQ(velumar(folder, std::string("render two_channel.dump --no-metadata ") + c.after +
+                                      " -o after.png")
+                      .status,
+                  kSuccess);
+        const ProgramRun before = velumar(folder, std::string("render --no-metadata ") +
+                                                      c.before + " two_channel.dump -o before.png");
+        ASSERT_EQ(before.status, kSuccess) << before.err;
+        EXPECT_EQ(testsupport::readBytes(folder / "before.png"),
+                  testsupport::readBytes(folder / "after.png"));
+    }
+}
+
 TEST(AnnotationOptions, EveryFormatShowsTheSameAnnotationsAndOverlay) {
     const SampleFolder samples;
     const ScratchFolder& folder = samples.folder;
