@@ -1,6 +1,7 @@
 // What writing on a picture and laying another capture over it costs: a render of the busiest
 // sample and of the synthetic capture with a note of two lines, a stamp, two labels and the
-// same capture again as the overlay, beside the plain render of the same file at the same size.
+// same capture again as the overlay, beside the plain render of the same file at the same size,
+// and the same writing without the overlay, which tells the overlay's share from the rest.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -44,12 +45,15 @@ screen::Annotation annotationOver(const Screen& screen) {
     return annotation;
 }
 
-void renderFile(benchmark::State& state, const std::vector<std::uint8_t>& file, bool annotated) {
+enum class Writing { None, WithoutOverlay, WithOverlay };
+
+void renderFile(benchmark::State& state, const std::vector<std::uint8_t>& file, Writing writing) {
     const auto size = static_cast<std::int32_t>(state.range(0));
     const Screen screen = screenOf(file);
-    const screen::Annotation annotation = annotationOver(screen);
+    screen::Annotation annotation = annotationOver(screen);
+    if (writing == Writing::WithoutOverlay) annotation.overlays.clear();
     screen::RenderOptions options{.size = static_cast<screen::ScreenSize>(size)};
-    if (annotated) options.annotation = &annotation;
+    if (writing != Writing::None) options.annotation = &annotation;
     for (auto _ : state) {
         auto result = screen::renderDump(screen.list, screen.catalog, options);
         benchmark::DoNotOptimize(result.image->rgb.data());
@@ -57,26 +61,36 @@ void renderFile(benchmark::State& state, const std::vector<std::uint8_t>& file, 
     state.SetLabel(sizeName(size));
 }
 
-void renderBusiestSample(benchmark::State& state, bool annotated) {
+void renderBusiestSample(benchmark::State& state, Writing writing) {
     const auto sample = velumarbench::busiestSample();
     if (!sample) {
         state.SkipWithError("no samples/*.dump yet");
         return;
     }
-    renderFile(state, velumarbench::readFile(*sample), annotated);
+    renderFile(state, velumarbench::readFile(*sample), writing);
 }
 
-void BM_PlainBusiestSample(benchmark::State& state) { renderBusiestSample(state, false); }
-void BM_AnnotatedBusiestSample(benchmark::State& state) { renderBusiestSample(state, true); }
+void BM_PlainBusiestSample(benchmark::State& state) { renderBusiestSample(state, Writing::None); }
+void BM_NotedBusiestSample(benchmark::State& state) {
+    renderBusiestSample(state, Writing::WithoutOverlay);
+}
+void BM_AnnotatedBusiestSample(benchmark::State& state) {
+    renderBusiestSample(state, Writing::WithOverlay);
+}
 void BM_PlainSyntheticCapture(benchmark::State& state) {
-    renderFile(state, velumarbench::busyCaptureFile(), false);
+    renderFile(state, velumarbench::busyCaptureFile(), Writing::None);
+}
+void BM_NotedSyntheticCapture(benchmark::State& state) {
+    renderFile(state, velumarbench::busyCaptureFile(), Writing::WithoutOverlay);
 }
 void BM_AnnotatedSyntheticCapture(benchmark::State& state) {
-    renderFile(state, velumarbench::busyCaptureFile(), true);
+    renderFile(state, velumarbench::busyCaptureFile(), Writing::WithOverlay);
 }
 BENCHMARK(BM_PlainBusiestSample)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NotedBusiestSample)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnnotatedBusiestSample)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainSyntheticCapture)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NotedSyntheticCapture)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnnotatedSyntheticCapture)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
