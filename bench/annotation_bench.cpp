@@ -77,6 +77,30 @@ void BM_NotedBusiestSample(benchmark::State& state) {
 void BM_AnnotatedBusiestSample(benchmark::State& state) {
     renderBusiestSample(state, Writing::WithOverlay);
 }
+// A typical comparison: the busiest sample with another sample's two traces laid over it.
+void BM_ComparedBusiestSample(benchmark::State& state) {
+    const auto sample = velumarbench::busiestSample();
+    const std::vector<std::uint8_t> other =
+        sample ? velumarbench::readFile(sample->parent_path() / "two_channel.dump")
+               : std::vector<std::uint8_t>();
+    if (other.empty()) {
+        state.SkipWithError("no samples/*.dump yet");
+        return;
+    }
+    const auto size = static_cast<std::int32_t>(state.range(0));
+    const std::vector<std::uint8_t> file = velumarbench::readFile(*sample);  // the views' bytes
+    const Screen screen = screenOf(file);
+    const Screen overlay = screenOf(other);
+    screen::Annotation annotation = annotationOver(screen);
+    annotation.overlays = {{overlay.list, overlay.catalog}};
+    const screen::RenderOptions options{.size = static_cast<screen::ScreenSize>(size),
+                                        .annotation = &annotation};
+    for (auto _ : state) {
+        auto result = screen::renderDump(screen.list, screen.catalog, options);
+        benchmark::DoNotOptimize(result.image->rgb.data());
+    }
+    state.SetLabel(sizeName(size));
+}
 void BM_PlainSyntheticCapture(benchmark::State& state) {
     renderFile(state, velumarbench::busyCaptureFile(), Writing::None);
 }
@@ -89,6 +113,7 @@ void BM_AnnotatedSyntheticCapture(benchmark::State& state) {
 BENCHMARK(BM_PlainBusiestSample)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NotedBusiestSample)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnnotatedBusiestSample)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComparedBusiestSample)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainSyntheticCapture)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NotedSyntheticCapture)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnnotatedSyntheticCapture)->Apply(sizeArguments)->Unit(benchmark::kMicrosecond);
