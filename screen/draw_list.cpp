@@ -2,6 +2,8 @@
 // finding the labelled traces, and unobserved through the overlay's sink over it.
 #include "screen/draw_list.h"
 
+#include <type_traits>
+
 #include "screen/graticule.h"
 #include "screen/interpreter.h"
 #include "screen/overlay_sink.h"
@@ -62,7 +64,9 @@ RenderStatus drawOverlayTraces(AnySink sink, response::Bytes list,
     alone.annotation = nullptr;
     std::visit(
         [&](auto* target) {
-            OverlaySink overlay{target, options.blackWhite};
+            // Spelt out: clang 14, the fuzzing build's compiler, deduces no aggregate's type.
+            OverlaySink<std::remove_pointer_t<decltype(target)>> overlay{target,
+                                                                         options.blackWhite};
             const NoStreamEvents* none = nullptr;
             interpret(overlay, list, catalog, alone, none, 0);
         },
