@@ -245,6 +245,11 @@ void renderFile(const std::filesystem::path& path) {
 
 // --- Comparison ----------------------------------------------------------------------------
 
+// Where the open and save dialogs open: the last file's folder, else the documents folder.
+std::filesystem::path dialogFolder() {
+    return state.folder.empty() ? platform::documentsFolder() : state.folder;
+}
+
 // The shown picture's answer file drawn again with another annotation, as the save draws its
 // vector files; the warning is the one the picture came with.
 Drawn drawnAgain(std::vector<std::uint8_t> answer, std::int64_t length,
@@ -305,10 +310,8 @@ void chooseComparison() {
         showNote(kNothingToCompare);
         return;
     }
-    const std::filesystem::path folder =
-        state.folder.empty() ? platform::documentsFolder() : state.folder;
     if (const std::optional<std::filesystem::path> path =
-            platform::askOpenFile(kCompareDialogTitle, folder))
+            platform::askOpenFile(kCompareDialogTitle, dialogFolder()))
         compareWith({*path});
 }
 
@@ -503,10 +506,8 @@ void saveShownPicture() {
         showNote(kNothingToSave);
         return;
     }
-    const std::filesystem::path folder =
-        state.folder.empty() ? platform::documentsFolder() : state.folder;
     const std::optional<platform::SaveTarget> target =
-        platform::askSaveTarget(folder, suggestedStem(state.shown), saveFormats());
+        platform::askSaveTarget(dialogFolder(), suggestedStem(state.shown), saveFormats());
     if (!target || target->format >= picture::formats().size()) return;  // cancelled
     const SaveAs saveAs = saveAsTyped(target->path, picture::formats()[target->format].format);
     const std::vector<std::uint8_t> bytes = pictureFileBytes(saveAs.format, *state.picture);
