@@ -3,6 +3,7 @@
 #include <asio.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <condition_variable>
 #include <mutex>
@@ -64,8 +65,13 @@ bool finishWithin(asio::io_context& io, microseconds timeout, const Outcome& out
 }
 
 // A link that went away: the instrument closed the socket or reset it, or the serial port's
-// other end vanished (a closed pseudo-terminal reads as the end of the stream).
+// other end vanished. A closed pseudo-terminal reads as the end of the stream, or, when the
+// close overtakes a read already waiting, as EIO, which Linux also gives for a USB adapter
+// pulled out.
 bool isHangUp(const asio::error_code& error) {
+#ifndef _WIN32
+    if (error == asio::error_code(EIO, asio::error::get_system_category())) return true;
+#endif
     return error == asio::error::eof || error == asio::error::connection_reset ||
            error == asio::error::broken_pipe;
 }
