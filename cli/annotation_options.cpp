@@ -226,6 +226,8 @@ OverlayLoad loadOverlays(const AnnotationOptions& options) {
             load.problem = path.string() + ": gives no screen to lay over the picture";
             return load;
         }
+        // The screen views the bytes, which stay where they are as the file is moved.
+        load.overlays.screens.push_back({screen.list, screen.catalog});
         load.overlays.names.push_back(files::utf8Of(path.filename()));
         load.overlays.files.push_back(std::move(file));
     }
@@ -252,15 +254,11 @@ std::optional<screen::Annotation> annotationFor(const AnnotationOptions& options
     for (const std::string& given : options.labels)
         if (std::optional<screen::SourceLabel> label = screen::labelFrom(given))
             annotation.labels.push_back(std::move(*label));
+    annotation.overlays = overlays.screens;
     if (!overlays.files.empty()) annotation.legend.push_back(screen::legendName(screenName));
-    for (std::size_t i = 0; i < overlays.files.size(); ++i) {
-        const files::LoadedAnswer& file = overlays.files[i];
-        const answer::AnswerScreen screen = answer::answerScreen(file.read.bytes, file.read.length);
-        annotation.overlays.push_back({screen.list, screen.catalog});
-        annotation.legend.push_back(screen::legendName(overlays.names[i]));
-    }
+    for (const std::string& name : overlays.names)
+        annotation.legend.push_back(screen::legendName(name));
     return annotation;
 }
-
 
 }  // namespace cli

@@ -44,9 +44,11 @@ std::string stampText(std::chrono::system_clock::time_point time);
 // (" +01:00", " -05:00", " +00:00") may follow; nothing for any other text.
 std::optional<std::string> stampFrom(std::string_view text);
 
-// The overlays loaded once for all pictures; each keeps its file's bytes.
+// The overlays loaded and laid out once for all pictures; each keeps its file's bytes, which
+// its screen views.
 struct LoadedOverlays {
     std::vector<files::LoadedAnswer> files;
+    std::vector<screen::OverlayScreen> screens;
     std::vector<std::string> names;  // as the legend shows them
 };
 // Loaded, or why one cannot be drawn over a screen.
