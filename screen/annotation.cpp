@@ -44,9 +44,6 @@ std::int32_t textHeight(ScreenSize size) {
 }
 
 Colour inkOf(const RenderOptions& options) { return options.blackWhite ? kBlack : kWhite; }
-Colour backgroundOf(const RenderOptions& options) {
-    return options.blackWhite ? kWhite : kBlack;
-}
 
 template <typename Draw>
 void onSink(AnySink sink, Draw draw) {
@@ -145,7 +142,7 @@ void drawTexts(AnySink sink, const Annotation& annotation, const RenderOptions& 
 
 std::optional<char32_t> missingGlyph(std::u32string_view text) {
     for (const char32_t character : text)
-        if (character != U' ' && glyphOf(character) == nullptr) return character;
+        if (!inFont(character)) return character;
     return std::nullopt;
 }
 

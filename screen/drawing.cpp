@@ -310,7 +310,7 @@ std::optional<IndexImage> createIndexImage(const RenderOptions& options) {
         image.width = side;
         image.height = side;
         image.indices.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
-        image.palette = {options.blackWhite ? kWhite : kBlack};
+        image.palette = {backgroundOf(options)};
         return image;
     } catch (const std::bad_alloc&) {
         return std::nullopt;

@@ -34,6 +34,11 @@ inline constexpr Colour kBlue = rgb(0x0099FF);
 inline constexpr Colour kLightGrey = rgb(0xCCCCCC);
 inline constexpr Colour kLavender = rgb(0xCCCCFF);
 
+// The screen's background: black, and white in black-and-white mode, where the ink is black.
+constexpr Colour backgroundOf(const RenderOptions& options) {
+    return options.blackWhite ? kWhite : kBlack;
+}
+
 // Rows top-down, three bytes a pixel in the order red, green, blue.
 struct ScreenImage {
     std::int32_t width = 0;

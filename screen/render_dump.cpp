@@ -25,8 +25,7 @@ SvgRenderResult renderDumpSvg(response::Bytes list, const response::TraceSourceC
     SvgCanvas canvas = beginSvg(side, side);
     drawFrame(&canvas, options);
     const RenderStatus status = drawScreen(&canvas, list, catalog, options, titleVariant);
-    const Colour background = options.blackWhite ? kWhite : kBlack;
-    return {status, finishSvg(canvas, background, description)};
+    return {status, finishSvg(canvas, backgroundOf(options), description)};
 }
 
 PdfRenderResult renderDumpPdf(response::Bytes list, const response::TraceSourceCatalog& catalog,
@@ -35,8 +34,7 @@ PdfRenderResult renderDumpPdf(response::Bytes list, const response::TraceSourceC
     PdfCanvas canvas = beginPdf(side, side);
     drawFrame(&canvas, options);
     const RenderStatus status = drawScreen(&canvas, list, catalog, options, titleVariant);
-    const Colour background = options.blackWhite ? kWhite : kBlack;
-    return {status, finishPdfPage(canvas, background)};
+    return {status, finishPdfPage(canvas, backgroundOf(options))};
 }
 
 IndexRenderResult renderDumpIndexed(response::Bytes list,
