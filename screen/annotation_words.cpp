@@ -19,7 +19,7 @@ void appendLine(std::string& text, std::u32string_view line) {
 std::u32string legendName(std::string_view name) {
     std::u32string points = codePointsOf(name);
     for (char32_t& point : points)
-        if (point != U' ' && glyphOf(point) == nullptr) point = kUnknownInName;
+        if (!inFont(point)) point = kUnknownInName;
     if (points.size() > kMaxAnnotationLength) points.resize(kMaxAnnotationLength);
     return points;
 }

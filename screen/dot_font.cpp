@@ -175,6 +175,8 @@ const GlyphRows* glyphOf(char32_t character) {
     return nullptr;
 }
 
+bool inFont(char32_t character) { return character == U' ' || glyphOf(character) != nullptr; }
+
 const GlyphRows* dotGlyph(char character) {
     const auto code = static_cast<unsigned char>(character);
     return code <= kLastAscii ? glyphOf(code) : nullptr;

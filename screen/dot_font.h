@@ -24,6 +24,9 @@ inline constexpr char kArrowDown = '\x1F';
 // or for a character the font lacks.
 const GlyphRows* glyphOf(char32_t character);
 
+// Whether the font writes the character: a glyph, or the blank's empty cell.
+bool inFont(char32_t character);
+
 // The same for a character of the lists' own text, which is ASCII: none for a byte above 7F.
 const GlyphRows* dotGlyph(char character);
 
