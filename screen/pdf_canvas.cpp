@@ -491,10 +491,7 @@ std::optional<std::string> pdfDate(std::string_view rfc3339) {
 std::string pdfTextString(std::string_view text) {
     if (!isPrintableAscii(text)) return utf16String(text);
     std::string out = "(";
-    for (const char c : text) {
-        if (c == '(' || c == ')' || c == '\\') out += '\\';
-        out += c;
-    }
+    for (const char c : text) appendEscapedByte(out, c);
     out += ')';
     return out;
 }
