@@ -148,12 +148,12 @@ SaveResult save(const GrabTarget& target, std::span<const std::uint8_t> file, bo
 // The same steps as `velumar render` of the saved file, so both give the same picture and
 // the same warning.
 int renderSaved(const SaveResult& saved, const files::LoadedAnswer& loaded,
-                const GrabSettings& settings, picture::Format format, Clock::time_point grabbed,
-                const KnownInstrument& known, std::ostream& out, std::ostream& err) {
+                const GrabSettings& settings, const OverlayLoad& overlays, picture::Format format,
+                Clock::time_point grabbed, const KnownInstrument& known, std::ostream& out,
+                std::ostream& err) {
     PictureOrigin origin = originOf(saved.path, loaded.read.bytes, grabbed);
     if (known.identity) origin.source = capture::instrumentName(*known.identity);
     // The same annotation as render's, its stamp the grab's time.
-    const OverlayLoad overlays = loadOverlays(settings.picture.annotation);
     if (!overlays.problem.empty()) {
         err << overlays.problem << kLineFeed;
         return kExitFailure;
@@ -430,9 +430,10 @@ std::string_view modelOf(const KnownInstrument& known) {
     return known.identity ? std::string_view(known.identity->model) : std::string_view();
 }
 
-// One capture, saved and rendered; its names on `out`.
-Outcome grabOnce(const capture::Address& address, const GrabSettings& settings, unsigned number,
-                 KnownInstrument& known, std::ostream& out, std::ostream& err) {
+// One capture, saved and rendered with the overlays; its names on `out`.
+Outcome grabOnce(const capture::Address& address, const GrabSettings& settings,
+                 const OverlayLoad& overlays, unsigned number, KnownInstrument& known,
+                 std::ostream& out, std::ostream& err) {
     // The name's time is the moment the capture starts; its model is known only after it.
     const std::tm started = localTimeNow();
     if (const auto problem = destinationProblem(planTarget(settings, number, started, {}))) {
@@ -458,7 +459,7 @@ Outcome grabOnce(const capture::Address& address, const GrabSettings& settings, 
         return Outcome::Saved;
     }
     const int status =
-        renderSaved(saved, loaded, settings, target.format, grabbed, known, out, err);
+        renderSaved(saved, loaded, settings, overlays, target.format, grabbed, known, out, err);
     out << std::flush;
     return status == kExitSuccess ? Outcome::Saved : Outcome::Failed;
 }
@@ -480,8 +481,8 @@ std::string capturesText(unsigned count) {
 
 // --count and --interval: one capture after another, each started `interval` after the last
 // one started, until the count is reached or Ctrl-C comes.
-int grabSeries(const capture::Address& address, const GrabSettings& settings, std::ostream& out,
-               std::ostream& err) {
+int grabSeries(const capture::Address& address, const GrabSettings& settings,
+               const OverlayLoad& overlays, std::ostream& out, std::ostream& err) {
     const InterruptCatch interrupt;
     KnownInstrument known;
     unsigned failed = 0;
@@ -491,7 +492,7 @@ int grabSeries(const capture::Address& address, const GrabSettings& settings, st
     const milliseconds interval = settings.interval.value_or(milliseconds{0});
     for (unsigned number = 1; settings.count == 0 || number <= settings.count; ++number) {
         const auto started = std::chrono::steady_clock::now();
-        const Outcome outcome = grabOnce(address, settings, number, known, out, err);
+        const Outcome outcome = grabOnce(address, settings, overlays, number, known, out, err);
         if (outcome == Outcome::Stopped) {
             interrupted = dropped = true;
             break;
@@ -520,12 +521,16 @@ int grabSeries(const capture::Address& address, const GrabSettings& settings, st
 
 int grabChecked(const capture::Address& address, const GrabSettings& settings, std::ostream& out,
                 std::ostream& err) {
+    // Read once for the whole series; a problem with them is told where each picture fails.
+    const OverlayLoad overlays =
+        settings.noRender ? OverlayLoad{} : loadOverlays(settings.picture.annotation);
     if (settings.count == 1) {
         KnownInstrument known;
-        return grabOnce(address, settings, 1, known, out, err) == Outcome::Saved ? kExitSuccess
-                                                                                 : kExitFailure;
+        return grabOnce(address, settings, overlays, 1, known, out, err) == Outcome::Saved
+                   ? kExitSuccess
+                   : kExitFailure;
     }
-    return grabSeries(address, settings, out, err);
+    return grabSeries(address, settings, overlays, out, err);
 }
 
 }  // namespace
