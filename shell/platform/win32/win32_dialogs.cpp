@@ -46,12 +46,6 @@ constexpr WORD kEdit = 0x0081;
 constexpr WORD kStatic = 0x0082;
 constexpr WORD kComboBox = 0x0085;
 
-struct TextDialog {
-    std::wstring title;
-    std::wstring prompt;
-    std::wstring text;  // in: the initial text; out: what the user typed
-};
-
 void appendText(std::vector<WORD>& out, const std::wstring& text) {
     out.insert(out.end(), text.begin(), text.end());
     out.push_back(0);
@@ -90,11 +84,12 @@ std::vector<WORD> dialogHead(const std::wstring& title, WORD items, short cx, sh
     return out;
 }
 
-std::vector<WORD> textDialogTemplate(const TextDialog& dialog) {
-    std::vector<WORD> out = dialogHead(dialog.title, 4, 240, 66);
-    appendItem(out, SS_LEFT, 7, 7, 226, 10, kPromptId, kStatic, dialog.prompt);
+std::vector<WORD> textDialogTemplate(const std::wstring& title, const std::wstring& prompt,
+                                     const std::wstring& initial) {
+    std::vector<WORD> out = dialogHead(title, 4, 240, 66);
+    appendItem(out, SS_LEFT, 7, 7, 226, 10, kPromptId, kStatic, prompt);
     appendItem(out, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, 226, 14, kTextId, kEdit,
-               dialog.text);
+               initial);
     appendItem(out, BS_DEFPUSHBUTTON | WS_TABSTOP, 129, 42, 50, 14, IDOK, kButton, L"OK");
     appendItem(out, BS_PUSHBUTTON | WS_TABSTOP, 183, 42, 50, 14, IDCANCEL, kButton, L"Abbrechen");
     return out;
@@ -108,22 +103,37 @@ std::wstring itemText(HWND dialog, int id) {
     return text;
 }
 
-INT_PTR CALLBACK textDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+// What a dialog hands back when OK ends it: the texts of its fields, whose ids follow one
+// another from firstId.
+struct FieldTexts {
+    WORD firstId;
+    std::vector<std::wstring> texts;  // one for each field; out: what the user typed
+};
+
+// OK reads the fields back and ends the dialog, Abbrechen ends it; false for any other command.
+bool endOnButton(HWND dialog, WPARAM wParam, FieldTexts& fields) {
+    if (LOWORD(wParam) == IDOK) {
+        for (std::size_t i = 0; i < fields.texts.size(); ++i)
+            fields.texts[i] = itemText(dialog, fields.firstId + static_cast<int>(i));
+        EndDialog(dialog, IDOK);
+        return true;
+    }
+    if (LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return true;
+    }
+    return false;
+}
+
+// The procedure of the dialogs that have nothing but their fields, OK and Abbrechen.
+INT_PTR CALLBACK fieldsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* fields = reinterpret_cast<FieldTexts*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
         case WM_INITDIALOG:
             SetWindowLongPtrW(dialog, DWLP_USER, lParam);
             return TRUE;
         case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK) {
-                auto* data = reinterpret_cast<TextDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
-                data->text = itemText(dialog, kTextId);
-                EndDialog(dialog, IDOK);
-                return TRUE;
-            }
-            if (LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-                return TRUE;
-            }
+            if (fields != nullptr && endOnButton(dialog, wParam, *fields)) return TRUE;
             break;
         default:
             break;
@@ -131,14 +141,18 @@ INT_PTR CALLBACK textDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     return FALSE;
 }
 
+// Runs the dialog built in memory, modal to the main window, its procedure given `data`: IDOK
+// when OK ended it.
+INT_PTR runDialog(const std::vector<WORD>& layout, DLGPROC procedure, void* data) {
+    return DialogBoxIndirectParamW(win32::programInstance(),
+                                   reinterpret_cast<LPCDLGTEMPLATEW>(layout.data()),
+                                   win32::mainWindow(), procedure, reinterpret_cast<LPARAM>(data));
+}
+
 // The dialog of several fields: each prompt with its field under it, then OK and Abbrechen.
 // The fields' ids follow one another from kFirstFieldId.
 constexpr WORD kFirstFieldId = 200;
 constexpr short kFieldStep = 30;  // a prompt's and a field's height, and the gap under them
-
-struct TextsDialog {
-    std::vector<std::wstring> texts;  // in: the initial texts; out: what the user typed
-};
 
 std::vector<WORD> textsDialogTemplate(const std::wstring& title,
                                       const std::vector<TextField>& fields) {
@@ -160,35 +174,11 @@ std::vector<WORD> textsDialogTemplate(const std::wstring& title,
     return out;
 }
 
-INT_PTR CALLBACK textsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK) {
-                auto* data = reinterpret_cast<TextsDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
-                for (std::size_t i = 0; i < data->texts.size(); ++i)
-                    data->texts[i] = itemText(dialog, kFirstFieldId + static_cast<int>(i));
-                EndDialog(dialog, IDOK);
-                return TRUE;
-            }
-            if (LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-                return TRUE;
-            }
-            break;
-        default:
-            break;
-    }
-    return FALSE;
-}
-
 // The address dialog: the prompt; the field and the list of ports side by side; the check
 // button and what it found; OK and Abbrechen.
 struct AddressDialogData {
     const AddressDialog* spec = nullptr;
-    std::wstring text;  // out: the address in the field
+    FieldTexts field{kTextId, {std::wstring()}};  // out: the address in the field
 };
 
 std::vector<WORD> addressDialogTemplate(const AddressDialog& spec) {
@@ -206,8 +196,6 @@ std::vector<WORD> addressDialogTemplate(const AddressDialog& spec) {
     appendItem(out, BS_PUSHBUTTON | WS_TABSTOP, 273, 76, 50, 14, IDCANCEL, kButton, L"Abbrechen");
     return out;
 }
-
-std::wstring fieldText(HWND dialog) { return itemText(dialog, kTextId); }
 
 void fillChoices(HWND dialog, const AddressDialog& spec) {
     HWND list = GetDlgItem(dialog, kChoicesId);
@@ -227,7 +215,7 @@ void fillChoices(HWND dialog, const AddressDialog& spec) {
 void checkAddress(HWND dialog, const AddressDialog& spec) {
     if (!spec.check) return;
     const HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    const std::string found = spec.check(narrow(fieldText(dialog)));
+    const std::string found = spec.check(narrow(itemText(dialog, kTextId)));
     SetCursor(before);
     SetDlgItemTextW(dialog, kFoundId, widen(found).c_str());
 }
@@ -254,15 +242,7 @@ INT_PTR CALLBACK addressDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
                 checkAddress(dialog, *data->spec);
                 return TRUE;
             }
-            if (LOWORD(wParam) == IDOK) {
-                data->text = fieldText(dialog);
-                EndDialog(dialog, IDOK);
-                return TRUE;
-            }
-            if (LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-                return TRUE;
-            }
+            if (endOnButton(dialog, wParam, data->field)) return TRUE;
             break;
         default:
             break;
@@ -321,36 +301,27 @@ std::optional<std::filesystem::path> askOpenFile(std::string_view title,
 
 std::optional<std::string> askText(std::string_view title, std::string_view prompt,
                                    std::string_view initial) {
-    TextDialog dialog{widen(title), widen(prompt), widen(initial)};
-    const std::vector<WORD> layout = textDialogTemplate(dialog);
-    const INT_PTR result = DialogBoxIndirectParamW(
-        win32::programInstance(), reinterpret_cast<LPCDLGTEMPLATEW>(layout.data()),
-        win32::mainWindow(), textDialogProc, reinterpret_cast<LPARAM>(&dialog));
-    if (result != IDOK) return std::nullopt;
-    return narrow(dialog.text);
+    FieldTexts field{kTextId, {std::wstring()}};
+    const std::vector<WORD> layout = textDialogTemplate(widen(title), widen(prompt), widen(initial));
+    if (runDialog(layout, fieldsDialogProc, &field) != IDOK) return std::nullopt;
+    return narrow(field.texts.front());
 }
 
 std::optional<std::vector<std::string>> askTexts(std::string_view title,
                                                  const std::vector<TextField>& fields) {
-    TextsDialog dialog{std::vector<std::wstring>(fields.size())};
+    FieldTexts typed{kFirstFieldId, std::vector<std::wstring>(fields.size())};
     const std::vector<WORD> layout = textsDialogTemplate(widen(title), fields);
-    const INT_PTR result = DialogBoxIndirectParamW(
-        win32::programInstance(), reinterpret_cast<LPCDLGTEMPLATEW>(layout.data()),
-        win32::mainWindow(), textsDialogProc, reinterpret_cast<LPARAM>(&dialog));
-    if (result != IDOK) return std::nullopt;
+    if (runDialog(layout, fieldsDialogProc, &typed) != IDOK) return std::nullopt;
     std::vector<std::string> texts;
-    for (const std::wstring& text : dialog.texts) texts.push_back(narrow(text));
+    for (const std::wstring& text : typed.texts) texts.push_back(narrow(text));
     return texts;
 }
 
 std::optional<std::string> askAddress(const AddressDialog& spec) {
-    AddressDialogData data{&spec, {}};
+    AddressDialogData data{.spec = &spec};
     const std::vector<WORD> layout = addressDialogTemplate(spec);
-    const INT_PTR result = DialogBoxIndirectParamW(
-        win32::programInstance(), reinterpret_cast<LPCDLGTEMPLATEW>(layout.data()),
-        win32::mainWindow(), addressDialogProc, reinterpret_cast<LPARAM>(&data));
-    if (result != IDOK) return std::nullopt;
-    return narrow(data.text);
+    if (runDialog(layout, addressDialogProc, &data) != IDOK) return std::nullopt;
+    return narrow(data.field.texts.front());
 }
 
 }  // namespace platform
