@@ -245,6 +245,15 @@ void recordClientSize(int width, int height) {
     s.clientHeight = headless::windowUnits(height, s.dpiAtStartY);
 }
 
+// The dialog's answer the test gave next; none, as if cancelled, when it gave none.
+template <typename Answer>
+std::optional<Answer> nextAnswer(std::deque<std::optional<Answer>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    std::optional<Answer> answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+}
+
 }  // namespace
 
 bool openMainWindow(std::string_view title, int width, int height) {
@@ -338,30 +347,21 @@ std::optional<SaveTarget> askSaveTarget(const std::filesystem::path& folder,
     for (const SaveFormat& format : formats)
         offered.push_back(std::string(format.label) + "|" + std::string(format.extension));
     s.offeredFormats.push_back(std::move(offered));
-    if (s.saveAnswers.empty()) return std::nullopt;
-    std::optional<SaveTarget> answer = std::move(s.saveAnswers.front());
-    s.saveAnswers.pop_front();
-    return answer;
+    return nextAnswer(s.saveAnswers);
 }
 
 std::optional<std::filesystem::path> askOpenFile(std::string_view title,
                                                  const std::filesystem::path& folder) {
     s.openTitles.emplace_back(title);
     s.openFolders.push_back(folder);
-    if (s.openAnswers.empty()) return std::nullopt;
-    std::optional<std::filesystem::path> answer = std::move(s.openAnswers.front());
-    s.openAnswers.pop_front();
-    return answer;
+    return nextAnswer(s.openAnswers);
 }
 
 std::optional<std::string> askText(std::string_view title, std::string_view prompt,
                                    std::string_view initial) {
     s.textPrompts.push_back(std::string(title) + "|" + std::string(prompt) + "|" +
                             std::string(initial));
-    if (s.textAnswers.empty()) return std::nullopt;
-    std::optional<std::string> answer = std::move(s.textAnswers.front());
-    s.textAnswers.pop_front();
-    return answer;
+    return nextAnswer(s.textAnswers);
 }
 
 std::optional<std::vector<std::string>> askTexts(std::string_view title,
@@ -371,13 +371,7 @@ std::optional<std::vector<std::string>> askTexts(std::string_view title,
         asked.push_back(std::string(title) + "|" + std::string(field.prompt) + "|" +
                         std::string(field.initial));
     s.textsPrompts.push_back(std::move(asked));
-    if (s.textsAnswers.empty()) return std::nullopt;
-    const bool cancelled = !s.textsAnswers.front();
-    std::vector<std::string> answer =
-        cancelled ? std::vector<std::string>() : std::move(*s.textsAnswers.front());
-    s.textsAnswers.pop_front();
-    if (cancelled) return std::nullopt;
-    return answer;
+    return nextAnswer(s.textsAnswers);
 }
 
 std::optional<std::string> askAddress(const AddressDialog& dialog) {
