@@ -530,6 +530,18 @@ std::optional<std::string> askText(std::string_view title, std::string_view prom
     return text.toStdString();
 }
 
+namespace {
+
+// OK and Abbrechen at the dialog's foot, which accept and reject it.
+void addOkAndCancel(QDialog& dialog, QVBoxLayout* layout) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+}  // namespace
+
 // Each field under its prompt, named "field0", "field1", ... for the tests.
 std::optional<std::vector<std::string>> askTexts(std::string_view title,
                                                  const std::vector<TextField>& fields) {
@@ -545,10 +557,7 @@ std::optional<std::vector<std::string>> askTexts(std::string_view title,
         layout->addWidget(edit);
         edits.push_back(edit);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    addOkAndCancel(dialog, layout);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     std::vector<std::string> texts;
     for (const QLineEdit* edit : edits) texts.push_back(edit->text().toStdString());
@@ -596,10 +605,7 @@ std::optional<std::string> askAddress(const AddressDialog& spec) {
     checkRow->addWidget(check);
     checkRow->addWidget(found, 1);
     layout->addLayout(checkRow);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    addOkAndCancel(dialog, layout);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return field->text().toStdString();
 }
