@@ -37,7 +37,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -50,6 +49,7 @@
 #include "picture/bmp_file.h"
 #include "picture/dib.h"
 #include "tests/support/dump_writer.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -437,13 +437,8 @@ int fixture(const std::wstring& path) {
     return written ? 0 : 1;
 }
 
-std::vector<std::uint8_t> fileBytes(const std::wstring& name) {
-    std::ifstream in(std::filesystem::path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 int render(const std::wstring& path, const std::wstring& dibFile, const wchar_t* bmpFile) {
-    const std::vector<std::uint8_t> file = fileBytes(path);
+    const std::vector<std::uint8_t> file = testsupport::readBytes(path);
     const answer::AnswerResult result = answer::renderAnswerFile(file, screen::RenderOptions{});
     say("rendered", static_cast<bool>(result));
     if (!result) return 1;
@@ -458,7 +453,7 @@ int render(const std::wstring& path, const std::wstring& dibFile, const wchar_t*
 // The core's picture of PATH with the annotation, as a BMP file.
 int annotated(const std::wstring& path, const screen::Annotation& annotation,
               const std::wstring& bmpFile) {
-    const std::vector<std::uint8_t> file = fileBytes(path);
+    const std::vector<std::uint8_t> file = testsupport::readBytes(path);
     const answer::AnswerResult result =
         answer::renderAnswerFile(file, screen::RenderOptions{.annotation = &annotation});
     say("rendered", static_cast<bool>(result));
@@ -475,7 +470,7 @@ std::u32string legendOf(const std::wstring& path) {
 // the two files.
 int compared(const std::wstring& path, const std::wstring& overlayPath,
              const std::wstring& bmpFile) {
-    const std::vector<std::uint8_t> other = fileBytes(overlayPath);
+    const std::vector<std::uint8_t> other = testsupport::readBytes(overlayPath);
     const answer::AnswerScreen overlay =
         answer::answerScreen(other, static_cast<std::int64_t>(other.size()));
     screen::Annotation annotation;
