@@ -46,8 +46,6 @@ void readList(response::Bytes block, bool complete, AnswerReading& reading) {
         reading.flaws.push_back(Flaw::SevenBitList);
 }
 
-bool isBlank(std::uint8_t byte) { return byte == response::kBlank || byte == response::kTab; }
-
 std::string_view asText(response::Bytes bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -100,7 +98,8 @@ std::vector<bool> endingsReadAsSourceNames(response::Bytes text) {
     std::vector<bool> reads(text.size() + 1, false);
     // Blanks at the end are trimmed off, so the fields end where they begin.
     std::int64_t fieldsEnd = size;
-    while (fieldsEnd > 0 && isBlank(text[static_cast<std::size_t>(fieldsEnd - 1)])) --fieldsEnd;
+    while (fieldsEnd > 0 && response::isBlank(text[static_cast<std::size_t>(fieldsEnd - 1)]))
+        --fieldsEnd;
     for (std::int64_t at = fieldsEnd; at <= size; ++at) reads[static_cast<std::size_t>(at)] = true;
     // Walking back: where the field that begins at `at` ends, and whether every field after
     // that comma is a source name. A field that begins at fieldsEnd is empty, so no name.
@@ -121,7 +120,7 @@ std::vector<bool> endingsReadAsSourceNames(response::Bytes text) {
         }
         // Blanks at the start are trimmed off as well.
         reads[static_cast<std::size_t>(at)] =
-            isBlank(byte) ? reads[static_cast<std::size_t>(at + 1)] : namesFromHere;
+            response::isBlank(byte) ? reads[static_cast<std::size_t>(at + 1)] : namesFromHere;
         namesFromNext = namesFromHere;
     }
     return reads;

@@ -23,9 +23,9 @@ constexpr bool isLineEnd(std::uint8_t byte) {
     return byte == kCarriageReturn || byte == kLineFeed;
 }
 
-constexpr bool isBlankOrLineEnd(std::uint8_t byte) {
-    return byte == kBlank || byte == kTab || isLineEnd(byte);
-}
+constexpr bool isBlank(std::uint8_t byte) { return byte == kBlank || byte == kTab; }
+
+constexpr bool isBlankOrLineEnd(std::uint8_t byte) { return isBlank(byte) || isLineEnd(byte); }
 
 // A byte of text in any 8-bit code page or in UTF-8: every byte but the control codes, of
 // which the format effectors that plain text is written with stay: tab, line feed, form feed
