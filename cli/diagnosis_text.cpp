@@ -148,6 +148,11 @@ std::string verdictText(const answer::Diagnosis& diagnosis) {
     return kindText(diagnosis.kind) + ", not an answer file";
 }
 
+bool isOtherKind(const answer::Diagnosis& diagnosis) {
+    return diagnosis.verdict == answer::Verdict::NotAnAnswer &&
+           diagnosis.kind != answer::FileKind::Empty;
+}
+
 std::string partialText(const answer::Diagnosis& diagnosis, std::int64_t recordBytes) {
     const answer::AnswerLayout& layout = diagnosis.reading.layout;
     return "damaged: cut short: " + std::to_string(layout.available) + " of the " +

@@ -26,6 +26,10 @@ std::string verdictText(const answer::Diagnosis& diagnosis);
 // What is wrong, without the verdict: the damage when it was recognised, else the flaws.
 std::string problemText(const answer::Diagnosis& diagnosis);
 
+// A file of another kind than an answer file, told by its verdict alone and drawn by no
+// command; an empty file is told as the renderer tells it.
+bool isOtherKind(const answer::Diagnosis& diagnosis);
+
 // The warning of a picture drawn from the whole records of a file cut inside its block:
 // "cut short: 4100 of the 5000 bytes of display list arrived; drawn from the 4096 bytes of
 // whole records among them, every curve red: the catalog came after the cut".

@@ -464,12 +464,6 @@ std::string writeOnPaper(const screen::PdfSheet& sheet, const fs::path& output,
     return files::writeFileAtomically(bytes, output);
 }
 
-// A file of another kind than an answer file; an empty file is told as the renderer tells it.
-bool isOtherKind(const answer::Diagnosis& diagnosis) {
-    return diagnosis.verdict == answer::Verdict::NotAnAnswer &&
-           diagnosis.kind != answer::FileKind::Empty;
-}
-
 ItemOutcome renderOne(std::size_t index, const Batch& batch, const RenderJob& job) {
     const Target& target = batch.targets[index];
     files::LoadedAnswer file = loadInput(target.input, job.load);

@@ -98,12 +98,6 @@ struct SheetJob {
     screen::RenderOptions view;
 };
 
-// A file of another kind than an answer file; an empty file is told as the renderer tells it.
-bool isOtherKind(const answer::Diagnosis& diagnosis) {
-    return diagnosis.verdict == answer::Verdict::NotAnAnswer &&
-           diagnosis.kind != answer::FileKind::Empty;
-}
-
 std::string line(const SheetInput& input, std::string_view text) {
     return argumentOf(input.path) + ": " + std::string(text) + "\n";
 }
