@@ -86,14 +86,9 @@ ShellState state;
 // before any passing note.
 std::string titleWith(std::string_view note) {
     std::string said;
-    const auto say = [&said](std::string_view words) {
-        if (words.empty()) return;
-        if (!said.empty()) said += " – ";
-        said += words;
-    };
-    if (state.annotation) say(kNoteOn);
-    if (!state.overlays.empty()) say(kComparing);
-    say(note);
+    if (state.annotation) appendPart(said, kNoteOn);
+    if (!state.overlays.empty()) appendPart(said, kComparing);
+    appendPart(said, note);
     return windowTitle(state.shown, said);
 }
 
@@ -197,10 +192,7 @@ Drawn drawLoaded(files::LoadedAnswer loaded, screen::RenderOptions options,
     // with other commands than the instrument's.
     std::string warning = germanReason(diagnosis);
     if (warning.empty()) warning = answerText(result);
-    if (std::string unshown =
-            unshownLabelsText(loaded.read.bytes, loaded.read.length, options);
-        !unshown.empty())
-        warning += (warning.empty() ? "" : " – ") + unshown;
+    appendPart(warning, unshownLabelsText(loaded.read.bytes, loaded.read.length, options));
     // The bytes stay with the picture: an SVG of it is drawn from them.
     return Drawn{ShownScreen{std::move(*result.image), std::move(loaded.read.bytes),
                              loaded.read.length, options, {}, std::move(annotation)},
@@ -287,8 +279,7 @@ void compareWith(const std::vector<std::filesystem::path>& paths) {
                     state.awaitedRender = 0;
                     showNote(problem);
                 };
-            if (!choice.problem.empty())
-                warning += (warning.empty() ? "" : " – ") + choice.problem;
+            appendPart(warning, choice.problem);
             overlays.push_back(std::move(*choice.overlay));
         }
         std::shared_ptr<const screen::Annotation> annotation =

@@ -38,10 +38,16 @@ std::string_view unreadableWords(const files::ReadAnswer& read) {
 
 }  // namespace
 
+void appendPart(std::string& text, std::string_view part) {
+    if (part.empty()) return;
+    if (!text.empty()) text += kSeparator;
+    text += part;
+}
+
 std::string windowTitle(std::string_view shown, std::string_view note) {
     std::string title(kProgramTitle);
-    if (!shown.empty()) (title += kSeparator) += shown;
-    if (!note.empty()) (title += kSeparator) += note;
+    appendPart(title, shown);
+    appendPart(title, note);
     return title;
 }
 

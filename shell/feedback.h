@@ -20,6 +20,10 @@ inline constexpr std::string_view kProgramTitle = "Velumar";
 // "Velumar – leer.dump: eine leere Datei"; the parts left out when empty.
 std::string windowTitle(std::string_view shown, std::string_view note);
 
+// Appends the part after the title's dash, with no dash before the first part; an empty part
+// adds nothing.
+void appendPart(std::string& text, std::string_view part);
+
 // The name a file is shown by: its last component, as UTF-8.
 std::string shownName(const std::filesystem::path& path);
 
