@@ -209,6 +209,13 @@ void showDrawn(Drawn drawn, const std::string& name) {
     showNewPicture(std::move(*drawn.screen), drawn.note);
 }
 
+// Whether the render of that number is the one awaited; from then on it is not.
+bool takeAwaited(std::uint64_t number) {
+    if (state.awaitedRender != number) return false;
+    state.awaitedRender = 0;
+    return true;
+}
+
 // The newest drop wins: the window keeps answering while a slow file is drawn, and a result
 // that arrives after another drop, or after a change of size, is dropped.
 void renderFile(const std::filesystem::path& path) {
@@ -221,14 +228,12 @@ void renderFile(const std::filesystem::path& path) {
         files::LoadedAnswer loaded = files::loadAnswer(path);
         if (!loaded)
             return [number, text = unreadableText(path, loaded.read)] {
-                if (state.awaitedRender != number) return;
-                state.awaitedRender = 0;
+                if (!takeAwaited(number)) return;
                 showNote(text);
             };
         return [number, path,
                 drawn = drawLoaded(std::move(loaded), options, annotation)]() mutable {
-            if (state.awaitedRender != number) return;
-            state.awaitedRender = 0;
+            if (!takeAwaited(number)) return;
             state.folder = path.parent_path();
             showDrawn(std::move(drawn), shownName(path));
         };
@@ -275,8 +280,7 @@ void compareWith(const std::vector<std::filesystem::path>& paths) {
             OverlayChoice choice = overlayFrom(path, files::loadAnswer(path));
             if (!choice.overlay)
                 return [number, problem = std::move(choice.problem)] {
-                    if (state.awaitedRender != number) return;
-                    state.awaitedRender = 0;
+                    if (!takeAwaited(number)) return;
                     showNote(problem);
                 };
             appendPart(warning, choice.problem);
@@ -287,8 +291,7 @@ void compareWith(const std::vector<std::filesystem::path>& paths) {
         return [number, name, overlays = std::move(overlays),
                 drawn = drawnAgain(std::move(answer), length, options, std::move(annotation),
                                    std::move(warning))]() mutable {
-            if (state.awaitedRender != number) return;
-            state.awaitedRender = 0;
+            if (!takeAwaited(number)) return;
             if (drawn.screen) state.overlays = std::move(overlays);
             showDrawn(std::move(drawn), name);
         };
