@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -358,16 +359,22 @@ bool chooseInstrument() {
     return true;
 }
 
+// The captured answer file kept in the captures' folder under the moment's name; the dialogs
+// then open where it went.
+SavedCapture keepCapture(std::span<const std::uint8_t> answerFile) {
+    SavedCapture saved = saveCapture(answerFile, platform::documentsFolder() / kCaptureFolder,
+                                     files::captureStem(std::chrono::system_clock::now()));
+    if (!saved.path.empty()) state.folder = saved.path.parent_path();
+    return saved;
+}
+
 // The answer file of the Live frame on show, kept as a capture keeps its file; "" or why it
 // could not be written. The name shown becomes the file's.
 std::string keepLiveFrame() {
     if (state.liveFrame.empty()) return {};
-    const SavedCapture saved =
-        saveCapture(state.liveFrame, platform::documentsFolder() / kCaptureFolder,
-                    files::captureStem(std::chrono::system_clock::now()));
+    const SavedCapture saved = keepCapture(state.liveFrame);
     state.liveFrame.clear();
     if (saved.path.empty()) return std::string(kCaptureNotKept) + saved.error;
-    state.folder = saved.path.parent_path();
     state.shown = shownName(saved.path);
     if (state.picture) state.picture->title = state.shown;
     return {};
@@ -404,12 +411,9 @@ void finishCapture(std::uint64_t number, capture::Capture result, Drawn drawn,
     // A single capture, or the last of a Live run turned off while it came in: it replaces
     // the frame kept back.
     state.liveFrame.clear();
-    const SavedCapture saved =
-        saveCapture(result.answerFile, platform::documentsFolder() / kCaptureFolder,
-                    files::captureStem(std::chrono::system_clock::now()));
+    const SavedCapture saved = keepCapture(result.answerFile);
     const std::string name =
         saved.path.empty() ? std::string(kUnsavedCapture) : shownName(saved.path);
-    if (!saved.path.empty()) state.folder = saved.path.parent_path();
     showDrawn(std::move(drawn), name);
     if (saved.path.empty()) showNote(std::string(kCaptureNotKept) + saved.error);
 }
