@@ -15,13 +15,8 @@
 
 namespace {
 
-using velumarbench::kStoredSizes;
+using velumarbench::sizeArguments;
 using velumarbench::sizeName;
-
-void sizeArguments(benchmark::internal::Benchmark* bench) {
-    for (std::int32_t size : kStoredSizes) bench->Arg(size);
-    bench->ArgName("size");
-}
 
 struct Screen {
     response::Bytes list;

@@ -16,6 +16,11 @@ const char* sizeName(std::int64_t storedSize) {
     }
 }
 
+void sizeArguments(benchmark::internal::Benchmark* bench) {
+    for (std::int32_t size : kStoredSizes) bench->Arg(size);
+    bench->ArgName("size");
+}
+
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -16,13 +16,8 @@
 
 namespace {
 
-using velumarbench::kStoredSizes;
+using velumarbench::sizeArguments;
 using velumarbench::sizeName;
-
-void sizeArguments(benchmark::internal::Benchmark* bench) {
-    for (std::int32_t size : kStoredSizes) bench->Arg(size);
-    bench->ArgName("size");
-}
 
 void BM_CanvasFloor(benchmark::State& state) {
     const auto size = static_cast<std::int32_t>(state.range(0));
