@@ -3,8 +3,6 @@
 // PNG and SVG files, and the same note, stamp, labels and overlay in every format.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/program_run.h"
 #include "tests/support/bmp_reading.h"
 #include "tests/support/png_reading.h"
 #include "tests/support/scratch_folder.h"
@@ -20,6 +19,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using clitest::ProgramRun;
+using clitest::quoted;
+using clitest::velumar;
 using screen::ScreenImage;
 using testsupport::ScratchFolder;
 
@@ -27,23 +29,6 @@ constexpr int kSuccess = 0;
 constexpr int kUsage = 2;
 constexpr const char* kRenderHelp = "Run 'velumar render --help' for the options.\n";
 constexpr int kNativeDpi = 96;
-
-struct ProgramRun {
-    int status = -1;
-    std::string err;
-};
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-// Runs velumar with the arguments in `folder`, so that relative names are relative to it.
-ProgramRun velumar(const ScratchFolder& folder, const std::string& arguments) {
-    const ScratchFolder capture;
-    const std::string command = "cd " + quoted(folder.path) + " && timeout 60 " +
-                                quoted(VELUMAR_PROGRAM) + " " + arguments + " >/dev/null 2>" +
-                                quoted(capture / "err");
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testsupport::readAll(capture / "err")};
-}
 
 // A folder holding the samples busy_screen.dump and two_channel.dump.
 struct SampleFolder {

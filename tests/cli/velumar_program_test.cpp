@@ -18,6 +18,7 @@
 
 #include "answer/render_answer.h"
 #include "tests/cli/fixtures.h"
+#include "tests/cli/program_run.h"
 #include "tests/support/png_reading.h"
 #include "tests/support/bmp_reading.h"
 #include "tests/support/hostile_lists.h"
@@ -26,37 +27,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using clitest::ProgramRun;
+using clitest::quoted;
+using clitest::velumar;
 using testsupport::ScratchFolder;
 
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
-
-struct ProgramRun {
-    int status = -1;
-    std::vector<std::uint8_t> out;
-    std::string err;
-};
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-// Runs velumar with the arguments in `folder`, so that relative names are relative to it;
-// `pipedIn` names a file there whose bytes reach standard input through a pipe.
-ProgramRun velumar(const ScratchFolder& folder, const std::string& arguments,
-                   const std::string& pipedIn = "") {
-    const ScratchFolder capture;
-    // A velumar that hangs ends after a minute, with timeout's status 124.
-    const std::string feed = pipedIn.empty() ? "" : "cat " + quoted(fs::path(pipedIn)) + " | ";
-    const std::string command = "cd " + quoted(folder.path) + " && " + feed + "timeout 60 " +
-                                quoted(VELUMAR_PROGRAM) + " " + arguments + " >" +
-                                quoted(capture / "out") + " 2>" + quoted(capture / "err");
-    const int raw = std::system(command.c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = testsupport::readBytes(capture / "out");
-    run.err = testsupport::readAll(capture / "err");
-    return run;
-}
 
 // Runs velumar in `folder` with standard input and output on a pseudo-terminal, as from an
 // interactive shell; `out` holds what reached the terminal.
