@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace capture {
 
@@ -75,6 +76,13 @@ std::string printableText(std::string_view text) {
         text.remove_prefix(std::max<std::size_t>(length, 1));
     }
     return printable;
+}
+
+PortSources portSourcesFromEnvironment() {
+    PortSources sources;
+    if (const char* root = std::getenv(kPortsRootVariable); root != nullptr && *root != 0)
+        sources.root = root;
+    return sources;
 }
 
 }  // namespace capture

@@ -35,6 +35,14 @@ struct PortSources {
     std::filesystem::path root = "/";
 };
 
+// Names a folder to read in place of / when listing ports (Linux): a copy of the system's
+// sys/ and dev/ trees, which `velumar ports` and the window's device dialog read in tests.
+inline constexpr const char* kPortsRootVariable = "VELUMAR_PORTS_ROOT";
+
+// The sources the environment names: kPortsRootVariable's folder when it is set and not
+// empty, else the system's own.
+PortSources portSourcesFromEnvironment();
+
 // Sorted by device name, numbers by value (ttyUSB2 before ttyUSB10, COM3 before COM10). Text
 // read from the system is cut to one line of printable characters.
 std::vector<SerialPort> listSerialPorts(const PortSources& sources = {});

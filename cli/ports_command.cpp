@@ -1,6 +1,5 @@
 #include "cli/ports_command.h"
 
-#include <cstdlib>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -107,8 +106,7 @@ int runPorts(const PortsSettings& settings, std::ostream& out, std::ostream& err
 
 Command addPortsCommand(CLI::App& program) {
     auto settings = std::make_shared<PortsSettings>();
-    if (const char* root = std::getenv(kPortsRootVariable); root && *root)
-        settings->sources.root = root;
+    settings->sources = capture::portSourcesFromEnvironment();
     CLI::App* command = program.add_subcommand(
         "ports", "list the serial ports, and with --probe which one is the instrument");
     command->add_flag("--probe", settings->probe,

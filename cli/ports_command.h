@@ -16,10 +16,6 @@
 
 namespace cli {
 
-// Names a folder to read in place of / when listing ports (Linux): a copy of the system's
-// sys/ and dev/ trees.
-inline constexpr const char* kPortsRootVariable = "VELUMAR_PORTS_ROOT";
-
 struct PortsSettings {
     bool probe = false;
     unsigned baud = capture::kDefaultBaud;

@@ -318,12 +318,9 @@ void startCapture();
 
 // The serial ports as the dialog offers them: the port's name, and what the system knows of it.
 std::vector<platform::AddressChoice> portChoices() {
-    capture::PortSources sources;
-    // The same tree `velumar ports` reads in place of the system's, for tests.
-    if (const char* root = std::getenv("VELUMAR_PORTS_ROOT"); root != nullptr && *root != 0)
-        sources.root = root;
     std::vector<platform::AddressChoice> choices;
-    for (const capture::SerialPort& port : capture::listSerialPorts(sources))
+    for (const capture::SerialPort& port :
+         capture::listSerialPorts(capture::portSourcesFromEnvironment()))
         choices.push_back(platform::AddressChoice{
             port.device,
             port.description.empty() ? port.device : port.device + " – " + port.description});

@@ -142,13 +142,13 @@ TEST(Ports, ProbeAsksEveryPortAtOnce) {
 TEST(PortsProgram, ReadsTheTreeTheEnvironmentNamesAndSaysWhenThereIsNoPort) {
     const testsupport::ScratchFolder root;
     porttest::addVirtualTty(root.path, "tty0");
-    ASSERT_EQ(::setenv(cli::kPortsRootVariable, root.path.c_str(), 1), 0);
+    ASSERT_EQ(::setenv(capture::kPortsRootVariable, root.path.c_str(), 1), 0);
     const auto empty = grabtest::runProgram(VELUMAR_PROGRAM, {"ports", "--probe"}, kProgramBound);
     porttest::addUsbSerialPort(root.path, kFtdi);
     const auto listed = grabtest::runProgram(VELUMAR_PROGRAM, {"ports"}, kProgramBound);
     const auto badRate = grabtest::runProgram(
         VELUMAR_PROGRAM, {"ports", "--probe", "--baud", "12345"}, kProgramBound);
-    ::unsetenv(cli::kPortsRootVariable);
+    ::unsetenv(capture::kPortsRootVariable);
 
     EXPECT_EQ(empty.exitCode, 0);
     EXPECT_EQ(empty.output,
