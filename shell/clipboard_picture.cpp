@@ -16,7 +16,7 @@ std::vector<std::uint8_t> metafileOf(const ShownScreen& shown) {
     screen::EmfCanvas canvas = screen::beginEmf(side, side);
     screen::drawFrame(&canvas, shown.options);
     screen::drawScreen(&canvas, drawn.list, drawn.catalog, shown.options);
-    return screen::finishEmf(canvas, shown.options.blackWhite ? screen::kWhite : screen::kBlack);
+    return screen::finishEmf(canvas, screen::backgroundOf(shown.options));
 }
 
 }  // namespace
